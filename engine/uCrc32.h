@@ -1,0 +1,27 @@
+#pragma once
+// CRC-32 of zlib and PNG (reflected 0xEDB88320), emitted most significant byte first.
+
+#include <cstdint>
+
+#include "uHash.h"
+
+std::uint32_t Crc32Update(std::uint32_t ACrc, const void* ABuffer, std::size_t ASize);
+
+class TNxCRC32Hash final : public TNxHashBase {
+ public:
+  ~TNxCRC32Hash() override {
+    if (FInitialized) HashReset();
+  }
+  void HashInit() override;
+  void HashReset() override;
+  void HashUpdate(const void* ABuffer, std::size_t ASize) override;
+  void HashFinal(TNxBytes& ADigest) override;
+  bool RestoreState(const void* AState, int AStateSize) override;
+
+ protected:
+  int BlockSizeInBits() const override { return 0; }
+  TNxHash HashAlgorithm() const override { return hshCrc32; }
+
+ private:
+  std::uint32_t FCrc = 0;
+};

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Prepares a Debian 12 machine (as root) to build and test every target.
+# Safe to run again: each step checks whether its work is already done.
+set -euo pipefail
+
+DEPS_CACHE=${QUORVEX_DEPS_CACHE:-/var/cache/quorvex-deps}
+export DEBIAN_FRONTEND=noninteractive
+
+# --native: only what the Linux build needs (the run command); default: everything.
+native_only=false
+[ "${1:-}" = "--native" ] && native_only=true
+
+packages=(
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  libpcre2-dev libpugixml-dev googletest coreutils
+)
+$native_only || packages+=(
+  dpkg-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  wine wine64 wine32:i386 xvfb xauth
+  libbenchmark-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev rhash cksfv
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+$native_only && exit 0
+
+# The Windows builds link PCRE2 and pugixml built from Debian's own sources, so both
+# platforms use the same library versions.
+src_list=/etc/apt/sources.list.d/quorvex-src.sources
+if [ ! -f "$src_list" ]; then
+  cat >"$src_list" <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  apt-get update -qq
+fi
+
+mkdir -p "$DEPS_CACHE/src"
+
+fetch_source() { # package -> prints the unpacked source folder
+  local pkg=$1 dir
+  dir=$(find "$DEPS_CACHE/src" -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
+  if [ -z "$dir" ]; then
+    (cd "$DEPS_CACHE/src" && apt-get source -qq "$pkg" >/dev/null 2>&1) || {
+      apt-get update -qq && (cd "$DEPS_CACHE/src" && apt-get source -qq "$pkg" >/dev/null)
+    }
+    dir=$(find "$DEPS_CACHE/src" -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
+  fi
+  echo "$dir"
+}
+
+build_for_mingw() { # name source-dir triple extra-cmake-args...
+  local name=$1 src=$2 triple=$3; shift 3
+  local prefix="$DEPS_CACHE/$triple"
+  local stamp="$prefix/.$name-$(basename "$src")"
+  [ -f "$stamp" ] && return 0
+  echo "setup: building $name for $triple"
+  local bdir="$DEPS_CACHE/build/$name-$triple"
+  rm -rf "$bdir"
+  cmake -S "$src" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_SYSTEM_NAME=Windows \
+    -DCMAKE_C_COMPILER="$triple-gcc-posix" -DCMAKE_CXX_COMPILER="$triple-g++-posix" \
+    -DCMAKE_RC_COMPILER="$triple-windres" \
+    -DCMAKE_FIND_ROOT_PATH="/usr/$triple" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+  cmake --build "$bdir" >/dev/null
+  cmake --install "$bdir" >/dev/null
+  rm -rf "$bdir"
+  touch "$stamp"
+}
+
+pcre2_src=$(fetch_source pcre2)
+pugixml_src=$(fetch_source pugixml)
+for triple in i686-w64-mingw32 x86_64-w64-mingw32; do
+  build_for_mingw pcre2 "$pcre2_src" "$triple" \
+    -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=ON -DPCRE2_BUILD_TESTS=OFF \
+    -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_SUPPORT_UNICODE=ON -DPCRE2_STATIC_PIC=ON
+  build_for_mingw pugixml "$pugixml_src" "$triple" -DPUGIXML_BUILD_TESTS=OFF
+done
+echo "setup: ready (Windows libraries in $DEPS_CACHE)"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds every preset and runs every test: natively (Debug with
+# sanitizers, then optimised) and under Wine from the i686 and the x86_64 builds.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+
+presets=(linux linux-release win32 win64)
+for preset in "${presets[@]}"; do
+  echo "== build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+# Wine: a display exists before the first wine call (a wineserver started without one
+# cannot open windows later), and one persistent wineserver serves the whole run.
+export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all
+xvfb_pid=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  display=97
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+fi
+mkdir -p "$WINEPREFIX"
+wineserver -p
+cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
+
+status=0
+for preset in "${presets[@]}"; do
+  echo "== test $preset"
+  ctest --preset "$preset" -j2 || status=1
+done
+exit $status
