@@ -12,12 +12,12 @@ native_only=false
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
-  libpcre2-dev libpugixml-dev googletest coreutils
+  libpcre2-dev libpugixml-dev googletest coreutils libssl-dev zlib1g-dev
 )
 $native_only || packages+=(
   dpkg-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 wine32:i386 xvfb xauth
-  libbenchmark-dev libssl-dev zlib1g-dev clang libclang-rt-14-dev rhash cksfv
+  libbenchmark-dev clang libclang-rt-14-dev rhash cksfv
 )
 
 missing=()

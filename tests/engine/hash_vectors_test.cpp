@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "VectorFile.h"
 #include "uHash.h"
@@ -19,9 +20,21 @@ std::string Feed(INxHashAlgorithm& AAlgo, const TNxBytes& AInput, std::size_t AC
   return AAlgo.HashFinalStr(dotHexLowerCase);
 }
 
+std::string FeedRandomSplits(INxHashAlgorithm& AAlgo, const TNxBytes& AInput, std::mt19937& ARandom) {
+  std::uniform_int_distribution<std::size_t> step(0, 300);
+  AAlgo.HashInit();
+  for (std::size_t pos = 0; pos < AInput.size();) {
+    const std::size_t n = std::min(step(ARandom), AInput.size() - pos);
+    AAlgo.HashUpdate(AInput.data() + pos, n);
+    pos += n;
+  }
+  return AAlgo.HashFinalStr(dotHexLowerCase);
+}
+
 TEST_P(HashVectors, MatchWholeSplitAndReused) {
   const auto entries = LoadVectorFile(std::string(QV_TEST_DATA_DIR) + "/hash/" + GetParam());
   ASSERT_FALSE(entries.empty());
+  std::mt19937 random(20261213);
   for (const TVectorEntry& e : entries) {
     SCOPED_TRACE(e.Where);
     auto algo = CreateHashAlgorithm(e.Algorithm);
@@ -31,6 +44,9 @@ TEST_P(HashVectors, MatchWholeSplitAndReused) {
     for (std::size_t chunk : chunks) {
       if (chunk == 1 && e.Input.size() > 4096) continue;  // byte-wise is slow for the million-byte inputs
       EXPECT_EQ(Feed(*algo, e.Input, chunk), e.Expected) << "chunk " << chunk;
+    }
+    if (e.Input.size() <= 4096) {
+      EXPECT_EQ(FeedRandomSplits(*algo, e.Input, random), e.Expected) << "random splits";
     }
   }
 }
