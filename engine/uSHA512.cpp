@@ -43,29 +43,55 @@ void TNxSHA512Hash::LoadInitialState(std::uint64_t* AHash) const { std::copy_n(S
 void TNxSHA512224Hash::LoadInitialState(std::uint64_t* AHash) const { std::copy_n(Sha512224Init, 8, AHash); }
 void TNxSHA512256Hash::LoadInitialState(std::uint64_t* AHash) const { std::copy_n(Sha512256Init, 8, AHash); }
 
+namespace {
+
+inline std::uint64_t Sigma0(std::uint64_t x) { return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39); }
+inline std::uint64_t Sigma1(std::uint64_t x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
+inline std::uint64_t sigma0(std::uint64_t x) { return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7); }
+inline std::uint64_t sigma1(std::uint64_t x) { return std::rotr(x, 19) ^ std::rotr(x, 61) ^ (x >> 6); }
+
+// One round; the caller renames the registers instead of shifting them. Maj reuses
+// a^b of the round before (it is this round's b^c) and hands its own a^b on.
+inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t& d, std::uint64_t e, std::uint64_t f, std::uint64_t g, std::uint64_t& h, std::uint64_t kw, std::uint64_t& bc) {
+  const std::uint64_t t1 = h + Sigma1(e) + (g ^ (e & (f ^ g))) + kw;
+  const std::uint64_t ab = a ^ b;
+  d += t1;
+  h = t1 + Sigma0(a) + (b ^ (ab & bc));
+  bc = ab;
+}
+
+}  // namespace
+
 void TNxSHA512Base::Compress(std::uint64_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) const {
-  using std::rotr;
   for (; ACount--; ABlocks += 128) {
-    std::uint64_t w[80];
+    std::uint64_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = LoadBE<std::uint64_t>(ABlocks + 8 * i);
-    for (int i = 16; i < 80; ++i) {
-      const std::uint64_t s0 = rotr(w[i - 15], 1) ^ rotr(w[i - 15], 8) ^ (w[i - 15] >> 7);
-      const std::uint64_t s1 = rotr(w[i - 2], 19) ^ rotr(w[i - 2], 61) ^ (w[i - 2] >> 6);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
     std::uint64_t a = AHash[0], b = AHash[1], c = AHash[2], d = AHash[3];
     std::uint64_t e = AHash[4], f = AHash[5], g = AHash[6], h = AHash[7];
-    for (int i = 0; i < 80; ++i) {
-      const std::uint64_t t1 = h + (rotr(e, 14) ^ rotr(e, 18) ^ rotr(e, 41)) + (g ^ (e & (f ^ g))) + K[i] + w[i];
-      const std::uint64_t t2 = (rotr(a, 28) ^ rotr(a, 34) ^ rotr(a, 39)) + ((a & b) | (c & (a | b)));
-      h = g;
-      g = f;
-      f = e;
-      e = d + t1;
-      d = c;
-      c = b;
-      b = a;
-      a = t1 + t2;
+    std::uint64_t bc = b ^ c;
+#pragma GCC unroll 8
+    for (int i = 0; i < 80; i += 16) {
+      // Rounds 16 and later expand the schedule in place in the 16-word ring.
+      auto W = [&](int j) -> std::uint64_t {
+        if (i == 0) return w[j];
+        return w[j] += sigma1(w[(j + 14) & 15]) + w[(j + 9) & 15] + sigma0(w[(j + 1) & 15]);
+      };
+      Round(a, b, d, e, f, g, h, K[i + 0] + W(0), bc);
+      Round(h, a, c, d, e, f, g, K[i + 1] + W(1), bc);
+      Round(g, h, b, c, d, e, f, K[i + 2] + W(2), bc);
+      Round(f, g, a, b, c, d, e, K[i + 3] + W(3), bc);
+      Round(e, f, h, a, b, c, d, K[i + 4] + W(4), bc);
+      Round(d, e, g, h, a, b, c, K[i + 5] + W(5), bc);
+      Round(c, d, f, g, h, a, b, K[i + 6] + W(6), bc);
+      Round(b, c, e, f, g, h, a, K[i + 7] + W(7), bc);
+      Round(a, b, d, e, f, g, h, K[i + 8] + W(8), bc);
+      Round(h, a, c, d, e, f, g, K[i + 9] + W(9), bc);
+      Round(g, h, b, c, d, e, f, K[i + 10] + W(10), bc);
+      Round(f, g, a, b, c, d, e, K[i + 11] + W(11), bc);
+      Round(e, f, h, a, b, c, d, K[i + 12] + W(12), bc);
+      Round(d, e, g, h, a, b, c, K[i + 13] + W(13), bc);
+      Round(c, d, f, g, h, a, b, K[i + 14] + W(14), bc);
+      Round(b, c, e, f, g, h, a, K[i + 15] + W(15), bc);
     }
     AHash[0] += a;
     AHash[1] += b;

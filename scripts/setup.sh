@@ -12,12 +12,12 @@ native_only=false
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
-  libpcre2-dev libpugixml-dev googletest coreutils libssl-dev zlib1g-dev
+  libpcre2-dev libpugixml-dev googletest coreutils libssl-dev zlib1g-dev libbenchmark-dev
 )
 $native_only || packages+=(
   dpkg-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 wine32:i386 xvfb xauth
-  libbenchmark-dev clang libclang-rt-14-dev rhash cksfv
+  clang libclang-rt-14-dev rhash cksfv
 )
 
 missing=()
