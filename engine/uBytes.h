@@ -16,6 +16,7 @@ inline void BurnBytes(void* AData, std::size_t ASize) {
   while (ASize--) *p++ = 0;
 }
 
+inline std::uint16_t ByteSwap(std::uint16_t V) { return __builtin_bswap16(V); }
 inline std::uint32_t ByteSwap(std::uint32_t V) { return __builtin_bswap32(V); }
 inline std::uint64_t ByteSwap(std::uint64_t V) { return __builtin_bswap64(V); }
 

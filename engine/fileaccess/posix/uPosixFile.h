@@ -1,0 +1,17 @@
+#pragma once
+// The POSIX side of names and descriptors. Internal to the file-access library.
+
+#include <cstdint>
+#include <string>
+
+// Names from lists written on Windows use backslashes; here they are separators.
+std::string PosixName(const std::string& AName);
+
+// open(2) of PosixName(AName) that never blocks on a FIFO or device and never hands out
+// a folder (which POSIX would open for reading); -1 on failure.
+int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode = 0666);
+
+// A block device's size by ioctl; false for anything else.
+bool BlockDeviceSize(int ADescriptor, std::int64_t& ASize);
+// A regular file's or block device's size; -1 for anything else.
+std::int64_t DescriptorSize(int ADescriptor);

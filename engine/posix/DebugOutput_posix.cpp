@@ -1,0 +1,3 @@
+#include "NxLib.DebugOutput.h"
+
+void OutputDebugLine(std::string_view) {}

@@ -1,0 +1,139 @@
+// The owner's side of a task and the task's side of its channels.
+
+#include <algorithm>
+#include <system_error>
+
+#include "NxLib.TaskState.h"
+
+TNxTaskControl::TState::TState(std::string AName, TNxTaskBody ABody, std::size_t ACapacity)
+    : FName(std::move(AName)), FBody(std::move(ABody)), FCapacity(std::max<std::size_t>(ACapacity, 1)) {}
+
+bool TNxTaskControl::TState::TrySend(TNxTaskMessage&& AMessage) {
+  {
+    std::lock_guard lock(FLock);
+    if (FOutbox.size() >= FCapacity && !FTerminated.load()) return false;
+    FOutbox.push_back(std::move(AMessage));
+  }
+  WakeMonitor();
+  return true;
+}
+
+bool TNxTaskControl::TState::TryReceive(TNxTaskMessage& AMessage) {
+  std::lock_guard lock(FLock);
+  if (FInbox.empty()) return false;
+  AMessage = std::move(FInbox.front());
+  FInbox.pop_front();
+  return true;
+}
+
+TNxTaskContext::TWaitResult TNxTaskControl::TState::WaitForMessageOrTermination() {
+  std::unique_lock lock(FLock);
+  FInboxChanged.wait(lock, [this] { return FTerminated.load() || !FInbox.empty(); });
+  return FTerminated.load() ? TWaitResult::Terminated : TWaitResult::Message;
+}
+
+void TNxTaskControl::TState::Execute() {
+  try {
+    // The body's captures die here, on the task's thread, before the end is reported.
+    TNxTaskBody body = std::move(FBody);
+    body(*this);
+  } catch (...) {
+    // Nobody up this thread could handle it: the task simply ends.
+  }
+  {
+    std::lock_guard lock(FLock);
+    FEnded = true;
+  }
+  WakeMonitor();
+}
+
+void TNxTaskControl::TState::WakeMonitor() {
+  std::shared_ptr<TNxTaskMonitor::TState> monitor;
+  {
+    std::lock_guard lock(FLock);
+    monitor = FMonitor.lock();
+  }
+  if (monitor) monitor->RequestWake();
+}
+
+TNxTaskControl::TNxTaskControl(std::string AName, TNxTaskBody ABody, std::size_t AChannelCapacity)
+    : FState(std::make_shared<TState>(std::move(AName), std::move(ABody), AChannelCapacity)) {
+  FState->FControl = this;
+}
+
+TNxTaskControl::~TNxTaskControl() {
+  Terminate();
+  WaitFor();
+  std::shared_ptr<TNxTaskMonitor::TState> monitor;
+  {
+    std::lock_guard lock(FState->FLock);
+    FState->FControl = nullptr;
+    monitor = FState->FMonitor.lock();
+    FState->FMonitor.reset();
+  }
+  if (monitor) monitor->Unwatch(FState.get());
+}
+
+const std::string& TNxTaskControl::Name() const { return FState->FName; }
+
+void TNxTaskControl::MonitorWith(TNxTaskMonitor& AMonitor) {
+  const std::shared_ptr<TNxTaskMonitor::TState> monitor = AMonitor.FState;
+  std::shared_ptr<TNxTaskMonitor::TState> previous;
+  bool pending;
+  {
+    std::lock_guard lock(FState->FLock);
+    previous = FState->FMonitor.lock();
+    FState->FMonitor = monitor;
+    pending = !FState->FOutbox.empty() || (FState->FEnded && !FState->FEndReported);
+  }
+  if (previous == monitor) return;
+  if (previous) previous->Unwatch(FState.get());
+  monitor->Watch(FState);
+  if (pending) monitor->RequestWake();
+}
+
+bool TNxTaskControl::Run() {
+  {
+    std::lock_guard lock(FState->FLock);
+    if (FState->FStarted) return false;
+    FState->FStarted = true;
+  }
+  try {
+    // The destructor joins before it lets go of the state, so the thread may borrow it.
+    FState->FThread = std::jthread([state = FState.get()] { state->Execute(); });
+    return true;
+  } catch (const std::exception&) {  // std::system_error when no thread is to be had, or std::bad_alloc
+    std::lock_guard lock(FState->FLock);
+    FState->FStarted = false;
+    return false;
+  }
+}
+
+bool TNxTaskControl::TrySend(TNxTaskMessage&& AMessage) {
+  {
+    std::lock_guard lock(FState->FLock);
+    // Taken until the monitor hands the unread messages over; after that nobody would.
+    const bool handedOver = FState->FEndReported || (FState->FEnded && FState->FMonitor.expired());
+    if (handedOver || FState->FInbox.size() >= FState->FCapacity) return false;
+    FState->FInbox.push_back(std::move(AMessage));
+  }
+  FState->FInboxChanged.notify_all();
+  return true;
+}
+
+void TNxTaskControl::Terminate() {
+  {
+    std::lock_guard lock(FState->FLock);
+    FState->FTerminated.store(true);
+  }
+  FState->FInboxChanged.notify_all();
+}
+
+void TNxTaskControl::WaitFor() {
+  if (FState->FThread.joinable()) FState->FThread.join();
+}
+
+bool TNxTaskControl::Running() const {
+  std::lock_guard lock(FState->FLock);
+  return FState->FStarted && !FState->FEnded;
+}

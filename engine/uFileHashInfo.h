@@ -1,0 +1,147 @@
+#pragma once
+// One line of the file queue: a file, a block of a file or a device, with its resolved
+// path, size and state, the digests computed for it and the digests it should have.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "uCommonUtils.h"
+#include "uDigest.h"
+#include "uEnumSet.h"
+
+enum class TFileHashStatus : std::uint8_t {
+  fhsIdle,
+  fhsInProgress,
+  fhsPaused,
+  fhsCanceled,
+  fhsComplete,
+  fhsError,  // counted and shown like the other errors; nothing in the engine sets it
+  fhsErrorFileNotExist,
+  fhsErrorCannotOpenFile,
+};
+using enum TFileHashStatus;
+
+enum class TNxFileDigestMatch : std::uint8_t {
+  fdmUnavailable,      // nothing compared yet
+  fdmContainsUnmatch,  // at least one algorithm differs
+  fdmAllMatch,         // every compared algorithm matches
+};
+using enum TNxFileDigestMatch;
+
+enum class TNxFileHashInfoReset : std::uint8_t { fhirDigests, fhirComparisonDigests };
+using enum TNxFileHashInfoReset;
+using TNxFileHashInfoResets = TNxEnumSet<TNxFileHashInfoReset>;
+
+// Cached comparison results by algorithm; an algorithm without an entry was never compared.
+class TNxComparisonMap {
+ public:
+  bool Find(TNxHash AHash, TDigestComparisonResult& AResult) const;
+  void Store(TNxHash AHash, TDigestComparisonResult AResult);
+  void Clear() { FPresent = {}; }
+  // Any dcrNotEqual: unmatched; else any dcrEqual: all match; else unavailable.
+  TNxFileDigestMatch MatchStatus() const;
+
+ private:
+  TNxHashes FPresent;
+  TDigestComparisonResult FResults[HashCount] = {};
+};
+
+class TNxFileHashList;
+
+class TNxFileHashInfo {
+ public:
+  // From a name alone (lists being loaded): resolved here.
+  TNxFileHashInfo(const std::string& AFileCaption, std::int64_t AOffset, std::int64_t ABlockSize);
+  // With the resolution already done (the queue adding files).
+  TNxFileHashInfo(const std::string& AFileCaption, const std::string& AFileName, TPathType APathType,
+                  std::int64_t ASize, std::int64_t AOffset, std::int64_t ABlockSize, INxDigestList ADigests = nullptr,
+                  INxDigestList AComparisonDigests = nullptr);
+  virtual ~TNxFileHashInfo();
+  TNxFileHashInfo(const TNxFileHashInfo&) = delete;
+  TNxFileHashInfo& operator=(const TNxFileHashInfo&) = delete;
+
+  std::int64_t BlockSize() const { return FBlockSize; }
+  const INxDigestList& ComparisonDigests() const { return FComparisonDigests; }
+  // Absent until a comparison was first stored.
+  const TNxComparisonMap* ComparisonResults() const { return FDigestComparisons.get(); }
+  void* Data() const { return FData; }
+  void SetData(void* AData) { FData = AData; }
+  const INxDigestList& Digests() const { return FDigests; }
+  const std::string& FileCaption() const { return FFileCaption; }
+  std::int64_t FileSize() const { return FSize; }
+  const std::string& FileName() const { return FFileName; }
+  TPathType FilePathType() const { return FPathType; }
+  std::uint32_t HashCode() const { return FHashCode; }
+  std::int64_t Offset() const { return FOffset; }
+  void SetOffset(std::int64_t AOffset) { FOffset = AOffset; }
+  TNxFileHashList* Owner() const { return FOwner; }
+  void SetOwner(TNxFileHashList* AValue);
+  int Progress() const { return FProgress; }
+  void SetProgress(int AValue) { FProgress = AValue; }
+  bool Queued() const { return FQueued; }
+  void SetQueued(bool AValue);
+  TNxHashes RequestHashes() const { return FRequestHashes; }
+  void SetRequestHashes(TNxHashes AValue) { FRequestHashes = AValue; }
+  TFileHashStatus Status() const { return FStatus; }
+  void SetStatus(TFileHashStatus AValue);
+
+  // Cached; compares and caches when both sides exist.
+  TDigestComparisonResult CompareDigests(TNxHash AHash);
+  // Against a given digest or text; nothing cached.
+  TDigestComparisonResult CompareDigests(TNxHash AHash, const INxDigest& ADigest) const;
+  TDigestComparisonResult CompareDigests(TNxHash AHash, std::string_view ADigest, TNxDigestOutputType AFormat) const;
+  // The algorithms of ARequest without a computed digest, and their number.
+  int DigestsMissing(TNxHashes ARequest, TNxHashes& ADigests) const;
+  int DigestsMissing(TNxHashes& ADigests) const { return DigestsMissing(FRequestHashes, ADigests); }
+  bool FileExists() const;
+  INxDigest GetComparisonDigest(TNxHash AHash) const;
+  INxDigest GetDigest(TNxHash AHash) const { return FDigests->FindHash(AHash); }
+  TNxFileDigestMatch GetDigestsMatchStatus() const;
+  bool HasComparisonDigestValues() const { return FComparisonDigests && FComparisonDigests->Count() > 0; }
+  bool HasDigestValues() const { return FDigests->Count() > 0; }
+  bool HasErrors() const;
+  void InitComparisonDigests();
+  TNxFileHashInfo* NextFile() const { return FNext; }
+  TNxFileHashInfo* PreviousFile() const { return FPrev; }
+  void Reset(TNxFileHashInfoResets AReset);
+  INxDigest SetComparisonDigest(TNxHash AHash, std::string_view ADigest, TNxDigestOutputType AFormat);
+  INxDigest SetComparisonDigest(const INxDigest& ADigest);
+  INxDigest SetDigest(TNxHash AHash, std::string_view ADigest, TNxDigestOutputType AFormat);
+  INxDigest SetDigest(const INxDigest& ADigest);
+  // Only for an unresolved record: resolves again; true when it now resolves.
+  bool TryResolve();
+
+ protected:
+  virtual void ResolveFileName(bool AExpand);
+
+ private:
+  friend class TNxFileHashList;
+  void ComputeHashCode();
+  // Stores the comparison of AHash after a digest change and counts match changes.
+  INxDigest AfterDigestAdded(const INxDigest& AAdded, TNxFileDigestMatch AOldMatch, bool ARefreshComparison);
+
+  TNxFileHashList* FOwner = nullptr;      // statistics and events
+  TNxFileHashList* FContainer = nullptr;  // the list holding the record in its queue order and index
+  TNxFileHashInfo* FPrev = nullptr;
+  TNxFileHashInfo* FNext = nullptr;
+  std::uint64_t FSequence = 0;  // queue order, for picking the first of several matches
+  std::string FFileCaption;
+  std::string FFileName;
+  INxDigestList FDigests;
+  INxDigestList FComparisonDigests;
+  std::unique_ptr<TNxComparisonMap> FDigestComparisons;
+  void* FData = nullptr;
+  std::int64_t FSize = -1;
+  std::int64_t FBlockSize = 0;
+  std::int64_t FOffset = 0;
+  int FProgress = 0;
+  std::uint32_t FHashCode = 0;
+  TNxHashes FRequestHashes;
+  TFileHashStatus FStatus = fhsIdle;
+  TPathType FPathType = pthUnknown;
+  bool FQueued = true;
+};
+
+// Case-insensitive for ASCII letters only, like every name comparison of the queue.
+std::uint32_t FileHashCode(std::string_view AFileName, std::int64_t AOffset, std::int64_t ABlockSize);

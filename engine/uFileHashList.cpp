@@ -1,0 +1,368 @@
+#include "uFileHashList.h"
+
+#include <algorithm>
+
+#include "uText.h"
+
+TNxFileHashList::~TNxFileHashList() { Clear(); }
+
+// --- statistics -----------------------------------------------------------------------
+
+void TNxFileHashList::EndStatisticsUpdate() {
+  if (FUpdatingStatistics == 0) return;
+  if (--FUpdatingStatistics == 0 && OnUpdateStatistics) OnUpdateStatistics(*this);
+}
+
+void TNxFileHashList::RaiseUpdateStatistics() {
+  BeginStatisticsUpdate();
+  EndStatisticsUpdate();
+}
+
+void TNxFileHashList::AddToStatistics(const TNxFileHashInfo& AInfo) {
+  BeginStatisticsUpdate();
+  if (AInfo.Queued()) ++FQueuedCount;
+  switch (AInfo.Status()) {
+    case fhsCanceled: ++FStatistics.Canceled; break;
+    case fhsError:
+    case fhsErrorCannotOpenFile: ++FStatistics.Errors; break;
+    case fhsErrorFileNotExist:
+      ++FStatistics.Errors;
+      ++FStatistics.FileNotFound;
+      break;
+    default: break;
+  }
+  switch (AInfo.GetDigestsMatchStatus()) {
+    case fdmContainsUnmatch: ++FStatistics.NoMatch; break;
+    case fdmAllMatch: ++FStatistics.Match; break;
+    case fdmUnavailable: break;
+  }
+  EndStatisticsUpdate();
+}
+
+void TNxFileHashList::RemoveFromStatistics(const TNxFileHashInfo& AInfo) {
+  auto lower = [](int& ACounter) { ACounter = std::max(0, ACounter - 1); };
+  BeginStatisticsUpdate();
+  if (AInfo.Queued()) lower(FQueuedCount);
+  switch (AInfo.Status()) {
+    case fhsCanceled: lower(FStatistics.Canceled); break;
+    case fhsError:
+    case fhsErrorCannotOpenFile: lower(FStatistics.Errors); break;
+    case fhsErrorFileNotExist:
+      lower(FStatistics.Errors);
+      lower(FStatistics.FileNotFound);
+      break;
+    default: break;
+  }
+  switch (AInfo.GetDigestsMatchStatus()) {
+    case fdmContainsUnmatch: --FStatistics.NoMatch; break;
+    case fdmAllMatch: --FStatistics.Match; break;
+    case fdmUnavailable: break;
+  }
+  EndStatisticsUpdate();
+}
+
+void TNxFileHashList::CountQueued(bool AQueued) {
+  FQueuedCount = AQueued ? FQueuedCount + 1 : std::max(0, FQueuedCount - 1);
+}
+
+void TNxFileHashList::CountMatchChange(TNxFileDigestMatch AOld, TNxFileDigestMatch ANew) {
+  if (AOld == ANew) return;
+  if (AOld == fdmUnavailable && ANew == fdmAllMatch) {
+    ++FStatistics.Match;
+  } else if (AOld == fdmUnavailable && ANew == fdmContainsUnmatch) {
+    ++FStatistics.NoMatch;
+  } else if (AOld == fdmContainsUnmatch && ANew == fdmAllMatch) {
+    --FStatistics.NoMatch;
+    ++FStatistics.Match;
+  } else if (AOld == fdmAllMatch && ANew == fdmContainsUnmatch) {
+    --FStatistics.Match;
+    ++FStatistics.NoMatch;
+  }
+}
+
+bool TNxFileHashList::UpdateFileInfoStatus(TNxFileHashInfo* AFileInfo, TFileHashStatus AStatus) {
+  if (!AFileInfo || AFileInfo->FStatus == AStatus) return false;
+  BeginStatisticsUpdate();
+  RemoveFromStatistics(*AFileInfo);
+  AFileInfo->FStatus = AStatus;
+  AddToStatistics(*AFileInfo);
+  EndStatisticsUpdate();
+  return true;
+}
+
+// --- membership -------------------------------------------------------------------------
+
+bool TNxFileHashList::IsDuplicate(std::uint32_t AHashCode, const std::string& AFileName, std::int64_t AOffset,
+                                  std::int64_t ABlockSize) const {
+  auto [first, last] = FIndex.equal_range(AHashCode);
+  for (auto it = first; it != last; ++it) {
+    const TNxFileHashInfo* r = it->second;
+    if (r->FOffset == AOffset && r->FBlockSize == ABlockSize && SameTextAscii(r->FFileName, AFileName)) return true;
+  }
+  return false;
+}
+
+TNxFileHashInfo* TNxFileHashList::Attach(TNxFileHashInfoPtr AInfo) {
+  TNxFileHashInfo* r = AInfo.release();
+  r->FContainer = this;
+  r->FSequence = FNextSequence++;
+  r->FPrev = FTail;
+  r->FNext = nullptr;
+  (FTail ? FTail->FNext : FHead) = r;
+  FTail = r;
+  FIndex.emplace(r->FHashCode, r);
+  r->SetOwner(this);
+  if (OnFileAdded) OnFileAdded(*this, *r);
+  return r;
+}
+
+TNxFileHashInfoPtr TNxFileHashList::Detach(TNxFileHashInfo* AInfo) {
+  (AInfo->FPrev ? AInfo->FPrev->FNext : FHead) = AInfo->FNext;
+  (AInfo->FNext ? AInfo->FNext->FPrev : FTail) = AInfo->FPrev;
+  AInfo->FPrev = AInfo->FNext = nullptr;
+  auto [first, last] = FIndex.equal_range(AInfo->FHashCode);
+  for (auto it = first; it != last; ++it)
+    if (it->second == AInfo) {
+      FIndex.erase(it);
+      break;
+    }
+  AInfo->FContainer = nullptr;
+  return TNxFileHashInfoPtr(AInfo);
+}
+
+void TNxFileHashList::Reindex(TNxFileHashInfo* AInfo, std::uint32_t AOldHashCode) {
+  auto [first, last] = FIndex.equal_range(AOldHashCode);
+  for (auto it = first; it != last; ++it)
+    if (it->second == AInfo) {
+      FIndex.erase(it);
+      break;
+    }
+  FIndex.emplace(AInfo->FHashCode, AInfo);
+}
+
+TNxFileHashInfoPtr TNxFileHashList::NewRecord(const std::string& AFile, std::int64_t AOffset,
+                                              std::int64_t ABlockSize) const {
+  std::string fullName;
+  std::int64_t size = -1;
+  const TPathType type = ResolvePath(AFile, true, fullName, size);
+  return std::make_unique<TNxFileHashInfo>(AFile, fullName, type, size, AOffset, ABlockSize);
+}
+
+// --- adding ---------------------------------------------------------------------------
+
+bool TNxFileHashList::Add(const std::string& AFile, TNxFileHashInfo*& AFileInfo, std::int64_t AOffset,
+                          std::int64_t ALength) {
+  std::string fullName;
+  std::int64_t size = -1;
+  const TPathType type = ResolvePath(AFile, true, fullName, size);
+  return Add(AFile, fullName, size, type, AFileInfo, AOffset, ALength);
+}
+
+bool TNxFileHashList::Add(const std::string& AFile, const std::string& AFullPath, std::int64_t ASize,
+                          TPathType APathType, TNxFileHashInfo*& AFileInfo, std::int64_t AOffset,
+                          std::int64_t ALength) {
+  AFileInfo = nullptr;
+  // An unresolved path is kept only while missing paths are to be kept; a resolved one
+  // needs both names.
+  const bool accepted = APathType == pthUnknown ? FIgnorePathNotExist : !AFile.empty() && !AFullPath.empty();
+  if (!accepted) return false;
+  if (IsDuplicate(FileHashCode(AFullPath, AOffset, ALength), AFullPath, AOffset, ALength)) return false;
+  auto record = std::make_unique<TNxFileHashInfo>(AFile, AFullPath, APathType, ASize, AOffset, ALength);
+  FList.push_back(record.get());
+  AFileInfo = Attach(std::move(record));
+  return true;
+}
+
+bool TNxFileHashList::Add(TNxFileHashInfoPtr& AFile) {
+  if (!AFile || AFile->FContainer) return false;
+  if (IsDuplicate(AFile->FHashCode, AFile->FFileName, AFile->FOffset, AFile->FBlockSize)) return false;
+  FList.push_back(AFile.get());
+  Attach(std::move(AFile));
+  return true;
+}
+
+int TNxFileHashList::Add(const std::vector<std::string>& AFiles, std::vector<TNxFileHashInfo*>* AAdded,
+                         bool ASorted) {
+  if (AFiles.empty()) return 0;
+  if (ASorted && Count() > 0) return AddSortedMerge(AFiles, AAdded);
+  int added = 0;
+  for (const std::string& file : AFiles) {
+    TNxFileHashInfo* info = nullptr;
+    if (ASorted) {  // an empty queue takes the names as they come, without duplicate tests
+      auto record = NewRecord(file, 0, 0);
+      FList.push_back(record.get());
+      info = Attach(std::move(record));
+    } else if (!Add(file, info)) {
+      continue;
+    }
+    ++added;
+    if (AAdded) AAdded->push_back(info);
+  }
+  return added;
+}
+
+int TNxFileHashList::AddSortedMerge(const std::vector<std::string>& AFiles, std::vector<TNxFileHashInfo*>* AAdded) {
+  // One pass over both ordered sequences: the same result as inserting each name at its
+  // place in the ordered list, without moving the list's tail for every insertion.
+  std::vector<TNxFileHashInfo*> merged;
+  merged.reserve(FList.size() + AFiles.size());
+  std::size_t j = 0;
+  int added = 0;
+  for (const std::string& file : AFiles) {
+    int order = 1;
+    while (j < FList.size() && (order = CompareTextAscii(file, FList[j]->FFileName)) > 0) merged.push_back(FList[j++]);
+    if (j < FList.size() && order == 0) continue;  // already queued
+    auto record = NewRecord(file, 0, 0);
+    merged.push_back(record.get());
+    TNxFileHashInfo* info = Attach(std::move(record));
+    ++added;
+    if (AAdded) AAdded->push_back(info);
+  }
+  merged.insert(merged.end(), FList.begin() + static_cast<std::ptrdiff_t>(j), FList.end());
+  FList = std::move(merged);
+  return added;
+}
+
+bool TNxFileHashList::Add(TNxFileHashInfoList& AFileList, std::vector<TNxFileHashInfo*>* AAdded,
+                          std::vector<TNxFileHashInfo*>* AUpdated) {
+  bool changed = false;
+  for (TNxFileHashInfoPtr& loaded : AFileList) {
+    if (!loaded) continue;
+    if (loaded->FPathType == pthUnknown && !FIgnorePathNotExist) continue;
+    TNxFileHashInfo* existing = Find(loaded.get());
+    if (existing == loaded.get()) {
+      loaded.release();  // already ours
+      continue;
+    }
+    if (existing) {
+      bool updated = false;
+      for (const INxDigest& d : *loaded->FDigests) {
+        const INxDigest own = existing->GetDigest(d->Algorithm());
+        if (!own || !own->SameDigest(*d)) updated = existing->SetDigest(d) != nullptr || updated;
+      }
+      if (loaded->FComparisonDigests) {
+        for (const INxDigest& d : *loaded->FComparisonDigests) {
+          const INxDigest own = existing->GetComparisonDigest(d->Algorithm());
+          if (!own || !own->SameDigest(*d)) updated = existing->SetComparisonDigest(d) != nullptr || updated;
+        }
+      }
+      if (updated) {
+        changed = true;
+        if (AUpdated) AUpdated->push_back(existing);
+      }
+      continue;
+    }
+    TNxFileHashInfo* raw = loaded.get();
+    if (Add(loaded)) {
+      changed = true;
+      if (AAdded) AAdded->push_back(raw);
+    }
+  }
+  AFileList.clear();  // frees everything that was not taken over
+  return changed;
+}
+
+// --- removal --------------------------------------------------------------------------
+
+void TNxFileHashList::Clear() {
+  BeginStatisticsUpdate();
+  for (TNxFileHashInfo* r = FHead; r;) {
+    TNxFileHashInfo* next = r->FNext;
+    r->FContainer = nullptr;
+    delete r;  // detaches from the statistics
+    r = next;
+  }
+  FHead = FTail = nullptr;
+  FList.clear();
+  FIndex.clear();
+  EndStatisticsUpdate();
+}
+
+void TNxFileHashList::Delete(TNxFileHashInfo* AInfo) {
+  if (!AInfo || AInfo->FContainer != this) return;
+  if (OnFileRemove) OnFileRemove(*this, *AInfo);
+  FList.erase(std::find(FList.begin(), FList.end(), AInfo));
+  Detach(AInfo);  // the returned owner frees the record
+}
+
+void TNxFileHashList::CopyToList(std::vector<TNxFileHashInfo*>& AList) const {
+  for (TNxFileHashInfo* r : *this) AList.push_back(r);
+}
+
+// --- lookup ---------------------------------------------------------------------------
+
+TNxFileHashInfo* TNxFileHashList::Find(const std::string& AFile, std::int64_t AOffset, std::int64_t ALength) const {
+  TNxFileHashInfo* best = nullptr;
+  auto [first, last] = FIndex.equal_range(FileHashCode(AFile, AOffset, ALength));
+  for (auto it = first; it != last; ++it) {
+    TNxFileHashInfo* r = it->second;
+    if (r->FOffset == AOffset && r->FBlockSize == ALength && SameTextAscii(r->FFileName, AFile) &&
+        (!best || r->FSequence < best->FSequence))
+      best = r;
+  }
+  return best;
+}
+
+TNxFileHashInfo* TNxFileHashList::Find(const TNxFileHashInfo* AFile) const {
+  if (!AFile) return nullptr;
+  TNxFileHashInfo* best = Find(AFile->FFileName, AFile->FOffset, AFile->FBlockSize);
+  if (AFile->FContainer == this && (!best || AFile->FSequence < best->FSequence))
+    return const_cast<TNxFileHashInfo*>(AFile);
+  return best;
+}
+
+namespace {
+
+// The algorithms still to compute for a queued record, or none.
+TNxHashes RequestFor(const TNxFileHashInfo& AInfo, TNxHashes AHashes, bool AForce) {
+  TNxHashes request;
+  if (!AInfo.RequestHashes().Empty()) {
+    if (AForce)
+      request = AInfo.RequestHashes();
+    else
+      AInfo.DigestsMissing(AInfo.RequestHashes(), request);
+  }
+  if (request.Empty()) {
+    if (AForce)
+      request = AHashes;
+    else
+      AInfo.DigestsMissing(AHashes, request);
+  }
+  return request;
+}
+
+}  // namespace
+
+TNxFileHashInfo* TNxFileHashList::NextQueuedFile(const TNxFileHashInfo* AInfo, TNxHashes AHashes,
+                                                 TNxHashes& ARequestHashes, bool AForceCalculation) const {
+  ARequestHashes = {};
+  if (!AInfo) return nullptr;
+  for (TNxFileHashInfo* r = AInfo->FNext; r; r = r->FNext) {
+    if (!r->FQueued) continue;
+    ARequestHashes = RequestFor(*r, AHashes, AForceCalculation);
+    if (!ARequestHashes.Empty()) return r;
+  }
+  return nullptr;
+}
+
+TNxFileHashInfo* TNxFileHashList::FirstQueuedFile(TNxHashes AHashes, TNxHashes& ARequestHashes,
+                                                  bool AForceCalculation) const {
+  ARequestHashes = {};
+  for (TNxFileHashInfo* r = FHead; r; r = r->FNext) {
+    if (!r->FQueued) continue;
+    ARequestHashes = RequestFor(*r, AHashes, AForceCalculation);
+    if (!ARequestHashes.Empty()) return r;
+  }
+  ARequestHashes = {};
+  return nullptr;
+}
+
+void TNxFileHashList::PrepareForCalculation(TNxHashes ARequestHashes, bool AForceCalculation) {
+  BeginStatisticsUpdate();
+  for (TNxFileHashInfo* r : *this) {
+    TNxHashes missing;
+    if (AForceCalculation || r->DigestsMissing(ARequestHashes, missing) > 0) r->SetQueued(true);
+    if (r->FStatus != fhsComplete) r->SetStatus(fhsIdle);
+  }
+  EndStatisticsUpdate();
+}

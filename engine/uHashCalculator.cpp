@@ -1,0 +1,277 @@
+#include "uHashCalculator.h"
+
+#include "NxLib.NT.FileSystem.h"
+#include "uCommonUtils.h"
+#include "uHashCalculatorWorker.h"
+
+// --- algorithm set ----------------------------------------------------------------------
+
+void TNxHashAlgorithmList::SetHashes(TNxHashes AHashes) {
+  for (int i = 0; i < HashCount; ++i) {
+    FAlgorithms[i].reset();
+    if (AHashes.Contains(HashAt(i))) {
+      FAlgorithms[i] = CreateHashAlgorithm(HashAt(i));
+      FAlgorithms[i]->HashInit();
+    }
+  }
+}
+
+void TNxHashAlgorithmList::Clear() {
+  for (auto& a : FAlgorithms) a.reset();
+}
+
+// --- request ----------------------------------------------------------------------------
+
+TNxHashRequest::TNxHashRequest(TNxHashes AHashes, TNxFileHashInfo* AInfo)
+    : FInfo(AInfo),
+      FHashes(AHashes),
+      FOffset(AInfo->Offset()),
+      FSize(AInfo->BlockSize() > 0 ? AInfo->BlockSize() : AInfo->FileSize()) {
+  TNxWow64RedirectionGuard redirection;
+  const std::string& name = AInfo->FileName();
+  const bool sizeKnown = FSize > 0;
+  if (!sizeKnown) {
+    std::int64_t size = -1;
+    switch (AInfo->FilePathType()) {
+      case pthDos:
+        size = FileSizeByName(name);
+        if (size < 0 && !DiskGeometrySizeByName(name, size)) size = -1;
+        break;
+      case pthNT:
+        size = NtFileSize(name);
+        if (size < 0 && !NtDiskGeometrySize(name, size)) size = -1;
+        break;
+      case pthUnknown: break;
+    }
+    FSize = size;
+  }
+  if (AInfo->FilePathType() == pthNT) {
+    const std::uint32_t options = NT_FILE_SYNCHRONOUS_IO_NONALERT | (sizeKnown ? 0 : NT_FILE_NON_DIRECTORY_FILE);
+    FStream = std::make_unique<TNxNTFileStream>(name, NT_SYNCHRONIZE | NT_FILE_READ_DATA,
+                                                NT_FILE_SHARE_READ | NT_FILE_SHARE_WRITE, options);
+  } else {
+    FStream = std::make_unique<TNxFileStream>(name, fmOpenRead | fmShareDenyNone);
+  }
+  FStreamHandle = FStream->Handle();
+  const bool opened = IsOpen();
+  if (!opened) {
+    AInfo->SetStatus(fhsErrorCannotOpenFile);
+    FSize = -1;
+  }
+  if (!sizeKnown || !opened) {
+    const std::int64_t streamSize = FStream->Size();
+    if (streamSize > 0) FSize = streamSize;
+  }
+  // A start without a length means "from there to the end of the file". An offset past
+  // the end keeps the whole size, so the read falls short and the record fails.
+  if (AInfo->BlockSize() <= 0 && FOffset > 0 && FSize >= FOffset) FSize -= FOffset;
+}
+
+// --- calculator -------------------------------------------------------------------------
+
+TNxHashCalculator::TNxHashCalculator(TNxTaskDispatcher& ADispatcher) : FCalculatorMonitor(ADispatcher) {
+  FCalculatorMonitor.OnTaskMessage = [this](TNxTaskControl& ATask, TNxTaskMessage& AMessage) {
+    HandleMessage(ATask, AMessage);
+  };
+  FCalculatorMonitor.OnTaskTerminated = [this](TNxTaskControl& ATask) { HandleTerminated(ATask); };
+  // Requests the worker never read are freed with the message.
+  FCalculatorMonitor.OnTaskUndeliveredMessage = [](TNxTaskControl&, TNxTaskMessage&) {};
+}
+
+TNxHashCalculator::~TNxHashCalculator() {
+  StopCalculator(true);
+  FCalculatorTask.reset();
+}
+
+bool TNxHashCalculator::Send(TNxTaskMessage&& AMessage) {
+  if (!FCalculatorTask) return false;
+  // A full channel empties as the worker reads; an ended worker reads nothing more.
+  while (!FCalculatorTask->TrySend(std::move(AMessage)))
+    if (!FCalculatorTask->Running()) return false;
+  return true;
+}
+
+void TNxHashCalculator::StartCalculator() {
+  if (FCalculatorTask) return;
+  auto task = std::make_unique<TNxTaskControl>("HashCalcThread", [](TNxTaskContext& ATask) {
+    THashCalculatorWorker worker(ATask);
+    worker.DoCalc();
+  });
+  task->MonitorWith(FCalculatorMonitor);
+  if (!task->Run()) return;
+  FCalculatorTask = std::move(task);
+  if (OnCalculatorStarted) OnCalculatorStarted(*this);
+}
+
+void TNxHashCalculator::StopCalculator(bool AWait) {
+  if (!FCalculatorTask) return;
+  FCalculatorTask->Terminate();
+  if (FCurrentFile) FCanceling = true;
+  if (AWait && FCalculatorTask) FCalculatorTask->WaitFor();
+  FCalculatorMonitor.ProcessMessages();
+  if (OnCalculatorStopped) OnCalculatorStopped(*this);
+}
+
+TNxCalculateFunctionReturn TNxHashCalculator::CalculateFile(TNxFileHashInfo* AFileInfo, TNxHashes ARequestHashes,
+                                                             TNxCalculateOptions AOptions) {
+  if (!AFileInfo || FCurrentFile) return cfrNotSent;
+  AFileInfo->Digests()->Clear(ARequestHashes);
+  const TNxHashes hashes = ARequestHashes.Empty() ? AFileInfo->RequestHashes() : ARequestHashes;
+  if (hashes.Empty()) return cfrNotSent;
+  auto request = CreateRequest(hashes, AFileInfo);
+  if (!request->IsOpen()) return cfrError;
+  request->SetOptions(AOptions);
+  StartCalculator();
+  if (!FCalculatorTask) return cfrCalculatorError;
+  if (!Send({HashCalcMsg::Calculate, std::unique_ptr<TNxTaskObject>(std::move(request))})) return cfrCalculatorError;
+  FCurrentFile = AFileInfo;
+  return cfrOK;
+}
+
+void TNxHashCalculator::CancelCalculation() {
+  if (!FCalculatorTask || FCanceling) return;
+  Send({HashCalcMsg::Cancel, {}});
+  FCanceling = true;
+}
+
+void TNxHashCalculator::PauseCalculation() {
+  if (!IsPaused()) Send({HashCalcMsg::Pause, {}});
+}
+
+void TNxHashCalculator::ResumeCalculation() {
+  if (IsPaused()) Send({HashCalcMsg::Resume, {}});
+}
+
+bool TNxHashCalculator::GetCurrentFileInfo(TNxFileHashInfo*& AFileInfo) const {
+  if (!FCurrentFile) return false;
+  AFileInfo = FCurrentFile;
+  return true;
+}
+
+void TNxHashCalculator::FinishRecord(TNxFileHashInfo* AInfo, TFileHashStatus AOtherwise) {
+  AInfo->SetQueued(false);
+  AInfo->SetStatus(AInfo->HasDigestValues() ? fhsComplete : AOtherwise);
+}
+
+namespace {
+TNxFileHashInfo* RecordOf(const TNxTaskMessage& AMessage) {
+  const auto* opaque = std::get_if<TNxOpaque>(&AMessage.Value);
+  return opaque ? static_cast<TNxFileHashInfo*>(const_cast<void*>(opaque->Ptr)) : nullptr;
+}
+}  // namespace
+
+void TNxHashCalculator::HandleMessage(TNxTaskControl&, TNxTaskMessage& AMessage) {
+  switch (AMessage.MsgID) {
+    case HashCalcMsg::Progress:
+      if (FCurrentFile && FCurrentFile->Data() && OnCalculationProgress)
+        OnCalculationProgress(*this, *FCurrentFile, std::get<double>(AMessage.Value));
+      break;
+    case HashCalcMsg::Begin:
+      if (FCurrentFile && OnCalculationBegin)
+        OnCalculationBegin(*this, *FCurrentFile, std::get<std::int64_t>(AMessage.Value));
+      break;
+    case HashCalcMsg::EndingIdle:
+      if (TNxFileHashInfo* info = FCurrentFile) {
+        FinishRecord(info, fhsCanceled);
+        FCurrentFile = nullptr;
+        FCanceling = false;
+        if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
+      }
+      break;
+    case HashCalcMsg::EndingWithRecord:
+      if (TNxFileHashInfo* info = RecordOf(AMessage)) {
+        FCurrentFile = nullptr;
+        FCanceling = false;
+        FinishRecord(info, fhsCanceled);
+        if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
+      }
+      break;
+    case HashCalcMsg::Paused:
+      if (TNxFileHashInfo* info = RecordOf(AMessage)) {
+        info->SetStatus(fhsPaused);
+        if (OnCalculationPaused) OnCalculationPaused(*this);
+      }
+      break;
+    case HashCalcMsg::Resumed:
+      if (TNxFileHashInfo* info = RecordOf(AMessage)) {
+        info->SetStatus(fhsInProgress);
+        if (OnCalculationResumed) OnCalculationResumed(*this, *info);
+      }
+      break;
+    case HashCalcMsg::Complete: {
+      const auto* shared = std::get_if<std::shared_ptr<TNxTaskObject>>(&AMessage.Value);
+      const auto* digests = shared ? dynamic_cast<const TNxDigestInfo*>(shared->get()) : nullptr;
+      if (!digests) break;
+      TNxFileHashInfo* info = digests->GetInfo();
+      FCurrentFile = nullptr;
+      FCanceling = false;
+      info->SetQueued(false);
+      for (const INxDigest& d : *digests->GetList()) info->SetDigest(d);
+      info->SetStatus(fhsComplete);
+      if (OnCalculationComplete) OnCalculationComplete(*this, *info);
+      break;
+    }
+    case HashCalcMsg::Canceled:
+    case HashCalcMsg::Failed:
+      if (TNxFileHashInfo* info = RecordOf(AMessage)) {
+        FCurrentFile = nullptr;
+        FCanceling = false;
+        FinishRecord(info, AMessage.MsgID == HashCalcMsg::Canceled ? fhsCanceled : fhsErrorCannotOpenFile);
+        if (OnCalculationError) OnCalculationError(*this, *info);
+      }
+      break;
+    default: break;
+  }
+}
+
+void TNxHashCalculator::HandleTerminated(TNxTaskControl& ATask) {
+  if (FCalculatorTask.get() != &ATask) return;
+  FCalculatorTask.reset();
+  FCurrentFile = nullptr;
+  FCanceling = false;
+}
+
+// --- text hashing -------------------------------------------------------------------------
+
+bool TNxHashCalculator::HashString(const TNxBytes& AData, TNxHashes AHashes, const INxDigestList& AResults) {
+  if (AHashes.Empty() || !AResults) return false;
+  for (TNxHash h : AHashes) {
+    INxHashAlgorithmPtr algo = CreateHashAlgorithm(h);
+    algo->HashInit();
+    algo->HashUpdate(AData.data(), AData.size());
+    AResults->Add(h, algo->HashFinalStr(dotHexUpperCase), dotHexUpperCase);
+  }
+  return true;
+}
+
+bool TNxHashCalculator::HashAnsiString(std::string_view AData, TNxHashes AHashes, const INxDigestList& AResults) {
+  return HashString(TNxBytes(AData.begin(), AData.end()), AHashes, AResults);
+}
+
+bool TNxHashCalculator::HashString(std::u16string_view AText, TNxHashes AHashes, const INxDigestList& AResults) {
+  TNxBytes bytes;
+  bytes.reserve(AText.size() * 2);
+  for (char16_t u : AText) {
+    bytes.push_back(static_cast<std::uint8_t>(u));
+    bytes.push_back(static_cast<std::uint8_t>(u >> 8));
+  }
+  return HashString(bytes, AHashes, AResults);
+}
+
+bool TNxHashCalculator::HashString(std::string_view AText, TTextEncoding AEncoding, TNxHashes AHashes,
+                                   const INxDigestList& AResults) {
+  return HashString(EncodeText(AText, AEncoding), AHashes, AResults);
+}
+
+bool TNxHashCalculator::HashString(std::u32string_view ACodePoints, bool ABigEndian, TNxHashes AHashes,
+                                   const INxDigestList& AResults) {
+  TNxBytes bytes(ACodePoints.size() * 4);
+  for (std::size_t i = 0; i < ACodePoints.size(); ++i) {
+    const auto cp = static_cast<std::uint32_t>(ACodePoints[i]);
+    if (ABigEndian)
+      StoreBE(bytes.data() + 4 * i, cp);
+    else
+      StoreLE(bytes.data() + 4 * i, cp);
+  }
+  return HashString(bytes, AHashes, AResults);
+}

@@ -1,0 +1,220 @@
+// The queue: duplicates, statistics, resets, the queue search, bulk adds and merges.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TempFiles.h"
+#include "uFileHashList.h"
+#include "uHash.h"
+
+namespace {
+
+INxDigest DigestOf(TNxHash AHash, const std::string& AText) {
+  return CreateHashAlgorithm(AHash)->HashFull(AText.data(), AText.size());
+}
+
+std::vector<std::string> QueueNames(const TNxFileHashList& AList) {
+  std::vector<std::string> names;
+  for (TNxFileHashInfo* r : AList) names.push_back(r->FileCaption());
+  return names;
+}
+
+class FileHashList : public testing::Test {
+ protected:
+  TTempFiles Files;
+  TNxFileHashList List;
+};
+
+TEST_F(FileHashList, DuplicatesAreTheSameNameOffsetAndBlock) {
+  const std::string a = Files.Write("a.txt", "abc");
+  const std::string nonAscii = Files.Write("\xC3\xA9t\xC3\xA9.txt", "x");  // été.txt
+  TNxFileHashInfo* info = nullptr;
+  EXPECT_TRUE(List.Add(a, info));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->FilePathType(), pthDos);
+  EXPECT_EQ(info->FileSize(), 3);
+  EXPECT_EQ(info->Status(), fhsIdle);
+
+  struct Row {
+    std::string name;
+    std::int64_t offset, length;
+    bool added;
+  };
+  std::string upper = a;
+  std::transform(upper.end() - 5, upper.end(), upper.end() - 5, [](char c) { return static_cast<char>(std::toupper(c)); });
+  const Row rows[] = {
+      {a, 0, 0, false},           {upper, 0, 0, false},  // ASCII case does not matter
+      {a, 100, 50, true},         {a, 100, 50, false},   // a block is an item of its own, once
+      {a, 100, 0, true},          {a, 0, 50, true},
+      {nonAscii, 0, 0, true},
+  };
+  for (const Row& r : rows) EXPECT_EQ(List.Add(r.name, info, r.offset, r.length), r.added) << r.name << " " << r.offset;
+  EXPECT_EQ(List.Count(), 5);
+
+  // Letters outside ASCII are not folded: É differs from é (the name need not exist).
+  EXPECT_TRUE(List.Add(Files.Path("\xC3\x89t\xC3\xA9.txt"), info));
+  EXPECT_NE(List.Find(a, 100, 50), nullptr);
+  EXPECT_EQ(List.Find(a, 100, 51), nullptr);
+}
+
+TEST_F(FileHashList, MissingFilesAreKeptAsErrorsOrRefused) {
+  TNxFileHashInfo* info = nullptr;
+  ASSERT_TRUE(List.Add(Files.Path("missing.bin"), info));
+  EXPECT_EQ(info->Status(), fhsErrorFileNotExist);
+  EXPECT_EQ(info->FileSize(), -1);
+  EXPECT_EQ(info->FilePathType(), pthUnknown);
+  EXPECT_EQ(info->FileName(), Files.Path("missing.bin"));
+  EXPECT_EQ(List.Statistics(), (TNxFileHashListStatistics{0, 1, 1, 0, 0}));
+
+  List.SetIgnorePathNotExist(false);
+  EXPECT_FALSE(List.Add(Files.Path("also-missing.bin"), info));
+  EXPECT_EQ(info, nullptr);
+
+  // Once the file appears, a digest reset resolves it again.
+  TNxFileHashInfo* first = List.FirstFile();
+  Files.Write("missing.bin", "now here");
+  first->Reset({fhirDigests});
+  EXPECT_EQ(first->Status(), fhsIdle);
+  EXPECT_EQ(first->FileSize(), 8);
+  EXPECT_EQ(List.Statistics(), TNxFileHashListStatistics{});
+  EXPECT_FALSE(List.Add(Files.Path("missing.bin"), info)) << "the resolved record is found by its new name";
+}
+
+TEST_F(FileHashList, MatchStatisticsFollowDigestsAndReset) {
+  TNxFileHashInfo* info = nullptr;
+  ASSERT_TRUE(List.Add(Files.Write("f", "abc"), info));
+  int updates = 0;
+  List.OnUpdateStatistics = [&](TNxFileHashList&) { ++updates; };
+
+  info->SetComparisonDigest(DigestOf(hshSha1, "abc"));
+  info->SetComparisonDigest(DigestOf(hshSha256, "abc"));
+  EXPECT_EQ(info->GetDigestsMatchStatus(), fdmUnavailable);
+  info->SetDigest(DigestOf(hshSha1, "abc"));
+  EXPECT_EQ(info->GetDigestsMatchStatus(), fdmAllMatch);
+  EXPECT_EQ(List.Statistics().Match, 1);
+  info->SetDigest(DigestOf(hshSha256, "abd"));
+  EXPECT_EQ(info->GetDigestsMatchStatus(), fdmContainsUnmatch);
+  EXPECT_EQ(List.Statistics().Match, 0);
+  EXPECT_EQ(List.Statistics().NoMatch, 1);
+  EXPECT_EQ(info->CompareDigests(hshSha1), dcrEqual);
+  EXPECT_EQ(info->CompareDigests(hshMd5), dcrUndefined);
+  EXPECT_GE(updates, 2);
+
+  info->SetRequestHashes({hshSha1, hshSha256});
+  List.UpdateFileInfoStatus(info, fhsComplete);
+  info->Reset({fhirDigests, fhirComparisonDigests});
+  EXPECT_FALSE(info->HasDigestValues());
+  EXPECT_FALSE(info->HasComparisonDigestValues());
+  EXPECT_TRUE(info->RequestHashes().Empty());
+  EXPECT_EQ(info->ComparisonResults(), nullptr);
+  EXPECT_EQ(info->Status(), fhsIdle);
+  EXPECT_EQ(List.Statistics(), TNxFileHashListStatistics{});
+}
+
+TEST_F(FileHashList, StatusChangesRaiseEventsAndMoveCounters) {
+  TNxFileHashInfo* info = nullptr;
+  ASSERT_TRUE(List.Add(Files.Write("f", "abc"), info));
+  std::vector<TFileHashStatus> olds;
+  List.OnFileStatusChange = [&](TNxFileHashList&, TNxFileHashInfo&, TFileHashStatus AOld) { olds.push_back(AOld); };
+  info->SetStatus(fhsCanceled);
+  info->SetStatus(fhsErrorCannotOpenFile);
+  EXPECT_EQ(List.Statistics(), (TNxFileHashListStatistics{0, 1, 0, 0, 0}));
+  List.UpdateFileInfoStatus(info, fhsComplete);  // the direct form raises no status event
+  EXPECT_EQ(olds, (std::vector<TFileHashStatus>{fhsIdle, fhsCanceled}));
+  EXPECT_EQ(List.Statistics(), TNxFileHashListStatistics{});
+
+  EXPECT_EQ(List.QueuedCount(), 1);
+  info->SetQueued(false);
+  info->SetQueued(false);
+  EXPECT_EQ(List.QueuedCount(), 0);
+
+  int removed = 0;
+  List.OnFileRemove = [&](TNxFileHashList&, TNxFileHashInfo&) { ++removed; };
+  info->SetStatus(fhsCanceled);
+  List.Delete(info);
+  EXPECT_EQ(removed, 1);
+  EXPECT_EQ(List.Count(), 0);
+  EXPECT_EQ(List.Statistics(), TNxFileHashListStatistics{});
+}
+
+TEST_F(FileHashList, QueueSearchSkipsCompleteRecordsUnlessForced) {
+  TNxFileHashInfo *a = nullptr, *b = nullptr, *c = nullptr;
+  ASSERT_TRUE(List.Add(Files.Write("a", "1"), a));
+  ASSERT_TRUE(List.Add(Files.Write("b", "2"), b));
+  ASSERT_TRUE(List.Add(Files.Write("c", "3"), c));
+  a->SetDigest(DigestOf(hshMd5, "1"));
+  b->SetRequestHashes({hshSha1});
+
+  TNxHashes request;
+  EXPECT_EQ(List.FirstQueuedFile({hshMd5}, request, false), b) << "a has every requested digest";
+  EXPECT_EQ(request, TNxHashes{hshSha1}) << "a record's own request comes first";
+  EXPECT_EQ(List.NextQueuedFile(b, {hshMd5}, request, false), c);
+  EXPECT_EQ(request, TNxHashes{hshMd5});
+  EXPECT_EQ(List.FirstQueuedFile({hshMd5}, request, true), a);
+  EXPECT_EQ(request, TNxHashes{hshMd5});
+
+  c->SetQueued(false);
+  EXPECT_EQ(List.NextQueuedFile(b, {hshMd5}, request, false), nullptr);
+  EXPECT_TRUE(request.Empty());
+
+  List.UpdateFileInfoStatus(a, fhsComplete);
+  List.UpdateFileInfoStatus(c, fhsCanceled);
+  a->SetQueued(false);
+  List.PrepareForCalculation({hshMd5}, false);
+  EXPECT_FALSE(a->Queued());
+  EXPECT_TRUE(c->Queued());
+  EXPECT_EQ(a->Status(), fhsComplete);
+  EXPECT_EQ(c->Status(), fhsIdle);
+}
+
+TEST_F(FileHashList, SortedBulkAddMergesWithoutDuplicates) {
+  std::vector<std::string> first{Files.Write("b", "b"), Files.Write("d", "d")};
+  std::vector<TNxFileHashInfo*> added;
+  EXPECT_EQ(List.Add(first, &added, true), 2);
+  EXPECT_EQ(added.size(), 2u);
+
+  std::vector<std::string> second{Files.Write("a", "a"), Files.Path("B"), Files.Write("c", "c"), Files.Path("d"),
+                                  Files.Write("e", "e")};
+  added.clear();
+  EXPECT_EQ(List.Add(second, &added, true), 3) << "names already queued (any ASCII case) are skipped";
+  EXPECT_EQ(QueueNames(List), (std::vector<std::string>{Files.Path("b"), Files.Path("d"), Files.Path("a"),
+                                                        Files.Path("c"), Files.Path("e")}));
+  // The ordered list stays sorted: a further merge still finds every name.
+  EXPECT_EQ(List.Add(std::vector<std::string>{Files.Path("a"), Files.Path("c"), Files.Path("e")}, nullptr, true), 0);
+  EXPECT_EQ(List.Add(std::vector<std::string>{Files.Path("a"), Files.Write("f", "f")}, nullptr, false), 1);
+}
+
+TEST_F(FileHashList, MergingLoadedRecords) {
+  TNxFileHashInfo* queued = nullptr;
+  const std::string f = Files.Write("f", "abc");
+  ASSERT_TRUE(List.Add(f, queued));
+  queued->SetDigest(DigestOf(hshSha1, "abc"));
+
+  TNxFileHashInfoList loaded;
+  loaded.push_back(std::make_unique<TNxFileHashInfo>(f, 0, 0));
+  loaded.back()->SetComparisonDigest(DigestOf(hshSha1, "abc"));
+  loaded.push_back(std::make_unique<TNxFileHashInfo>(Files.Write("g", "g"), 0, 0));
+  loaded.push_back(std::make_unique<TNxFileHashInfo>(Files.Path("gone"), 0, 0));
+  std::vector<TNxFileHashInfo*> added, updated;
+  EXPECT_TRUE(List.Add(loaded, &added, &updated));
+  EXPECT_TRUE(loaded.empty());
+  EXPECT_EQ(updated, std::vector<TNxFileHashInfo*>{queued});
+  EXPECT_EQ(queued->GetDigestsMatchStatus(), fdmAllMatch);
+  EXPECT_EQ(added.size(), 2u) << "a missing file is kept while IgnorePathNotExist is set";
+  EXPECT_EQ(List.Statistics().Match, 1);
+
+  // The same list once more changes nothing.
+  loaded.push_back(std::make_unique<TNxFileHashInfo>(f, 0, 0));
+  loaded.back()->SetComparisonDigest(DigestOf(hshSha1, "abc"));
+  updated.clear();
+  EXPECT_FALSE(List.Add(loaded, nullptr, &updated));
+  EXPECT_TRUE(updated.empty());
+
+  List.SetIgnorePathNotExist(false);
+  loaded.push_back(std::make_unique<TNxFileHashInfo>(Files.Path("gone too"), 0, 0));
+  EXPECT_FALSE(List.Add(loaded, nullptr, nullptr));
+  EXPECT_EQ(List.Count(), 3);
+}
+
+}  // namespace

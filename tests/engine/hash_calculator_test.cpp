@@ -1,0 +1,260 @@
+// The calculator end to end: a real worker thread, real files, the portable dispatcher.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "TempFiles.h"
+#include "uFileHashList.h"
+#include "uHashCalculator.h"
+
+namespace {
+
+// Counts every byte the worker reads, to show each item is read once.
+class TCountingStream final : public TNxStream {
+ public:
+  TCountingStream(TNxStreamPtr AInner, std::int64_t& ACount) : FInner(std::move(AInner)), FCount(ACount) {}
+  std::int64_t Read(void* ABuffer, std::int64_t ACount) override {
+    const std::int64_t n = FInner->Read(ABuffer, ACount);
+    FCount += n > 0 ? n : 0;
+    return n;
+  }
+  std::int64_t Seek(std::int64_t AOffset, TNxSeekOrigin AOrigin) override { return FInner->Seek(AOffset, AOrigin); }
+  std::int64_t Size() override { return FInner->Size(); }
+  TNxNativeHandle Handle() const override { return FInner->Handle(); }
+
+ private:
+  TNxStreamPtr FInner;
+  std::int64_t& FCount;
+};
+
+class TCountingCalculator final : public TNxHashCalculator {
+ public:
+  using TNxHashCalculator::TNxHashCalculator;
+  std::int64_t BytesRead = 0;
+
+ protected:
+  std::unique_ptr<TNxHashRequest> CreateRequest(TNxHashes AHashes, TNxFileHashInfo* AInfo) override {
+    auto request = TNxHashCalculator::CreateRequest(AHashes, AInfo);
+    request->SetStream(std::make_unique<TCountingStream>(request->TakeStream(), BytesRead));
+    return request;
+  }
+};
+
+class HashCalculator : public testing::Test {
+ protected:
+  HashCalculator() : Calc(Dispatcher) {
+    Calc.OnCalculationBegin = [this](TNxHashCalculator&, TNxFileHashInfo&, std::int64_t ASize) {
+      Log.push_back("begin " + std::to_string(ASize));
+    };
+    Calc.OnCalculationProgress = [this](TNxHashCalculator&, TNxFileHashInfo&, double) { ++Progress; };
+    Calc.OnCalculationPaused = [this](TNxHashCalculator&) { Log.push_back("paused"); };
+    Calc.OnCalculationResumed = [this](TNxHashCalculator&, TNxFileHashInfo&) { Log.push_back("resumed"); };
+    Calc.OnCalculationComplete = [this](TNxHashCalculator&, TNxFileHashInfo&) { Log.push_back("complete"); };
+    Calc.OnCalculationError = [this](TNxHashCalculator&, TNxFileHashInfo& AInfo) {
+      Log.push_back(AInfo.Status() == fhsCanceled ? "canceled" : "error");
+    };
+    Calc.OnCalculatorStopping = [this](TNxHashCalculator&, TNxFileHashInfo&) { Log.push_back("stopping"); };
+  }
+
+  TNxFileHashInfo* AddFile(const std::string& AName, std::size_t ASize, std::int64_t AOffset = 0,
+                           std::int64_t ALength = 0) {
+    TNxFileHashInfo* info = nullptr;
+    const std::string path = Files.Write(AName, PatternBytes(ASize));
+    List.Add(path, info, AOffset, ALength);
+    if (info) info->SetData(info);  // as if a view line showed it: progress is reported
+    return info;
+  }
+
+  // Delivers the worker's messages until APredicate holds; false after a generous timeout.
+  template <typename TPredicate>
+  bool RunUntil(TPredicate APredicate) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!APredicate()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Dispatcher.WaitAndProcess(50);
+    }
+    return true;
+  }
+  bool RunUntilIdle() {
+    return RunUntil([this] { return !Calc.IsCalculating(); });
+  }
+  bool RunUntilLogged(const std::string& AEntry) {
+    return RunUntil([&] { return !Log.empty() && Log.back() == AEntry; });
+  }
+
+  TTempFiles Files;
+  TNxFileHashList List;
+  TNxQueueDispatcher Dispatcher;
+  TCountingCalculator Calc;
+  std::vector<std::string> Log;
+  int Progress = 0;
+};
+
+std::string ExpectedDigest(TNxHash AHash, std::size_t ASize, std::size_t AOffset = 0) {
+  const auto data = PatternBytes(AOffset + ASize);
+  return CreateHashAlgorithm(AHash)->HashFull(data.data() + AOffset, ASize)->ToString();
+}
+
+TEST_F(HashCalculator, ZeroLengthFileSendsOnlyBeginAndComplete) {
+  TNxFileHashInfo* info = AddFile("empty", 0);
+  ASSERT_EQ(Calc.CalculateFile(info, {hshMd5, hshCrc32}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log, (std::vector<std::string>{"begin 0", "complete"}));
+  EXPECT_EQ(Progress, 0);
+  EXPECT_EQ(info->Status(), fhsComplete);
+  EXPECT_FALSE(info->Queued());
+  EXPECT_EQ(info->GetDigest(hshMd5)->ToString(), "D41D8CD98F00B204E9800998ECF8427E");
+  EXPECT_EQ(info->GetDigest(hshCrc32)->ToString(), "00000000");
+}
+
+TEST_F(HashCalculator, EveryAlgorithmFromOneReadOfEachByte) {
+  const std::size_t size = 3 * HashCalcChunkSize + 12345;
+  TNxFileHashInfo* info = AddFile("ten", size);
+  ASSERT_EQ(Calc.CalculateFile(info, TNxHashes::All()), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Calc.BytesRead, static_cast<std::int64_t>(size));
+  for (int i = 0; i < HashCount; ++i)
+    EXPECT_EQ(info->GetDigest(HashAt(i))->ToString(), ExpectedDigest(HashAt(i), size)) << HashDisplayName(HashAt(i));
+}
+
+TEST_F(HashCalculator, ProgressPerChunkFromOneMebibyte) {
+  struct Row {
+    std::size_t size;
+    bool perChunk;
+  };
+  for (const Row& r : {Row{1048575, false}, Row{1048576, true}}) {
+    Progress = 0;
+    TNxFileHashInfo* info = AddFile(std::string("p").append(std::to_string(r.size)), r.size);
+    ASSERT_EQ(Calc.CalculateFile(info, {hshCrc32}), cfrOK);
+    ASSERT_TRUE(RunUntilIdle());
+    if (r.perChunk)
+      EXPECT_GE(Progress, 2) << "0 % and 100 % at least";
+    else
+      EXPECT_EQ(Progress, 1) << "only the 0 % mark";
+  }
+}
+
+TEST_F(HashCalculator, BlocksHashTheirBytesAndFailPastTheEnd) {
+  TNxFileHashInfo* block = AddFile("blk", 1000, 100, 300);
+  TNxFileHashInfo* tail = AddFile("blk", 1000, 900, 0);  // a start without a length: to the end
+  TNxFileHashInfo* past = AddFile("blk", 1000, 900, 200);
+  ASSERT_TRUE(block && tail && past);
+  ASSERT_EQ(Calc.CalculateFile(block, {hshSha256}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(block->GetDigest(hshSha256)->ToString(), ExpectedDigest(hshSha256, 300, 100));
+  ASSERT_EQ(Calc.CalculateFile(tail, {hshSha256}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(tail->GetDigest(hshSha256)->ToString(), ExpectedDigest(hshSha256, 100, 900));
+  ASSERT_EQ(Calc.CalculateFile(past, {hshSha256}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log.back(), "error");
+  EXPECT_EQ(past->Status(), fhsErrorCannotOpenFile);
+  EXPECT_FALSE(past->Queued());
+}
+
+TEST_F(HashCalculator, StartPausedResumeAndFinish) {
+  TNxFileHashInfo* info = AddFile("big", 2 * 1048576);
+  ASSERT_EQ(Calc.CalculateFile(info, {hshSha1}, {rcoPaused}), cfrOK);
+  ASSERT_TRUE(RunUntilLogged("paused"));
+  EXPECT_EQ(Log, (std::vector<std::string>{"begin 2097152", "paused"}));
+  EXPECT_EQ(Calc.BytesRead, 0) << "nothing is read before the resume";
+  EXPECT_TRUE(Calc.IsPaused());
+  EXPECT_EQ(info->Status(), fhsPaused);
+  Calc.ResumeCalculation();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log.back(), "complete");
+  EXPECT_EQ(Log[2], "resumed");
+  EXPECT_EQ(info->GetDigest(hshSha1)->ToString(), ExpectedDigest(hshSha1, 2 * 1048576));
+}
+
+TEST_F(HashCalculator, CancelWhilePausedEndsCanceled) {
+  TNxFileHashInfo* info = AddFile("c", 1000);
+  ASSERT_EQ(Calc.CalculateFile(info, {hshMd5}, {rcoPaused}), cfrOK);
+  ASSERT_TRUE(RunUntilLogged("paused"));
+  Calc.CancelCalculation();
+  EXPECT_TRUE(Calc.IsCanceling());
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log.back(), "canceled");
+  EXPECT_EQ(info->Status(), fhsCanceled);
+  EXPECT_FALSE(Calc.IsCanceling());
+  EXPECT_TRUE(Calc.IsRunning()) << "the worker waits for the next record";
+}
+
+TEST_F(HashCalculator, StopWithWaitWhilePaused) {
+  TNxFileHashInfo* fresh = AddFile("s1", 1000);
+  TNxFileHashInfo* earlier = AddFile("s2", 1000);
+  earlier->SetDigest(CreateHashAlgorithm(hshMd5)->HashFull("x", 1));
+  for (TNxFileHashInfo* info : {fresh, earlier}) {
+    ASSERT_EQ(Calc.CalculateFile(info, {hshSha1}, {rcoPaused}), cfrOK);
+    ASSERT_TRUE(RunUntilLogged("paused"));
+    Calc.StopCalculator(true);  // returns only after the worker ended and its messages were handled
+    EXPECT_FALSE(Calc.IsRunning());
+    EXPECT_EQ(Log.back(), "stopping");
+    EXPECT_FALSE(info->Queued());
+  }
+  EXPECT_EQ(fresh->Status(), fhsCanceled);
+  EXPECT_EQ(earlier->Status(), fhsComplete) << "it still holds digests of another algorithm";
+}
+
+TEST_F(HashCalculator, RefusesWhileBusyAndWithoutWork) {
+  TNxFileHashInfo* first = AddFile("b1", 1000);
+  TNxFileHashInfo* second = AddFile("b2", 1000);
+  second->SetDigest(CreateHashAlgorithm(hshMd5)->HashFull("x", 1));
+  ASSERT_EQ(Calc.CalculateFile(first, {hshMd5}, {rcoPaused}), cfrOK);
+  EXPECT_EQ(Calc.CalculateFile(second, {hshMd5}), cfrNotSent);
+  EXPECT_TRUE(second->HasDigestValues()) << "the refused record is not touched";
+  Calc.StopCalculator(true);
+
+  EXPECT_EQ(Calc.CalculateFile(second, {}), cfrNotSent) << "no algorithm requested";
+  EXPECT_EQ(Calc.CalculateFile(nullptr, {hshMd5}), cfrNotSent);
+
+  TNxFileHashInfo* missing = nullptr;
+  ASSERT_TRUE(List.Add(Files.Path("missing"), missing));
+  EXPECT_EQ(Calc.CalculateFile(missing, {hshMd5}), cfrError);
+  EXPECT_EQ(missing->Status(), fhsErrorCannotOpenFile);
+  EXPECT_FALSE(Calc.IsRunning()) << "a failed open starts no worker";
+}
+
+TEST_F(HashCalculator, VanishedFileFailsToOpen) {
+  TNxFileHashInfo* info = AddFile("v", 5000);
+  std::filesystem::remove(TTempFiles::FromUtf8(info->FileName()));
+  EXPECT_EQ(Calc.CalculateFile(info, {hshCrc32}), cfrError);
+  EXPECT_EQ(info->Status(), fhsErrorCannotOpenFile);
+}
+
+TEST(HashString, BytesOfEachTextForm) {
+  auto digestOf = [](const TNxBytes& ABytes) {
+    return CreateHashAlgorithm(hshSha256)->HashFull(ABytes.data(), ABytes.size())->ToString();
+  };
+  struct Row {
+    std::function<bool(const INxDigestList&)> hash;
+    TNxBytes bytes;
+  };
+  const Row rows[] = {
+      {[](auto& r) { return TNxHashCalculator::HashString(u"abc", {hshSha256}, r); }, {0x61, 0, 0x62, 0, 0x63, 0}},
+      {[](auto& r) { return TNxHashCalculator::HashString(U"abc", false, {hshSha256}, r); },
+       {0x61, 0, 0, 0, 0x62, 0, 0, 0, 0x63, 0, 0, 0}},
+      {[](auto& r) { return TNxHashCalculator::HashString(U"a", true, {hshSha256}, r); }, {0, 0, 0, 0x61}},
+      {[](auto& r) { return TNxHashCalculator::HashString("\xC3\xA9", teUTF16BE, {hshSha256}, r); }, {0x00, 0xE9}},
+      {[](auto& r) { return TNxHashCalculator::HashString("\xC3\xA9", teANSI, {hshSha256}, r); }, {0xE9}},
+      {[](auto& r) { return TNxHashCalculator::HashString("\xC3\xA9", teUTF8, {hshSha256}, r); }, {0xC3, 0xA9}},
+      {[](auto& r) { return TNxHashCalculator::HashAnsiString("ab", {hshSha256}, r); }, {0x61, 0x62}},
+  };
+  for (const Row& r : rows) {
+    auto results = CreateDigestList();
+    ASSERT_TRUE(r.hash(results));
+    EXPECT_EQ(results->FindHash(hshSha256)->ToString(), digestOf(r.bytes));
+  }
+  auto results = CreateDigestList();
+  EXPECT_FALSE(TNxHashCalculator::HashString(u"abc", {}, results));
+  EXPECT_FALSE(TNxHashCalculator::HashString(u"abc", {hshMd5}, nullptr));
+  results->Add(CreateDigest(hshMd5));  // an algorithm already present stays as it was
+  ASSERT_TRUE(TNxHashCalculator::HashString(u"abc", {hshMd5, hshSha1}, results));
+  EXPECT_TRUE(results->FindHash(hshMd5)->IsEmpty());
+  EXPECT_FALSE(results->FindHash(hshSha1)->IsEmpty());
+}
+
+}  // namespace

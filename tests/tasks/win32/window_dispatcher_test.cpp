@@ -1,0 +1,107 @@
+// Delivery through the thread's window message loop, as in the program.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "../TaskTestSupport.h"
+#include "NxLib.TaskWindowDispatcher.h"
+
+using namespace tasktest;
+
+namespace {
+
+// Runs this thread's message loop until ADone holds; false when the deadline came first.
+bool PumpMessagesUntil(const std::function<bool()>& ADone) {
+  const UINT_PTR deadline = SetTimer(nullptr, 0, DeadlineMs, nullptr);
+  bool done = ADone();
+  MSG msg;
+  while (!done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == deadline) break;
+    DispatchMessageW(&msg);
+    done = ADone();
+  }
+  KillTimer(nullptr, deadline);
+  return done;
+}
+
+// Dispatches whatever is queued for this thread now.
+void PumpPending() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+TEST(WindowDispatcher, DeliversThroughTheMessageLoopInOrder) {
+  constexpr int Count = 2000;
+  TNxWindowDispatcher dispatcher;
+  ASSERT_TRUE(dispatcher.Valid());
+  EXPECT_NE(FindWindowExW(HWND_MESSAGE, nullptr, L"QuorvexTaskDispatcher", nullptr), nullptr)
+      << "a message-only window";
+
+  TNxTaskMonitor monitor(dispatcher);
+  const DWORD owner = GetCurrentThreadId();
+  std::vector<std::int64_t> received;
+  std::size_t receivedAtEnd = 0;
+  bool ended = false;
+  monitor.OnTaskMessage = [&](TNxTaskControl&, TNxTaskMessage& AMessage) {
+    EXPECT_EQ(GetCurrentThreadId(), owner);
+    received.push_back(NumberOf(AMessage));
+  };
+  monitor.OnTaskTerminated = [&](TNxTaskControl&) {
+    receivedAtEnd = received.size();
+    ended = true;
+  };
+  TNxTaskControl task(
+      "HashCalcThread",
+      [](TNxTaskContext& ATask) {
+        for (int i = 0; i < Count; ++i) SendWaiting(ATask, Number(i));
+      },
+      8);
+  task.MonitorWith(monitor);
+  ASSERT_TRUE(task.Run());
+  ASSERT_TRUE(PumpMessagesUntil([&] { return ended; }));
+
+  std::vector<std::int64_t> expected(Count);
+  for (int i = 0; i < Count; ++i) expected[i] = i;
+  EXPECT_EQ(received, expected);
+  EXPECT_EQ(receivedAtEnd, std::size_t{Count});
+}
+
+TEST(WindowDispatcher, PostedWakeUpsOutliveTheMonitorAndTheDispatcher) {
+  TCounter counter;
+  int handled = 0;
+  auto dispatcher = std::make_unique<TNxWindowDispatcher>();
+  ASSERT_TRUE(dispatcher->Valid());
+  const auto sendOwned = [&counter](int AFirst) {
+    return [&counter, AFirst](TNxTaskContext& ATask) {
+      for (int id = AFirst; id < AFirst + 3; ++id) SendWaiting(ATask, Owned(counter, id, 1));
+    };
+  };
+  const auto runUnder = [&](TNxTaskMonitor& AMonitor, TNxTaskBody ABody) {
+    auto task = std::make_unique<TNxTaskControl>("T", std::move(ABody));
+    AMonitor.OnTaskMessage = [&](TNxTaskControl&, TNxTaskMessage&) { ++handled; };
+    task->MonitorWith(AMonitor);
+    EXPECT_TRUE(task->Run());
+    task->WaitFor();  // its wake-up is posted now
+    return task;
+  };
+
+  auto monitor = std::make_unique<TNxTaskMonitor>(*dispatcher);
+  auto first = runUnder(*monitor, sendOwned(1));
+  monitor.reset();
+  PumpPending();
+
+  monitor = std::make_unique<TNxTaskMonitor>(*dispatcher);
+  auto second = runUnder(*monitor, sendOwned(4));
+  monitor.reset();
+  dispatcher.reset();
+  PumpPending();
+
+  EXPECT_EQ(handled, 0);
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(counter.EachDestroyedOnce(6));
+}
+
+}  // namespace
