@@ -1,24 +1,9 @@
 #include <windows.h>
 
 #include "CliPlatform.h"
+#include "uWideText.h"
 
 namespace {
-
-std::wstring Utf8ToWide(const std::string& AText) {
-  if (AText.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, AText.data(), static_cast<int>(AText.size()), nullptr, 0);
-  std::wstring w(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, AText.data(), static_cast<int>(AText.size()), w.data(), n);
-  return w;
-}
-
-std::string WideToUtf8(const wchar_t* AText) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, AText, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string s(n - 1, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, AText, -1, s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 std::string SystemMessage(DWORD ACode) {
   wchar_t* text = nullptr;

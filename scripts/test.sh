@@ -14,6 +14,20 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset"
 done
 
+# Bounded fuzzing of the parsers that read files users bring; a finding fails the run.
+echo "== fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+fuzz_status=0
+for target in json; do
+  mkdir -p "build/fuzz/corpus/$target"
+  build/fuzz/fuzz/fuzz_$target -max_total_time=20 -artifact_prefix=build/fuzz/ \
+    "build/fuzz/corpus/$target" "fuzz/corpus/$target" >"build/fuzz/fuzz_$target.log" 2>&1 || {
+    tail -n 30 "build/fuzz/fuzz_$target.log"
+    fuzz_status=1
+  }
+done
+
 # Wine: a display exists before the first wine call (a wineserver started without one
 # cannot open windows later), and one persistent wineserver serves the whole run.
 export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all
@@ -40,4 +54,5 @@ for preset in "${presets[@]}"; do
   echo "== test $preset"
   ctest --preset "$preset" -j2 || status=1
 done
+[ $fuzz_status -eq 0 ] || { echo "fuzzing found a failing input (see build/fuzz)"; status=1; }
 exit $status

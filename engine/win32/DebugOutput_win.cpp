@@ -1,9 +1,8 @@
 #include <windows.h>
 
 #include "NxLib.DebugOutput.h"
-#include "NxLib.Unicode.h"
+#include "uWideText.h"
 
 void OutputDebugLine(std::string_view ALine) {
-  const std::u16string wide = Utf8ToUtf16(ALine);
-  OutputDebugStringW(reinterpret_cast<const wchar_t*>(wide.c_str()));
+  OutputDebugStringW(Utf8ToWide(ALine).c_str());
 }

@@ -4,25 +4,6 @@
 
 #include <string_view>
 
-std::wstring Utf8ToWide(const std::string& AText) {
-  if (AText.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, AText.data(), static_cast<int>(AText.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, AText.data(), static_cast<int>(AText.size()), w.data(), n);
-  return w;
-}
-
-std::string WideToUtf8(const std::wstring& AText) {
-  if (AText.empty()) return {};
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, AText.data(), static_cast<int>(AText.size()), nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string s(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, AText.data(), static_cast<int>(AText.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
-
 namespace {
 // The longest name the system's counted strings hold. Longer ones must never reach the
 // API: Wine's path conversion crashes on them where Windows reports an error.

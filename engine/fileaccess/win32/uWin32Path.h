@@ -4,8 +4,7 @@
 
 #include <string>
 
-std::wstring Utf8ToWide(const std::string& AText);
-std::string WideToUtf8(const std::wstring& AText);
+#include "uWideText.h"
 
 // GetFullPathNameW of AName; empty when the system refuses the name.
 std::wstring FullPathNameW(const std::wstring& AName);
