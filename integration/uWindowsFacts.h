@@ -1,0 +1,10 @@
+#pragma once
+// The two facts about the running system that decide how the shell integration is
+// written: whether this 32-bit program runs on 64-bit Windows, where the 64-bit
+// extension needs the helper, and whether the system knows registered applications.
+
+// True when the process runs under WOW64; false for a 64-bit process and when the
+// system cannot tell.
+bool ProcessIsWow64();
+// Windows Vista (6.0) or later.
+bool WindowsIsVistaOrLater();
