@@ -1,6 +1,7 @@
 #pragma once
-// From the bytes of a JSON file to the lines the scanner reads. Small stand-ins for the
-// general text reader: only what a JSON document needs.
+// From the bytes of a JSON file to the lines the scanner reads. The mark and UTF-8 tests
+// are those of every text file (NxLib.Unicode); what is JSON's own is which encodings
+// a document may use.
 
 #include <cstdint>
 #include <span>
@@ -9,16 +10,6 @@
 #include <vector>
 
 #include "NxLib.Unicode.h"
-
-// The encoding a byte-order mark at the start of ABytes announces; teUnknown without one.
-// Takes the place of a stream test that leaves the position behind the mark: AMarkSize
-// gets the mark's length.
-TTextEncoding JsonByteOrderMark(std::span<const std::uint8_t> ABytes, std::size_t& AMarkSize);
-
-// The lenient UTF-8 test of text files without a mark: NUL bytes and stray or missing
-// continuation bytes fail; overlong forms and a sequence cut off at the end pass.
-// Empty data is not UTF-8.
-bool IsValidUtf8Bytes(std::span<const std::uint8_t> ABytes);
 
 // The text of a JSON file as UTF-8: a UTF-8 mark or valid UTF-8 without one gives the
 // bytes (malformed sequences behind a mark become U+FFFD), a UTF-16 little-endian mark

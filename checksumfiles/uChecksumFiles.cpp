@@ -1,0 +1,242 @@
+#include "uChecksumFiles.h"
+
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <system_error>
+
+#include "NxLib.SafeFile.h"
+#include "NxLib.Stream.h"
+#include "uChecksumPlatform.h"
+#include "uChecksumSFV.h"
+#include "uChecksumSum.h"
+#include "uChecksumXML.h"
+#include "uCommonUtils.h"
+#include "uText.h"
+
+namespace {
+
+// The folder part of a full name, its last separator included.
+std::string FolderOf(const std::string& AFullName) {
+  const std::size_t separator = AFullName.find_last_of("\\/");
+  return separator == std::string::npos ? std::string() : AFullName.substr(0, separator + 1);
+}
+
+std::string ExtensionOf(const std::string& AFileName) {
+  const std::size_t dot = AFileName.rfind('.');
+  const std::size_t separator = AFileName.find_last_of("\\/:");
+  if (dot == std::string::npos || (separator != std::string::npos && separator > dot)) return {};
+  return AFileName.substr(dot);
+}
+
+// The whole file, opened so that others may read it meanwhile but not change it.
+TChecksumFileResult ReadListFile(const std::string& AFileName, TNxBytes& ABytes) {
+  TNxFileStream stream(AFileName, fmOpenRead | fmShareDenyWrite);
+  if (!stream.IsOpen()) return csfrAccessDenied;
+  // A pipe or a device has no size and might never end: not a list.
+  const std::int64_t size = stream.Size();
+  if (size < 0) return csfrAccessDenied;
+  if (static_cast<std::uint64_t>(size) > std::numeric_limits<std::size_t>::max() / 2) return csfrInternalError;
+  ABytes.resize(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  while (done < ABytes.size()) {
+    const std::int64_t n = stream.Read(ABytes.data() + done, static_cast<std::int64_t>(ABytes.size() - done));
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ABytes.resize(done);
+  return csfrOK;
+}
+
+std::string ToUtf8(const std::filesystem::path& APath) {
+  const std::u8string text = APath.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Sets the process's current folder for its lifetime and sets the old one back after.
+class TCurrentFolderGuard {
+ public:
+  explicit TCurrentFolderGuard(const std::string& AFolder) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error || AFolder.empty()) return;
+    FOld = current;
+    const std::filesystem::path wanted(std::u8string(AFolder.begin(), AFolder.end()));
+    if (SameTextAscii(ToUtf8(current), ToUtf8(wanted))) return;
+    std::filesystem::current_path(wanted, error);
+    FChanged = !error;
+  }
+  ~TCurrentFolderGuard() {
+    std::error_code error;
+    if (FChanged) std::filesystem::current_path(FOld, error);
+  }
+  TCurrentFolderGuard(const TCurrentFolderGuard&) = delete;
+  TCurrentFolderGuard& operator=(const TCurrentFolderGuard&) = delete;
+
+ private:
+  std::filesystem::path FOld;
+  bool FChanged = false;
+};
+
+}  // namespace
+
+TChecksumFileResult TChecksumFileCustom::LoadFromFile(const std::string& AFile, TNxFileHashInfoList* AFileList) {
+  if (!AFileList) return csfrBadParameters;
+  try {
+    TChecksumFileEntries entries;
+    TChecksumFileResult result;
+    {
+      // The file's bytes go before the records come: a long list is not held twice.
+      TNxBytes bytes;
+      result = ReadListFile(AFile, bytes);
+      if (result != csfrOK) return result;
+      result = ParseEntries(bytes, entries);
+    }
+    if (result == csfrOK) MakeChecksumRecords(entries, *AFileList);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return csfrInternalError;
+  }
+}
+
+TChecksumFileResult TChecksumFileCustom::LoadFromStream(std::span<const std::uint8_t> AStream,
+                                                        TNxFileHashInfoList* AFileList) {
+  if (!AFileList) return csfrBadParameters;
+  try {
+    TChecksumFileEntries entries;
+    const TChecksumFileResult result = ParseEntries(AStream, entries);
+    if (result == csfrOK) MakeChecksumRecords(entries, *AFileList);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return csfrInternalError;
+  }
+}
+
+TChecksumFileResult TChecksumFileCustom::SaveToFile(const std::string& AFile, const TNxFileHashList* AFileList) {
+  if (!AFileList) return csfrBadParameters;
+  const std::string fullName = ExpandPath(AFile);
+  std::string bytes;
+  const TChecksumFileResult result = SaveToStream(bytes, FolderOf(fullName), AFileList);
+  if (result != csfrOK) return result;
+  // Renaming over a file ignores its read-only mark on POSIX; the user's mark wins.
+  if (IsReadOnlyFile(fullName) || !ReplaceFileContents(fullName, bytes)) return csfrAccessDenied;
+  return csfrOK;
+}
+
+TChecksumFileResult TChecksumFileCustom::SaveToStream(std::string& AStream, const std::string& ABasePath,
+                                                      const TNxFileHashList* AFileList) {
+  AStream.clear();
+  if (!AFileList) return csfrBadParameters;
+  try {
+    return WriteList(AStream, ABasePath, *AFileList);
+  } catch (const std::bad_alloc&) {
+    AStream.clear();
+    return csfrInternalError;
+  }
+}
+
+TChecksumFileResult TChecksumQVDFile::ParseEntries(std::span<const std::uint8_t> ABytes,
+                                                   TChecksumFileEntries& AEntries) const {
+  return ParseQVDList(ABytes, AEntries);
+}
+
+TChecksumFileResult TChecksumQVDFile::WriteList(std::string& AOut, const std::string& ABasePath,
+                                                const TNxFileHashList& AFileList) const {
+  return WriteQVDList(AOut, ABasePath, AFileList, NativeListPathStyle());
+}
+
+TChecksumFileResult TChecksumFCIVFile::ParseEntries(std::span<const std::uint8_t> ABytes,
+                                                    TChecksumFileEntries& AEntries) const {
+  return ParseFCIVList(ABytes, AEntries);
+}
+
+TChecksumFileResult TChecksumFCIVFile::WriteList(std::string& AOut, const std::string& ABasePath,
+                                                 const TNxFileHashList& AFileList) const {
+  return WriteFCIVList(AOut, ABasePath, AFileList, NativeListPathStyle());
+}
+
+TChecksumFileResult TChecksumSFVFile::ParseEntries(std::span<const std::uint8_t> ABytes,
+                                                   TChecksumFileEntries& AEntries) const {
+  return ParseSFVList(ABytes, AEntries);
+}
+
+TChecksumFileResult TChecksumSFVFile::WriteList(std::string& AOut, const std::string& ABasePath,
+                                                const TNxFileHashList& AFileList) const {
+  return WriteSFVList(AOut, ABasePath, AFileList, NativeListPathStyle());
+}
+
+TChecksumFileResult TChecksumFileSum::ParseEntries(std::span<const std::uint8_t> ABytes,
+                                                   TChecksumFileEntries& AEntries) const {
+  return ParseSumList(ABytes, FHash, AEntries);
+}
+
+TChecksumFileResult TChecksumFileSum::WriteList(std::string& AOut, const std::string& ABasePath,
+                                                const TNxFileHashList& AFileList) const {
+  return WriteSumList(AOut, ABasePath, AFileList, FHash, FLayout, NativeListPathStyle(), LocalDateTimeText());
+}
+
+IChecksumFilePtr CreateChecksumFile(TChecksumFileFormat AFormat) {
+  switch (AFormat) {
+    case csffQuorvexXML: return std::make_shared<TChecksumQVDFile>();
+    case csffFCIV: return std::make_shared<TChecksumFCIVFile>();
+    case csffSFV: return std::make_shared<TChecksumSFVFile>();
+    default: break;
+  }
+  TNxHash hash;
+  TSumListLayout layout;
+  if (!SumListFormat(AFormat, hash, layout)) return nullptr;
+  switch (layout) {
+    case sllPlain: return std::make_shared<TChecksumFileSum>(hash);
+    case sllUnix: return std::make_shared<TChecksumUnixFileSum>(hash);
+    case sllBsd: return std::make_shared<TChecksumBSDFileSum>(hash);
+  }
+  return nullptr;
+}
+
+IChecksumFilePtr DetectChecksumFileType(const std::string& AFileName) {
+  const std::string extension = ExtensionOf(AFileName);
+  if (SameTextAscii(extension, ".sfv")) return std::make_shared<TChecksumSFVFile>();
+  if (SameTextAscii(extension, ".qvd")) return std::make_shared<TChecksumQVDFile>();
+  if (SameTextAscii(extension, ".xml"))
+    return IsFCIVFile(AFileName) ? std::make_shared<TChecksumFCIVFile>() : nullptr;
+  static constexpr struct {
+    std::string_view Extension;
+    TNxHash Hash;
+  } Sums[] = {{".md5", hshMd5}, {".sha1", hshSha1}, {".sha256", hshSha256}, {".sha384", hshSha384},
+              {".sha512", hshSha512}};
+  for (const auto& sum : Sums)
+    if (SameTextAscii(extension, sum.Extension)) return std::make_shared<TChecksumFileSum>(sum.Hash);
+  return nullptr;
+}
+
+bool IsFCIVFile(const std::string& AFileName) {
+  if (!FileExistsByName(AFileName)) return false;
+  try {
+    TNxBytes bytes;
+    return ReadListFile(AFileName, bytes) == csfrOK && IsFCIVDocument(bytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecksumFilePtr& AReader,
+                                     TNxFileHashList* AQueue, const std::string& ABaseFolder,
+                                     std::vector<TNxFileHashInfo*>* AUpdated, std::vector<TNxFileHashInfo*>* AAdded) {
+  if (!AQueue) return csfrBadParameters;
+  if (!FileExistsByName(AFileName)) return csfrFileNotFound;
+  if (!AReader) return csfrUnrecognizedFormat;
+
+  // Made absolute first: the current folder is about to change.
+  const std::string listName = ExpandPath(AFileName);
+  const std::string base(TrimControlAndSpace(ABaseFolder));
+  const std::string folder = base.empty() || base == "." ? FolderOf(listName) : ExpandPath(base);
+  TNxFileHashInfoList records;
+  TChecksumFileResult result;
+  {
+    // Records resolve their names against the current folder as they are made.
+    TCurrentFolderGuard guard(folder);
+    result = AReader->LoadFromFile(listName, &records);
+  }
+  if (result == csfrOK && !records.empty()) AQueue->Add(records, AAdded, AUpdated);
+  return result;
+}

@@ -1,0 +1,68 @@
+#include "uChecksumListText.h"
+
+#include "NxLib.Unicode.h"
+
+std::string_view DecodeListText(std::span<const std::uint8_t> ABytes, std::string& AStorage) {
+  std::size_t markSize = 0;
+  TTextEncoding encoding = GetBytesBOMEncoding(ABytes, markSize);
+  if (encoding == teUnknown) encoding = IsValidUtf8Bytes(ABytes) ? teUTF8 : teANSI;
+  const std::span<const std::uint8_t> body = ABytes.subspan(markSize);
+  const std::string_view raw(reinterpret_cast<const char*>(body.data()), body.size());
+  if (encoding == teUTF8 && IsWellFormedUtf8(raw)) return raw;
+  AStorage = DecodeText(body, encoding);
+  return AStorage;
+}
+
+std::size_t FindFirstWhiteSpace(std::string_view AText) {
+  for (std::size_t pos = 0; pos < AText.size();) {
+    const std::size_t at = pos;
+    if (IsUnicodeWhiteSpace(NextUtf8CodePoint(AText, pos))) return at;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t FindLastWhiteSpace(std::string_view AText, std::size_t& ALength) {
+  std::size_t found = std::string_view::npos;
+  ALength = 0;
+  for (std::size_t pos = 0; pos < AText.size();) {
+    const std::size_t at = pos;
+    if (IsUnicodeWhiteSpace(NextUtf8CodePoint(AText, pos))) {
+      found = at;
+      ALength = pos - at;
+    }
+  }
+  return found;
+}
+
+std::string_view SkipWhiteSpace(std::string_view AText) {
+  std::size_t pos = 0;
+  while (pos < AText.size()) {
+    std::size_t next = pos;
+    if (!IsUnicodeWhiteSpace(NextUtf8CodePoint(AText, next))) break;
+    pos = next;
+  }
+  return AText.substr(pos);
+}
+
+bool IsHexDigit(char AChar) {
+  return (AChar >= '0' && AChar <= '9') || (AChar >= 'a' && AChar <= 'f') || (AChar >= 'A' && AChar <= 'F');
+}
+
+bool IsValidListName(std::string_view AName) {
+  const std::size_t split = AName.find_last_of("\\:");
+  const std::string_view folder = split == std::string_view::npos ? std::string_view() : AName.substr(0, split + 1);
+  const std::string_view file = split == std::string_view::npos ? AName : AName.substr(split + 1);
+  auto isControl = [](char c) { return static_cast<unsigned char>(c) < 32; };
+  for (const char c : file)
+    if (isControl(c) || std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) return false;
+  for (const char c : folder)
+    if (isControl(c) || std::string_view("\"<>|").find(c) != std::string_view::npos) return false;
+  return true;
+}
+
+std::string SlashesToBackslashes(std::string_view AName) {
+  std::string name(AName);
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The text rules the line-based lists (SFV and sum lists) share when they are read:
+// how their bytes become text, what white space is, and which names are acceptable.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The text of a list as UTF-8: behind a byte-order mark in its encoding; without one
+// as UTF-8 when the bytes pass the UTF-8 test, else in the system's ANSI code page.
+// Bytes that already are well-formed UTF-8 are viewed where they are; anything else is
+// converted into AStorage.
+std::string_view DecodeListText(std::span<const std::uint8_t> ABytes, std::string& AStorage);
+
+// Byte offsets of the first and the last white-space character of AText (Unicode
+// white space) and the last one's length; npos when there is none.
+std::size_t FindFirstWhiteSpace(std::string_view AText);
+std::size_t FindLastWhiteSpace(std::string_view AText, std::size_t& ALength);
+// AText without leading white space (Unicode white space).
+std::string_view SkipWhiteSpace(std::string_view AText);
+
+bool IsHexDigit(char AChar);
+
+// A name a list may hold: its file-name part (behind the last backslash or colon) has
+// no control character and none of " * / : < > ? \ |; its folder part no control
+// character and none of " < > |.
+bool IsValidListName(std::string_view AName);
+
+// Lists written on other systems separate folders with slashes; names in the queue
+// use backslashes (which POSIX opens as slashes).
+std::string SlashesToBackslashes(std::string_view AName);

@@ -1,0 +1,95 @@
+#include <cstdio>
+
+#include "CliCalculation.h"
+#include "CliCommands.h"
+#include "CliFolders.h"
+#include "CliPlatform.h"
+#include "uText.h"
+
+namespace {
+
+// GNU tools escape a name holding a backslash or a line break and mark the line with a
+// leading backslash; names from Windows paths are left alone there.
+std::string ListName(const std::string& AName, bool& AEscaped) {
+  AEscaped = false;
+#ifndef _WIN32
+  if (AName.find_first_of("\\\n\r") == std::string::npos) return AName;
+  std::string out;
+  for (char c : AName) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  AEscaped = true;
+  return out;
+#else
+  return AName;
+#endif
+}
+
+void PrintDigests(const TNxFileHashInfo& AInfo, const TCliOptions& AOptions) {
+  bool escaped;
+  const std::string name = ListName(AInfo.FileCaption(), escaped);
+  const char* mark = escaped ? "\\" : "";
+  for (TNxHash h : AOptions.Hashes) {
+    const INxDigest digest = AInfo.GetDigest(h);
+    if (!digest) continue;
+    const std::string text = digest->AsString(AOptions.OutputType);
+    if (AOptions.Hashes.Count() == 1)
+      std::printf("%s%s  %s\n", mark, text.c_str(), name.c_str());
+    else
+      std::printf("%s%s (%s) = %s\n", mark, UpperCaseAscii(HashKey(h)).c_str(), name.c_str(), text.c_str());
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunHashCommand(const TCliOptions& AOptions) {
+  int status = 0;
+  const bool print = AOptions.Output.empty();
+  TChecksumFileFormat format = csffQuorvexXML;
+  TNxHashes hashes = AOptions.Hashes;
+  if (!print) {
+    std::string error;
+    if (!ListFormatOf(AOptions, format, error)) {
+      CliError(error);
+      return 2;
+    }
+    // A list format that stores particular algorithms gets them computed.
+    const TNxHashes needed = HashesOfFormat(format);
+    hashes = AOptions.HashesGiven ? hashes | needed : needed.Empty() ? hashes : needed;
+  }
+  TNxFileHashList list;
+  TNxFileHashInfo* info = nullptr;
+  for (const std::string& operand : AOptions.Operands) {
+    if (!IsFolder(operand)) {
+      list.Add(operand, info, AOptions.Offset, AOptions.Length);
+      continue;
+    }
+    std::vector<std::string> files;
+    std::string error;
+    if (!ListFolderFiles(operand, AOptions.Recursive, files, error)) {
+      CliError(operand + ": " + error);
+      status = 1;
+    }
+    for (const std::string& file : files) list.Add(file, info, AOptions.Offset, AOptions.Length);
+  }
+
+  TCliCalculation(list, hashes, StandardErrorIsTerminal()).Run([&](TNxFileHashInfo& AInfo) {
+    const std::string error = RecordError(AInfo);
+    if (!error.empty()) {
+      CliError(AInfo.FileCaption() + ": " + error);
+      status = 1;
+    } else if (print) {
+      PrintDigests(AInfo, AOptions);
+    }
+  });
+  if (!print && !SaveHashList(list, AOptions, format)) return 1;
+  return status;
+}

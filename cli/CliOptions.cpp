@@ -1,0 +1,233 @@
+#include "CliOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "uText.h"
+
+const char* const CliSynopsis =
+    "usage:\n"
+    "  quorvex-cli hash [-a ALGS] [-r] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] PATH...\n"
+    "  quorvex-cli verify [--ignore-missing] [--quiet] [--status] [--base DIR] LIST...\n"
+    "  quorvex-cli text [-a ALGS] [-e ENCODING] [--output-type T] TEXT|-\n"
+    "  quorvex-cli --help | --version\n";
+
+const char* const CliUsage =
+    "hash     prints the digests of files, and of the files in folders (-r: and in their sub-folders)\n"
+    "  -a, --algorithms ALGS  comma-separated algorithms, or \"all\" (default sha256):\n"
+    "                         crc32, md5, ripemd160 (rmd160), sha1, sha224, sha256, sha384, sha512,\n"
+    "                         sha512-224, sha512-256 (also written sha-256, sha512/224, ...)\n"
+    "  -r, --recursive        include the files of sub-folders\n"
+    "  -o, --output FILE      save a checksum list instead of printing\n"
+    "  -f, --format FORMAT    the list format of -o (qvd, fciv, sfv, md5, md5_unix, md5_bsd, sha256_unix, ...);\n"
+    "                         default: the format FILE's extension names\n"
+    "  --offset N             hash a block starting at byte N ...\n"
+    "  --length N             ... of N bytes (without it: to the end of the file)\n"
+    "  --output-type T        hex (default), HEX, base32 or base64\n"
+    "  One algorithm prints \"<digest>  <name>\" (what sha256sum -c reads); several print\n"
+    "  \"<ALG> (<name>) = <digest>\" for each.\n"
+    "\n"
+    "verify   checks the files a checksum list names, with the algorithms it holds\n"
+    "  --ignore-missing       a missing file does not fail the run\n"
+    "  --quiet                print no OK lines\n"
+    "  --status               print nothing; the exit status tells\n"
+    "  --base DIR             resolve relative names against DIR instead of the list's folder\n"
+    "  Prints \"<name>: OK|FAILED|MISSING|UNREADABLE\"; exit 0 when all match, 1 when any\n"
+    "  does not, 2 when a list cannot be read.\n"
+    "\n"
+    "text     prints the digests of TEXT, or of standard input with -\n"
+    "  -a, --algorithms ALGS  as for hash\n"
+    "  -e, --encoding E       utf8 (default), utf16le, utf16be, utf32le, utf32be, ansi\n"
+    "  --output-type T        as for hash\n"
+    "\n"
+    "Exit status 2 means a usage error or a list that cannot be read.\n";
+
+bool ParseAlgorithmList(const std::string& AText, TNxHashes& AHashes, std::string& AError) {
+  AHashes = {};
+  if (SameTextAscii(AText, "all")) {
+    AHashes = TNxHashes::All();
+    return true;
+  }
+  for (std::size_t start = 0; start <= AText.size();) {
+    const std::size_t comma = std::min(AText.find(',', start), AText.size());
+    const std::string name = AText.substr(start, comma - start);
+    TNxHash hash;
+    if (!HashFromName(name, hash)) {
+      AError = "unknown algorithm \"" + name + "\"";
+      return false;
+    }
+    AHashes.Include(hash);
+    start = comma + 1;
+  }
+  return true;
+}
+
+namespace {
+
+bool ParseCount(const std::string& AOption, const std::string& AText, std::int64_t& AValue, std::string& AError) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(AText.c_str(), &end, 10);
+  if (AText.empty() || *end != '\0' || errno == ERANGE || v < 0 || AText[0] == '+' || AText[0] == '-') {
+    AError = AOption + " needs a whole number of bytes, not \"" + AText + "\"";
+    return false;
+  }
+  AValue = v;
+  return true;
+}
+
+bool ParseOutputType(const std::string& AText, TNxDigestOutputType& AType, std::string& AError) {
+  struct TName {
+    const char* name;
+    TNxDigestOutputType type;
+  };
+  // Case matters for the two hexadecimal forms, so this is an exact match.
+  for (const TName& n : {TName{"hex", dotHexLowerCase}, TName{"HEX", dotHexUpperCase}, TName{"base32", dotBase32},
+                         TName{"base64", dotBase64}}) {
+    if (AText == n.name) {
+      AType = n.type;
+      return true;
+    }
+  }
+  AError = "unknown output type \"" + AText + "\" (hex, HEX, base32, base64)";
+  return false;
+}
+
+bool ParseEncoding(const std::string& AText, TTextEncoding& AEncoding, std::string& AError) {
+  struct TName {
+    const char* name;
+    TTextEncoding encoding;
+  };
+  for (const TName& n : {TName{"utf8", teUTF8}, TName{"utf16le", teUTF16LE}, TName{"utf16be", teUTF16BE},
+                         TName{"utf32le", teUTF32LE}, TName{"utf32be", teUTF32BE}, TName{"ansi", teANSI}}) {
+    if (SameTextAscii(AText, n.name)) {
+      AEncoding = n.encoding;
+      return true;
+    }
+  }
+  AError = "unknown encoding \"" + AText + "\" (utf8, utf16le, utf16be, utf32le, utf32be, ansi)";
+  return false;
+}
+
+}  // namespace
+
+bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOptions, std::string& AError) {
+  AOptions = TCliOptions{};
+  if (AArgs.empty()) {
+    AError = "no command given";
+    return false;
+  }
+  const std::string& command = AArgs[0];
+  if (command == "--help" || command == "-h" || command == "help") return true;
+  if (command == "--version") {
+    AOptions.Command = TCliCommand::Version;
+    return true;
+  }
+  if (command == "hash")
+    AOptions.Command = TCliCommand::Hash;
+  else if (command == "verify")
+    AOptions.Command = TCliCommand::Verify;
+  else if (command == "text")
+    AOptions.Command = TCliCommand::Text;
+  else {
+    AError = "unknown command \"" + command + "\"";
+    return false;
+  }
+  const bool hash = AOptions.Command == TCliCommand::Hash;
+  const bool verify = AOptions.Command == TCliCommand::Verify;
+  const bool text = AOptions.Command == TCliCommand::Text;
+
+  bool onlyOperands = false;
+  bool haveOffset = false, haveLength = false;
+  for (std::size_t i = 1; i < AArgs.size(); ++i) {
+    std::string arg = AArgs[i];
+    // "-" alone is an operand: standard input for text.
+    if (onlyOperands || arg.size() < 2 || arg[0] != '-') {
+      AOptions.Operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      onlyOperands = true;
+      continue;
+    }
+    std::string inlineValue;
+    bool hasInline = false;
+    if (arg.starts_with("--")) {
+      const std::size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        inlineValue = arg.substr(eq + 1);
+        arg.resize(eq);
+        hasInline = true;
+      }
+    }
+    auto value = [&](std::string& AValue) {
+      if (hasInline) {
+        AValue = inlineValue;
+        return true;
+      }
+      if (i + 1 >= AArgs.size()) {
+        AError = arg + " needs a value";
+        return false;
+      }
+      AValue = AArgs[++i];
+      return true;
+    };
+    auto flag = [&](bool& AFlag) {
+      if (hasInline) {
+        AError = arg + " takes no value";
+        return false;
+      }
+      AFlag = true;
+      return true;
+    };
+    std::string v;
+    bool ok;
+    if ((hash || text) && (arg == "-a" || arg == "--algorithms"))
+      ok = (AOptions.HashesGiven = true) && value(v) && ParseAlgorithmList(v, AOptions.Hashes, AError);
+    else if ((hash || text) && arg == "--output-type")
+      ok = value(v) && ParseOutputType(v, AOptions.OutputType, AError);
+    else if (hash && (arg == "-r" || arg == "--recursive"))
+      ok = flag(AOptions.Recursive);
+    else if (hash && (arg == "-o" || arg == "--output"))
+      ok = value(AOptions.Output);
+    else if (hash && (arg == "-f" || arg == "--format"))
+      ok = value(AOptions.Format);
+    else if (hash && arg == "--offset")
+      ok = (haveOffset = true) && value(v) && ParseCount(arg, v, AOptions.Offset, AError);
+    else if (hash && arg == "--length")
+      ok = (haveLength = true) && value(v) && ParseCount(arg, v, AOptions.Length, AError);
+    else if (verify && arg == "--ignore-missing")
+      ok = flag(AOptions.IgnoreMissing);
+    else if (verify && arg == "--quiet")
+      ok = flag(AOptions.Quiet);
+    else if (verify && arg == "--status")
+      ok = flag(AOptions.Status);
+    else if (verify && arg == "--base")
+      ok = value(AOptions.Base);
+    else if (text && (arg == "-e" || arg == "--encoding"))
+      ok = value(v) && ParseEncoding(v, AOptions.Encoding, AError);
+    else {
+      AError = "unknown option \"" + arg + "\" for " + command;
+      ok = false;
+    }
+    if (!ok) return false;
+  }
+  if (haveLength && !haveOffset) AOptions.Offset = 0;
+  if (haveLength && AOptions.Length == 0) {
+    AError = "--length must be at least 1";
+    return false;
+  }
+  if (!AOptions.Format.empty() && AOptions.Output.empty()) {
+    AError = "-f names the format of a list: give the list with -o";
+    return false;
+  }
+  if (AOptions.Operands.empty()) {
+    AError = hash ? "no file or folder given" : verify ? "no list given" : "no text given";
+    return false;
+  }
+  if (text && AOptions.Operands.size() > 1) {
+    AError = "text takes one argument; quote text with blanks";
+    return false;
+  }
+  return true;
+}

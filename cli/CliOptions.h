@@ -1,0 +1,39 @@
+#pragma once
+// The command line of quorvex-cli, parsed into one plain structure. Parsing is pure so
+// that every usage error can be tested without running a command.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "NxLib.Unicode.h"
+#include "uDigest.h"
+
+enum class TCliCommand : std::uint8_t { Help, Version, Hash, Verify, Text };
+
+struct TCliOptions {
+  TCliCommand Command = TCliCommand::Help;
+  TNxHashes Hashes{hshSha256};
+  bool HashesGiven = false;  // -a was given, rather than the default
+  bool Recursive = false;
+  std::string Format;  // a list format key, for -o
+  std::string Output;  // -o: save a list instead of printing
+  std::int64_t Offset = 0;
+  std::int64_t Length = 0;
+  TNxDigestOutputType OutputType = dotHexLowerCase;
+  bool IgnoreMissing = false;
+  bool Quiet = false;
+  bool Status = false;
+  std::string Base;
+  TTextEncoding Encoding = teUTF8;
+  std::vector<std::string> Operands;  // paths, lists or the text
+};
+
+// False with AError set for a usage error.
+bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOptions, std::string& AError);
+// Comma-separated names or aliases, or "all".
+bool ParseAlgorithmList(const std::string& AText, TNxHashes& AHashes, std::string& AError);
+
+// The four command forms (after a usage error), and the full help.
+extern const char* const CliSynopsis;
+extern const char* const CliUsage;

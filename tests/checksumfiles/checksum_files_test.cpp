@@ -1,0 +1,260 @@
+// Lists as files: every format saved from a queue and read back, the formats' keys and
+// readers, saves that fail without harm, and names resolved against the right folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "ListTestSupport.h"
+#include "TempFiles.h"
+#include "uChecksumFiles.h"
+#include "uText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ChecksumFileFormats, KeysWritersAndReaders) {
+  for (int i = 0; i < ChecksumFileFormatCount; ++i) {
+    const auto format = static_cast<TChecksumFileFormat>(i);
+    const TChecksumFileFormatInfo& info = ChecksumFileFormatInfo(format);
+    TChecksumFileFormat back;
+    ASSERT_TRUE(ChecksumFileFormatFromKey(UpperCaseAscii(info.Key), back)) << info.Key;
+    EXPECT_EQ(back, format);
+    EXPECT_NE(CreateChecksumFile(format), nullptr) << info.Key;
+  }
+  TChecksumFileFormat unused;
+  EXPECT_FALSE(ChecksumFileFormatFromKey("sha512-256", unused));
+  EXPECT_FALSE(ChecksumFileFormatFromKey("", unused));
+  EXPECT_EQ(CreateChecksumFile(static_cast<TChecksumFileFormat>(ChecksumFileFormatCount)), nullptr);
+
+  EXPECT_EQ(ChecksumFileFormatInfo(csffSha224sumBsd).Key, "sha224_bsd");
+  EXPECT_EQ(ChecksumFileFormatInfo(csffFCIV).Extension, ".xml");
+  auto unix256 = std::dynamic_pointer_cast<TChecksumFileSum>(CreateChecksumFile(csffSha256sumUnix));
+  ASSERT_TRUE(unix256);
+  EXPECT_EQ(unix256->Hash(), hshSha256);
+  EXPECT_EQ(unix256->Layout(), sllUnix);
+  EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumBSDFileSum>(CreateChecksumFile(csffMd5sumBsd)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumQVDFile>(CreateChecksumFile(csffQuorvexXML)));
+}
+
+TEST(ChecksumFileFormats, ReadersByExtension) {
+  TTempFiles files;
+  const std::string fciv = files.Write("list.XML", "<?xml version=\"1.0\"?>\n<fciv></fciv>");
+  const std::string other = files.Write("other.xml", "<root/>");
+  auto sumHash = [](const IChecksumFilePtr& AReader) {
+    auto sum = std::dynamic_pointer_cast<TChecksumFileSum>(AReader);
+    return sum ? std::string(HashKey(sum->Hash())) : std::string("-");
+  };
+  EXPECT_EQ(sumHash(DetectChecksumFileType("a.MD5")), "md5");
+  EXPECT_EQ(sumHash(DetectChecksumFileType("dir.sha256\\a.sha1")), "sha1");
+  EXPECT_EQ(sumHash(DetectChecksumFileType("a.sha256")), "sha256");
+  EXPECT_EQ(sumHash(DetectChecksumFileType("a.Sha384")), "sha384");
+  EXPECT_EQ(sumHash(DetectChecksumFileType("a.sha512")), "sha512");
+  EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumSFVFile>(DetectChecksumFileType("a.sfv")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumQVDFile>(DetectChecksumFileType("a.QVD")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumFCIVFile>(DetectChecksumFileType(fciv)));
+  for (const std::string& none : {std::string("a.sha224"), std::string("a.txt"), std::string("sha256"), other,
+                                  files.Path("missing.xml")})
+    EXPECT_EQ(DetectChecksumFileType(none), nullptr) << none;
+  EXPECT_TRUE(IsFCIVFile(fciv));
+  EXPECT_FALSE(IsFCIVFile(other));
+  EXPECT_FALSE(IsFCIVFile(files.Path("missing.xml")));
+}
+
+// A queue over real files in data/ (a sub-folder, non-ASCII names, an empty file and a
+// block), with every algorithm's digest computed; lists are saved into lists/.
+class ChecksumListFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(TTempFiles::FromUtf8(Files.Path("data/sub/deep")));
+    fs::create_directories(TTempFiles::FromUtf8(Files.Path("lists")));
+    AddFile("data/plain.txt", Bytes("hello"));
+    AddFile("data/sub/\xC3\xBCn\xC3\xAF \xE2\x82\xAC.bin", PatternBytes(3000));  // ünï €.bin
+    AddFile("data/sub/deep/empty.dat", {});
+    AddFile("data/big.bin", PatternBytes(10000), 4096, 1000);
+  }
+
+  void AddFile(const std::string& AName, const TNxBytes& AData, std::int64_t AOffset = 0, std::int64_t ALength = 0) {
+    const std::string path = Files.Write(AName, AData);
+    TNxFileHashInfo* record = nullptr;
+    ASSERT_TRUE(Queue.Add(path, record));
+    const INxDigestList whole = AllDigestsOf(AData);
+    for (const INxDigest& d : *whole) record->SetDigest(d);
+    if (ALength == 0) return;
+    ASSERT_TRUE(Queue.Add(path, record, AOffset, ALength));
+    const TNxBytes block(AData.begin() + AOffset, AData.begin() + AOffset + ALength);
+    const INxDigestList part = AllDigestsOf(block);
+    for (const INxDigest& d : *part) record->SetDigest(d);
+  }
+
+  std::string ListPath(TChecksumFileFormat AFormat) const {
+    const TChecksumFileFormatInfo& info = ChecksumFileFormatInfo(AFormat);
+    return Files.Path(std::string("lists/list_").append(info.Key).append(info.Extension));
+  }
+
+  std::vector<std::string> ListFolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(TTempFiles::FromUtf8(Files.Path("lists"))))
+      names.push_back(TTempFiles::Utf8(entry.path().filename()));
+    return names;
+  }
+
+  TTempFiles Files;
+  TNxFileHashList Queue;
+};
+
+// The algorithms each format carries, and whether it keeps blocks.
+TNxHashes CarriedHashes(TChecksumFileFormat AFormat, bool& ABlocks) {
+  ABlocks = AFormat == csffQuorvexXML;
+  if (AFormat == csffQuorvexXML) return TNxHashes::All();
+  if (AFormat == csffFCIV) return {hshMd5, hshSha1};
+  if (AFormat == csffSFV) return {hshCrc32};
+  TNxHash hash;
+  TSumListLayout layout;
+  SumListFormat(AFormat, hash, layout);
+  return {hash};
+}
+
+TEST_F(ChecksumListFiles, EveryFormatReadsBackWhatItCarries) {
+  for (int i = 0; i < ChecksumFileFormatCount; ++i) {
+    const auto format = static_cast<TChecksumFileFormat>(i);
+    const std::string list = ListPath(format);
+    SCOPED_TRACE(list);
+    ASSERT_EQ(CreateChecksumFile(format)->SaveToFile(list, &Queue), csfrOK);
+    if (format != csffSha224sum && format != csffSha224sumUnix && format != csffSha224sumBsd) {
+      EXPECT_NE(DetectChecksumFileType(list), nullptr);
+    }
+
+    TNxFileHashList loaded;
+    std::vector<TNxFileHashInfo*> added;
+    ASSERT_EQ(LoadChecksumFile(list, CreateChecksumFile(format), &loaded, "", nullptr, &added), csfrOK);
+    EXPECT_EQ(static_cast<int>(added.size()), loaded.Count());
+
+    bool blocks;
+    const TNxHashes carried = CarriedHashes(format, blocks);
+    std::map<std::string, const TNxFileHashInfo*> expected;
+    for (const TNxFileHashInfo* r : Queue)
+      if (blocks || (r->Offset() == 0 && r->BlockSize() == 0))
+        expected[r->FileName() + "@" + std::to_string(r->Offset()) + "+" + std::to_string(r->BlockSize())] = r;
+    ASSERT_EQ(loaded.Count(), static_cast<int>(expected.size()));
+    for (const TNxFileHashInfo* r : loaded) {
+      const auto found = expected.find(r->FileName() + "@" + std::to_string(r->Offset()) + "+" +
+                                       std::to_string(r->BlockSize()));
+      ASSERT_NE(found, expected.end()) << r->FileCaption() << " resolved to " << r->FileName();
+      EXPECT_EQ(r->FilePathType(), pthDos);
+      EXPECT_EQ(r->RequestHashes(), carried);
+      ASSERT_TRUE(r->ComparisonDigests());
+      EXPECT_EQ(r->ComparisonDigests()->Count(), carried.Count());
+      for (TNxHash h : carried) {
+        const INxDigest digest = r->GetComparisonDigest(h);
+        ASSERT_TRUE(digest) << HashKey(h);
+        EXPECT_TRUE(digest->SameDigestInterfaced(found->second->GetDigest(h))) << HashKey(h);
+      }
+    }
+  }
+}
+
+TEST_F(ChecksumListFiles, SavingOverAReadOnlyListChangesNothing) {
+  const std::string list = ListPath(csffSha256sumUnix);
+  const IChecksumFilePtr writer = CreateChecksumFile(csffSha256sumUnix);
+  ASSERT_EQ(writer->SaveToFile(list, &Queue), csfrOK);
+  const TNxBytes before = Bytes("previous list\n");
+  Files.Write("lists/list_sha256_unix.sha256", before);
+  const fs::path path = TTempFiles::FromUtf8(list);
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  EXPECT_EQ(writer->SaveToFile(list, &Queue), csfrAccessDenied);
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  TNxBytes after;
+  ASSERT_TRUE(ReadFileBytes(list, after));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ListFolderEntries(), std::vector<std::string>{"list_sha256_unix.sha256"});
+}
+
+TEST_F(ChecksumListFiles, AFailedSaveLeavesTheOldListAndNoTemporaryFile) {
+  const std::string list = ListPath(csffSFV);
+  Files.Write("lists/list_sfv.sfv", "old\r\n");
+  TNxFileHashList uncalculated;
+  TNxFileHashInfo* record = nullptr;
+  ASSERT_TRUE(uncalculated.Add(Files.Path("data/plain.txt"), record));
+  EXPECT_EQ(CreateChecksumFile(csffSFV)->SaveToFile(list, &uncalculated), csfrBadParameters);
+  EXPECT_EQ(CreateChecksumFile(csffSFV)->SaveToFile(list, nullptr), csfrBadParameters);
+  EXPECT_EQ(CreateChecksumFile(csffSFV)->SaveToFile(Files.Path("lists/none.md5"), &uncalculated), csfrBadParameters);
+  EXPECT_EQ(CreateChecksumFile(csffSFV)->SaveToFile(Files.Path("missing/list.sfv"), &Queue), csfrAccessDenied);
+  TNxBytes after;
+  ASSERT_TRUE(ReadFileBytes(list, after));
+  EXPECT_EQ(Text(after), "old\r\n");
+  EXPECT_EQ(ListFolderEntries(), std::vector<std::string>{"list_sfv.sfv"});
+
+  // A successful save replaces the list whole.
+  ASSERT_EQ(CreateChecksumFile(csffSFV)->SaveToFile(list, &Queue), csfrOK);
+  ASSERT_TRUE(ReadFileBytes(list, after));
+  const std::string text = Text(after);
+  EXPECT_TRUE(text.find("../data/plain.txt ") != std::string::npos ||
+              text.find("..\\data\\plain.txt ") != std::string::npos)
+      << text;
+  EXPECT_EQ(ListFolderEntries(), std::vector<std::string>{"list_sfv.sfv"});
+}
+
+TEST_F(ChecksumListFiles, LoadResults) {
+  const std::string md5 = "5d41402abc4b2a76b9719d911017c592";  // of "hello"
+  const std::string list = Files.Write("lists/l.md5", md5 + " *../data/plain.txt\n");
+  const std::string empty = Files.Write("lists/empty.md5", "");
+  const IChecksumFilePtr reader = DetectChecksumFileType(list);
+  TNxFileHashList queue;
+  EXPECT_EQ(LoadChecksumFile(list, reader, nullptr, "", nullptr, nullptr), csfrBadParameters);
+  EXPECT_EQ(LoadChecksumFile(Files.Path("lists/missing.md5"), reader, &queue, "", nullptr, nullptr), csfrFileNotFound);
+  EXPECT_EQ(LoadChecksumFile(list, nullptr, &queue, "", nullptr, nullptr), csfrUnrecognizedFormat);
+  EXPECT_EQ(LoadChecksumFile(empty, reader, &queue, "", nullptr, nullptr), csfrBadParameters);
+  EXPECT_EQ(queue.Count(), 0);
+
+  TNxFileHashInfoList records;
+  EXPECT_EQ(reader->LoadFromFile(list, nullptr), csfrBadParameters);
+  EXPECT_EQ(reader->LoadFromFile(Files.Path("lists/missing.md5"), &records), csfrAccessDenied);
+  EXPECT_EQ(reader->LoadFromFile(Files.Path("lists"), &records), csfrAccessDenied);
+  EXPECT_TRUE(records.empty());
+
+  // A file already queued takes the list's digest; it is reported as updated.
+  TNxFileHashInfo* queued = nullptr;
+  ASSERT_TRUE(queue.Add(Files.Path("data/plain.txt"), queued));
+  std::vector<TNxFileHashInfo*> updated, added;
+  EXPECT_EQ(LoadChecksumFile(list, reader, &queue, "", &updated, &added), csfrOK);
+  EXPECT_EQ(updated, std::vector<TNxFileHashInfo*>{queued});
+  EXPECT_TRUE(added.empty());
+  ASSERT_TRUE(queued->GetComparisonDigest(hshMd5));
+  EXPECT_EQ(queued->GetComparisonDigest(hshMd5)->AsString(dotHexLowerCase), md5);
+}
+
+TEST_F(ChecksumListFiles, NamesResolveAgainstTheChosenFolderAndTheCurrentFolderComesBack) {
+  // Written on Windows: backslashes, relative to the data folder.
+  const std::string list = Files.Write(
+      "lists/win.sha1", "; made elsewhere\r\nda39a3ee5e6b4b0d3255bfef95601890afd80709 *sub\\deep\\empty.dat\r\n");
+  const fs::path before = fs::current_path();
+  const IChecksumFilePtr reader = DetectChecksumFileType(list);
+
+  TNxFileHashList queue;
+  std::vector<TNxFileHashInfo*> added;
+  const std::string blankedFolder = std::string(" ").append(Files.Path("data")).append(" ");
+  ASSERT_EQ(LoadChecksumFile(list, reader, &queue, blankedFolder, nullptr, &added), csfrOK);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->FilePathType(), pthDos);
+  EXPECT_EQ(fs::path(TTempFiles::FromUtf8(added[0]->FileName())),
+            fs::canonical(TTempFiles::FromUtf8(Files.Path("data/sub/deep/empty.dat"))));
+  EXPECT_EQ(added[0]->FileCaption(), "sub\\deep\\empty.dat");
+  EXPECT_EQ(fs::current_path(), before);
+
+  // Without a chosen folder the list's own folder counts: there the file does not exist.
+  TNxFileHashList other;
+  added.clear();
+  ASSERT_EQ(LoadChecksumFile(list, reader, &other, ".", nullptr, &added), csfrOK);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->FilePathType(), pthUnknown);
+  EXPECT_EQ(added[0]->Status(), fhsErrorFileNotExist);
+  EXPECT_EQ(fs::current_path(), before);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# quorvex-cli end to end, natively or under Wine: digests against coreutils, OpenSSL and
+# rhash; verification of lists those tools wrote; every list format written with -o
+# verified back; exit statuses; usage errors. Arguments: the command that runs the tool
+# (for Windows: the Wine runner, its prefix and quorvex-cli.exe).
+set -uo pipefail
+cli=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The Windows build writes CR LF to its standard output.
+q() { "${cli[@]}" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+expect_status() { # expected-status description command...
+  local want=$1 what=$2; shift 2
+  "$@" >/dev/null 2>&1; local got=$?
+  [ "$got" -eq "$want" ] || fail "$what: exit $got, expected $want"
+}
+have() { command -v "$1" >/dev/null 2>&1; }
+
+mkdir -p data/sub
+head -c 0 /dev/zero >data/empty.bin
+head -c 1234567 /dev/urandom >data/random.bin
+printf 'abc' >data/sub/abc.txt
+printf 'spaces' >'data/name with spaces.txt'
+files=(data/empty.bin data/random.bin data/sub/abc.txt 'data/name with spaces.txt')
+
+# Digests against independent tools, every algorithm they have.
+for alg in md5 sha1 sha224 sha256 sha384 sha512; do
+  have "${alg}sum" || continue
+  diff <("${alg}sum" "${files[@]}") <(q hash -a "$alg" "${files[@]}") >/dev/null || fail "hash -a $alg differs from ${alg}sum"
+done
+if have openssl; then
+  for alg in ripemd160 sha512-224 sha512-256; do
+    want=$(openssl dgst -r "-$alg" data/random.bin 2>/dev/null | cut -d' ' -f1) || continue
+    [ -n "$want" ] || continue
+    got=$(q hash -a "$alg" data/random.bin | cut -d' ' -f1)
+    [ "$got" = "$want" ] || fail "hash -a $alg differs from openssl"
+  done
+fi
+if have rhash; then
+  want=$(rhash --crc32 --simple data/random.bin | cut -d' ' -f1)
+  got=$(q hash -a crc32 data/random.bin | cut -d' ' -f1)
+  [ "$got" = "$want" ] || fail "hash -a crc32 differs from rhash"
+fi
+[ "$(q text abc)" = "SHA-256: ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad" ] || fail "text abc"
+[ "$(printf 'abc' | q text -a md5 -)" = "MD5: 900150983cd24fb0d6963f7d28e17f72" ] || fail "text from standard input"
+[ "$(q text -a md5 -e utf16le abc)" = "MD5: $(printf 'a\0b\0c\0' | md5sum | cut -d' ' -f1)" ] || fail "text utf16le"
+[ "$(q hash -a md5 --output-type HEX data/sub/abc.txt | cut -d' ' -f1)" = "900150983CD24FB0D6963F7D28E17F72" ] || fail "HEX"
+[ "$(q hash -a md5 --offset 1 --length 1 data/sub/abc.txt | cut -d' ' -f1)" = "$(printf b | md5sum | cut -d' ' -f1)" ] ||
+  fail "a block"
+
+# Lists other tools wrote verify, then fail and miss as files change.
+(cd data && sha256sum empty.bin random.bin sub/abc.txt >gnu.sha256 && sha256sum --tag random.bin >tag.sha256 &&
+  md5sum -b random.bin 'name with spaces.txt' >bin.md5)
+have rhash && (cd data && rhash --sfv random.bin sub/abc.txt >rhash.sfv 2>/dev/null)
+for list in data/gnu.sha256 data/tag.sha256 data/bin.md5 $(have rhash && echo data/rhash.sfv); do
+  out=$(q verify "$list" 2>/dev/null); status=$?
+  [ $status -eq 0 ] || fail "verify $list: exit $status"
+  echo "$out" | grep -qv ': OK$' && fail "verify $list: $out"
+done
+cp -r data changed
+printf 'x' >>changed/random.bin
+rm changed/sub/abc.txt
+out=$(q verify changed/gnu.sha256 2>/dev/null); status=$?
+[ $status -eq 1 ] || fail "verify of a changed tree: exit $status, expected 1"
+echo "$out" | grep -q '^random.bin: FAILED$' || fail "changed file not FAILED: $out"
+echo "$out" | grep -q '^sub/abc.txt: MISSING$\|^sub\\abc.txt: MISSING$' || fail "deleted file not MISSING: $out"
+expect_status 1 "missing file alone" q verify --ignore-missing changed/gnu.sha256
+(cd changed && sha256sum empty.bin >only.sha256 && echo "0000000000000000000000000000000000000000000000000000000000000000  gone.bin" >>only.sha256)
+expect_status 0 "--ignore-missing" q verify --ignore-missing changed/only.sha256
+[ -z "$(q verify --status data/gnu.sha256 2>&1)" ] || fail "--status printed something"
+[ -z "$(q verify --quiet data/gnu.sha256 2>/dev/null)" ] || fail "--quiet printed OK lines"
+
+# Every list format written with -o verifies back.
+for key in qvd fciv sfv md5 md5_unix md5_bsd sha1 sha1_unix sha1_bsd sha224 sha224_unix sha224_bsd \
+  sha256 sha256_unix sha256_bsd sha384 sha384_unix sha384_bsd sha512 sha512_unix sha512_bsd; do
+  case $key in qvd) ext=qvd ;; fciv) ext=xml ;; sfv) ext=sfv ;; *) ext=${key%_*} ;; esac
+  rm -f "data/out.$ext"
+  q hash -r -f "$key" -o "data/out.$ext" data/sub data/random.bin >/dev/null 2>&1 || { fail "hash -o with $key"; continue; }
+  out=$(q verify "data/out.$ext" 2>/dev/null); status=$?
+  [ $status -eq 0 ] && ! echo "$out" | grep -qv ': OK$' || fail "list format $key does not verify back (exit $status): $out"
+done
+# Lists written on Windows use its line ends and separators; coreutils reads native ones.
+if have sha256sum && [[ "${cli[-1]}" != *.exe ]]; then
+  q hash -f sha256_unix -o data/unix.sha256 data/random.bin data/sub/abc.txt >/dev/null 2>&1
+  (cd data && sha256sum -c --quiet unix.sha256 >/dev/null 2>&1) || fail "sha256sum -c rejects our Unix layout"
+fi
+
+# Exit statuses and usage errors.
+expect_status 1 "a missing file" q hash data/none.bin
+expect_status 2 "an unreadable list" q verify data/none.md5
+expect_status 2 "an unrecognised list" q verify data/random.bin
+expect_status 2 "unknown option" q hash --frob data/random.bin
+expect_status 2 "bad algorithm" q hash -a sha3 data/random.bin
+expect_status 2 "bad number" q hash --offset ten data/random.bin
+expect_status 2 "unknown list format" q hash -f zip -o x.zip data/random.bin
+expect_status 0 "--help" q --help
+for option in --algorithms --recursive --output --format --offset --length --output-type --ignore-missing --quiet \
+  --status --base --encoding; do
+  q --help | grep -q -- "$option" || fail "--help does not document $option"
+done
+
+if [ $failures -eq 0 ]; then echo "cli end to end: all passed"; else echo "cli end to end: $failures failed"; fi
+[ $failures -eq 0 ]
