@@ -122,7 +122,7 @@ int TSettings::SaveChecksumFileFormat() const {
 
 bool TSettings::SetSaveChecksumFileFormat(int AFormat) {
   if (AFormat < 0 || AFormat >= ChecksumFormatKeyCount) return false;
-  if (AFormat != SaveChecksumFileFormat()) SetString(stgSaveChecksumFileFormat, ChecksumFormatKeys[AFormat]);
+  if (AFormat != SaveChecksumFileFormat()) SetString(stgSaveChecksumFileFormat, ChecksumFormatKey(AFormat));
   return true;
 }
 

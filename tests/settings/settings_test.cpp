@@ -55,7 +55,7 @@ TEST(Settings, DefaultsForEveryKey) {
   EXPECT_FALSE(s.SearchUseRegExp());
   EXPECT_EQ(s.HashMenuHeight(), -1);
   EXPECT_EQ(s.HashMenuWidth(), -1);
-  EXPECT_EQ(ChecksumFormatKeys[s.SaveChecksumFileFormat()], "qvd");
+  EXPECT_EQ(ChecksumFormatKey(s.SaveChecksumFileFormat()), "qvd");
   // Defaults are never stored: a new document holds nothing.
   EXPECT_EQ(s.Document()->Count(), 0);
 }
@@ -96,7 +96,7 @@ TEST(Settings, StoredValuesAreReadWithTheirTypes) {
   EXPECT_TRUE(s.SearchUseRegExp());
   EXPECT_EQ(s.HashMenuHeight(), 200);
   EXPECT_EQ(s.HashMenuWidth(), 150);
-  EXPECT_EQ(ChecksumFormatKeys[s.SaveChecksumFileFormat()], "sha256_bsd");
+  EXPECT_EQ(ChecksumFormatKey(s.SaveChecksumFileFormat()), "sha256_bsd");
 }
 
 // Every key gets a value of some other JSON type: each property must still read its
@@ -295,7 +295,7 @@ TEST(Settings, ChecksumFormatIsStoredAsItsKey) {
   EXPECT_EQ(StoredJson(s, "ui.last_save_checksum_file_format"), "\"md5_unix\"\r\n");
   EXPECT_FALSE(s.SetSaveChecksumFileFormat(ChecksumFormatKeyCount));
   EXPECT_FALSE(s.SetSaveChecksumFileFormat(-1));
-  EXPECT_EQ(ChecksumFormatKeys[s.SaveChecksumFileFormat()], "md5_unix");
+  EXPECT_EQ(ChecksumFormatKey(s.SaveChecksumFileFormat()), "md5_unix");
 }
 
 TEST(Settings, RevertToDefaultsForgetsEverything) {
