@@ -331,30 +331,28 @@ TNxHashes RequestFor(const TNxFileHashInfo& AInfo, TNxHashes AHashes, bool AForc
   return request;
 }
 
+// The first queued record from AFrom on that still has work, with that work.
+TNxFileHashInfo* SearchQueued(TNxFileHashInfo* AFrom, TNxHashes AHashes, TNxHashes& ARequestHashes, bool AForce) {
+  for (TNxFileHashInfo* r = AFrom; r; r = r->NextFile()) {
+    if (!r->Queued()) continue;
+    ARequestHashes = RequestFor(*r, AHashes, AForce);
+    if (!ARequestHashes.Empty()) return r;
+  }
+  ARequestHashes = {};
+  return nullptr;
+}
+
 }  // namespace
 
 TNxFileHashInfo* TNxFileHashList::NextQueuedFile(const TNxFileHashInfo* AInfo, TNxHashes AHashes,
                                                  TNxHashes& ARequestHashes, bool AForceCalculation) const {
   ARequestHashes = {};
-  if (!AInfo) return nullptr;
-  for (TNxFileHashInfo* r = AInfo->FNext; r; r = r->FNext) {
-    if (!r->FQueued) continue;
-    ARequestHashes = RequestFor(*r, AHashes, AForceCalculation);
-    if (!ARequestHashes.Empty()) return r;
-  }
-  return nullptr;
+  return AInfo ? SearchQueued(AInfo->FNext, AHashes, ARequestHashes, AForceCalculation) : nullptr;
 }
 
 TNxFileHashInfo* TNxFileHashList::FirstQueuedFile(TNxHashes AHashes, TNxHashes& ARequestHashes,
                                                   bool AForceCalculation) const {
-  ARequestHashes = {};
-  for (TNxFileHashInfo* r = FHead; r; r = r->FNext) {
-    if (!r->FQueued) continue;
-    ARequestHashes = RequestFor(*r, AHashes, AForceCalculation);
-    if (!ARequestHashes.Empty()) return r;
-  }
-  ARequestHashes = {};
-  return nullptr;
+  return SearchQueued(FHead, AHashes, ARequestHashes, AForceCalculation);
 }
 
 void TNxFileHashList::PrepareForCalculation(TNxHashes ARequestHashes, bool AForceCalculation) {
