@@ -1,7 +1,10 @@
-// The calculator on a file in the page cache against the engine fed from memory, and
-// the queue adding many existing files one by one and in one sorted bulk add.
-//   calculator_bench [--size-mib N] [--files N] [--dir DIR]
+// The calculator on a file in the page cache against the engine fed from memory (on
+// one thread, and spread over the same team of threads the calculator uses), the
+// calculator's peak memory above what the process held before, and the queue adding
+// many existing files one by one and in one sorted bulk add.
+//   calculator_bench [--size-mib N] [--files N] [--dir DIR] [--repeat N]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 
 #include "uFileHashList.h"
 #include "uHashCalculator.h"
+#include "uHashTeam.h"
 
 namespace {
 
@@ -34,28 +38,50 @@ std::vector<std::uint8_t> Chunk() {
   return d;
 }
 
-double InMemoryMBps(TNxHashes AHashes, std::int64_t ABytes) {
+// Resident memory now and at its peak since the last reset, from /proc (Linux).
+long ProcStatusKiB(const char* AField) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(AField, 0) == 0) return std::atol(line.c_str() + std::strlen(AField));
+  return -1;
+}
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The algorithms fed the same chunks from memory: on this thread alone, or (ATeam) on
+// the calculator's team of threads.
+double InMemoryMBps(TNxHashes AHashes, std::int64_t ABytes, bool ATeam) {
   const auto chunk = Chunk();
   TNxHashAlgorithmList algorithms;
   algorithms.SetHashes(AHashes);
+  TNxHashTeam team(ATeam ? TNxHashTeam::DefaultHelpers() : 0);
+  std::vector<INxHashLanes*> units;
+  for (const INxHashLanesPtr& u : algorithms.Units()) units.push_back(u.get());
+  team.SetUnits(units);
   const auto start = TClock::now();
   for (std::int64_t done = 0; done < ABytes; done += chunk.size())
-    for (int i = 0; i < HashCount; ++i)
-      if (INxHashAlgorithm* a = algorithms.GetAlgorithm(HashAt(i))) a->HashUpdate(chunk.data(), chunk.size());
+    if (ATeam)
+      team.Run(chunk.data(), chunk.size());
+    else
+      algorithms.HashUpdate(chunk.data(), chunk.size());
   return ABytes / Seconds(start) / 1e6;
 }
 
-double CalculatorMBps(const std::string& AFile, TNxHashes AHashes) {
+// Throughput, and the peak resident memory above the level before the run in KiB.
+double CalculatorMBps(const std::string& AFile, TNxHashes AHashes, long* APeakKiB = nullptr) {
   TNxFileHashList list;
   TNxFileHashInfo* info = nullptr;
   list.Add(AFile, info);
   TNxQueueDispatcher dispatcher;
+  ResetPeakResident();
+  const long before = ProcStatusKiB("VmRSS:");
   TNxHashCalculator calc(dispatcher);
   const auto start = TClock::now();
   if (calc.CalculateFile(info, AHashes) != cfrOK) return 0;
   while (calc.IsCalculating()) dispatcher.WaitAndProcess(100);
   const double s = Seconds(start);
   calc.StopCalculator(true);
+  if (APeakKiB) *APeakKiB = ProcStatusKiB("VmHWM:") - before;
   return info->FileSize() / s / 1e6;
 }
 
@@ -73,10 +99,12 @@ int main(int argc, char** argv) {
   std::int64_t sizeMiB = 1024;
   int fileCount = 200000;
   std::string dir = (std::filesystem::temp_directory_path() / "qv-calculator-bench").string();
+  int repeat = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--size-mib")) sizeMiB = std::atoll(argv[i + 1]);
     if (!std::strcmp(argv[i], "--files")) fileCount = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--dir")) dir = argv[i + 1];
+    if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[i + 1]));
   }
   std::filesystem::create_directories(dir);
 
@@ -86,13 +114,27 @@ int main(int argc, char** argv) {
     MakeFile(big, size);
   CalculatorMBps(big, {hshCrc32});  // brings the file into the page cache
 
-  std::printf("| algorithms | calculator MB/s (%lld MiB file, page cache) | in memory MB/s | ratio |\n|---|---:|---:|---:|\n",
+  std::printf("%u helper thread(s) besides the worker; best of %d runs\n\n", TNxHashTeam::DefaultHelpers(), repeat);
+  std::printf("| algorithms | calculator MB/s (%lld MiB file, page cache) | in memory, one thread | in memory, same "
+              "threads | calculator / same threads | peak KiB above baseline |\n|---|---:|---:|---:|---:|---:|\n",
               static_cast<long long>(sizeMiB));
-  const std::pair<const char*, TNxHashes> sets[] = {{"SHA-256", {hshSha256}}, {"all ten", TNxHashes::All()}};
+  const std::pair<const char*, TNxHashes> sets[] = {
+      {"CRC-32", {hshCrc32}},
+      {"SHA-256", {hshSha256}},
+      {"SHA-384, SHA-512, SHA-512/224, SHA-512/256", {hshSha384, hshSha512, hshSha512224, hshSha512256}},
+      {"all ten", TNxHashes::All()},
+  };
   for (const auto& [name, hashes] : sets) {
-    const double memory = InMemoryMBps(hashes, size);
-    const double calculator = CalculatorMBps(big, hashes);
-    std::printf("| %s | %.0f | %.0f | %.3f |\n", name, calculator, memory, calculator / memory);
+    double one = 0, team = 0, calculator = 0;
+    long peak = 0;
+    for (int r = 0; r < repeat; ++r) {
+      one = std::max(one, InMemoryMBps(hashes, size, false));
+      team = std::max(team, InMemoryMBps(hashes, size, true));
+      long runPeak = 0;
+      calculator = std::max(calculator, CalculatorMBps(big, hashes, &runPeak));
+      peak = std::max(peak, runPeak);
+    }
+    std::printf("| %s | %.0f | %.0f | %.0f | %.3f | %ld |\n", name, calculator, one, team, calculator / team, peak);
   }
 
   const std::string many = dir + "/many";

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "isa/uDigestIsa.h"
+
 namespace {
 
 // Slicing-by-8: table 0 is the byte table of the reflected polynomial; table k
@@ -63,8 +65,8 @@ constexpr std::uint32_t ShiftTwoLanes = ZeroBytesOperator(2 * LaneBytes);
 
 }  // namespace
 
-std::uint32_t Crc32Update(std::uint32_t ACrc, const void* ABuffer, std::size_t ASize) {
-  const auto* p = static_cast<const std::uint8_t*>(ABuffer);
+std::uint32_t Crc32UpdatePortable(std::uint32_t ACrc, const std::uint8_t* AData, std::size_t ASize) {
+  const std::uint8_t* p = AData;
   std::uint32_t c = ACrc;
   for (; ASize && (reinterpret_cast<std::uintptr_t>(p) & 3); --ASize) c = Step1(c, p++);
   for (; ASize >= 3 * LaneBytes; ASize -= 3 * LaneBytes, p += 3 * LaneBytes) {
@@ -84,6 +86,22 @@ std::uint32_t Crc32Update(std::uint32_t ACrc, const void* ABuffer, std::size_t A
   return c;
 }
 
+namespace {
+#ifdef QV_DIGEST_X86
+bool HasVpclmul(const TNxCpuFeatures& AFeatures) { return AFeatures.Vpclmul; }
+bool HasPclmul(const TNxCpuFeatures& AFeatures) { return AFeatures.Pclmul && AFeatures.Sse41; }
+#endif
+constexpr TNxDigestPath<TNxCrc32Update> Paths[] = {
+#ifdef QV_DIGEST_X86
+    {"vpclmul", HasVpclmul, Crc32UpdateVpclmul},
+    {"pclmul", HasPclmul, Crc32UpdatePclmul},
+#endif
+    {"portable", AlwaysUsable, Crc32UpdatePortable},
+};
+}  // namespace
+
+std::span<const TNxDigestPath<TNxCrc32Update>> TNxCRC32Hash::Paths() { return ::Paths; }
+
 void TNxCRC32Hash::HashInit() {
   HashReset();
   FCrc = 0xFFFFFFFFu;
@@ -95,7 +113,9 @@ void TNxCRC32Hash::HashReset() {
   FInitialized = false;
 }
 
-void TNxCRC32Hash::HashUpdate(const void* ABuffer, std::size_t ASize) { FCrc = Crc32Update(FCrc, ABuffer, ASize); }
+void TNxCRC32Hash::HashUpdate(const void* ABuffer, std::size_t ASize) {
+  if (ASize) FCrc = FPath->Fn(FCrc, static_cast<const std::uint8_t*>(ABuffer), ASize);
+}
 
 void TNxCRC32Hash::HashFinal(TNxBytes& ADigest) {
   ADigest.resize(4);

@@ -31,16 +31,52 @@ INxDigest TNxHashBase::HashFull(const void* ABuffer, std::size_t ASize) {
 bool TNxHashBase::RestoreState(const void*, int) { return false; }
 
 namespace {
+
 template <typename T>
 INxHashAlgorithmPtr Make() {
   return std::make_unique<T>();
 }
-using TCreator = INxHashAlgorithmPtr (*)();
-constexpr THashTable<TCreator> Creators = {
-    Make<TNxCRC32Hash>,  Make<TNxMD5Hash>,    Make<TNxRIPEMD160Hash>, Make<TNxSHA1Hash>,
-    Make<TNxSHA224Hash>, Make<TNxSHA256Hash>, Make<TNxSHA384Hash>,    Make<TNxSHA512Hash>,
-    Make<TNxSHA512224Hash>, Make<TNxSHA512256Hash>,
+
+template <typename T>
+INxHashAlgorithmPtr MakeOn(std::string_view AProvider) {
+  const auto* path = FindUsablePath(T::Paths(), AProvider);
+  return path ? std::make_unique<T>(*path) : nullptr;
+}
+
+template <typename T>
+std::vector<TNxHashProvider> ProvidersOf() {
+  std::vector<TNxHashProvider> result;
+  for (const auto& p : T::Paths()) result.push_back({p.Name, p.Usable(CpuFeatures())});
+  return result;
+}
+
+struct TCreator {
+  INxHashAlgorithmPtr (*Best)();
+  INxHashAlgorithmPtr (*On)(std::string_view);
+  std::vector<TNxHashProvider> (*Providers)();
 };
+
+template <typename T>
+constexpr TCreator CreatorOf{Make<T>, MakeOn<T>, ProvidersOf<T>};
+
+constexpr THashTable<TCreator> Creators = {
+    CreatorOf<TNxCRC32Hash>,     CreatorOf<TNxMD5Hash>,    CreatorOf<TNxRIPEMD160Hash>, CreatorOf<TNxSHA1Hash>,
+    CreatorOf<TNxSHA224Hash>,    CreatorOf<TNxSHA256Hash>, CreatorOf<TNxSHA384Hash>,    CreatorOf<TNxSHA512Hash>,
+    CreatorOf<TNxSHA512224Hash>, CreatorOf<TNxSHA512256Hash>,
+};
+
 }  // namespace
 
-INxHashAlgorithmPtr CreateHashAlgorithm(TNxHash AHash) { return Creators[Ord(AHash)](); }
+INxHashAlgorithmPtr CreateHashAlgorithm(TNxHash AHash) { return Creators[Ord(AHash)].Best(); }
+
+INxHashAlgorithmPtr CreateHashAlgorithm(TNxHash AHash, std::string_view AProvider) {
+  return Creators[Ord(AHash)].On(AProvider);
+}
+
+std::vector<TNxHashProvider> HashProviders(TNxHash AHash) { return Creators[Ord(AHash)].Providers(); }
+
+std::string_view HashProvider(TNxHash AHash) {
+  for (const TNxHashProvider& p : HashProviders(AHash))
+    if (p.Usable) return p.Name;
+  return "portable";
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "uDigest.h"
 #include "uHashAlgorithms.h"
@@ -60,5 +61,20 @@ class TNxHashBase : public INxHashAlgorithm {
   bool FInitialized = false;
 };
 
-// A new, not yet initialised object of the algorithm.
+// A new, not yet initialised object of the algorithm, on the best code path this
+// processor offers (see HashProvider).
 INxHashAlgorithmPtr CreateHashAlgorithm(TNxHash AHash);
+
+// Code paths. Every algorithm has "portable"; the others ("shani", "pclmul", "avx2"...)
+// need processor features. QV_DIGEST_PORTABLE=1 in the environment makes every other
+// path unusable, so a whole run can be repeated on the portable code.
+struct TNxHashProvider {
+  std::string_view Name;
+  bool Usable;  // this processor can run it
+};
+// Every path built in for AHash, best first, "portable" last.
+std::vector<TNxHashProvider> HashProviders(TNxHash AHash);
+// The path CreateHashAlgorithm(AHash) takes: the first usable one.
+std::string_view HashProvider(TNxHash AHash);
+// A new object on the named path; null when that path is unknown or unusable here.
+INxHashAlgorithmPtr CreateHashAlgorithm(TNxHash AHash, std::string_view AProvider);

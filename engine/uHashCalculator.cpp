@@ -7,17 +7,29 @@
 // --- algorithm set ----------------------------------------------------------------------
 
 void TNxHashAlgorithmList::SetHashes(TNxHashes AHashes) {
-  for (int i = 0; i < HashCount; ++i) {
-    FAlgorithms[i].reset();
-    if (AHashes.Contains(HashAt(i))) {
-      FAlgorithms[i] = CreateHashAlgorithm(HashAt(i));
-      FAlgorithms[i]->HashInit();
-    }
+  Clear();
+  FHashes = AHashes;
+  for (TNxHashes group : HashLaneGroups(AHashes)) {
+    FUnits.push_back(CreateHashLanes(group));
+    FUnits.back()->HashInit();
   }
 }
 
+void TNxHashAlgorithmList::HashUpdate(const void* ABuffer, std::size_t ASize) {
+  for (const INxHashLanesPtr& unit : FUnits) unit->HashUpdate(ABuffer, ASize);
+}
+
+void TNxHashAlgorithmList::AddFinalDigests(const INxDigestList& AList) {
+  std::array<INxDigest, HashCount> byOrdinal;
+  for (const INxHashLanesPtr& unit : FUnits)
+    for (INxDigest& digest : unit->HashFinalDigests()) byOrdinal[Ord(digest->Algorithm())] = std::move(digest);
+  for (INxDigest& digest : byOrdinal)
+    if (digest) AList->Add(std::move(digest));
+}
+
 void TNxHashAlgorithmList::Clear() {
-  for (auto& a : FAlgorithms) a.reset();
+  FUnits.clear();
+  FHashes = {};
 }
 
 // --- request ----------------------------------------------------------------------------

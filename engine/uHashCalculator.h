@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "NxLib.Stream.h"
 #include "NxLib.Task.h"
@@ -15,6 +16,7 @@
 #include "uEnumSet.h"
 #include "uFileHashInfo.h"
 #include "uHash.h"
+#include "uHashLanes.h"
 
 enum class TNxCalculateFunctionReturn : std::uint8_t {
   cfrOK,               // request sent
@@ -61,16 +63,25 @@ class TNxDigestInfo final : public TNxTaskObject {
 };
 using INxDigestInfo = std::shared_ptr<TNxDigestInfo>;
 
-// The live algorithm objects of one calculation, one slot per algorithm.
+// The live algorithm objects of one calculation, as units that each take the whole
+// input: an algorithm alone, or siblings sharing their message schedule where the
+// processor has lanes for them (uHashLanes). The units can absorb a chunk on
+// different threads at the same time.
 class TNxHashAlgorithmList {
  public:
-  // Afterwards exactly AHashes are present, each a fresh, initialised object.
+  // Afterwards exactly AHashes are present, in fresh, initialised units.
   void SetHashes(TNxHashes AHashes);
-  INxHashAlgorithm* GetAlgorithm(TNxHash AIndex) const { return FAlgorithms[Ord(AIndex)].get(); }
+  TNxHashes Hashes() const { return FHashes; }
+  const std::vector<INxHashLanesPtr>& Units() const { return FUnits; }
+  // Every unit absorbs the bytes, one after another on the calling thread.
+  void HashUpdate(const void* ABuffer, std::size_t ASize);
+  // Finishes every unit and adds the digests to AList in ordinal order.
+  void AddFinalDigests(const INxDigestList& AList);
   void Clear();
 
  private:
-  std::array<INxHashAlgorithmPtr, HashCount> FAlgorithms;
+  TNxHashes FHashes;
+  std::vector<INxHashLanesPtr> FUnits;  // in ordinal order of their first algorithms
 };
 
 // One calculation order: built and its stream opened on the owner's thread, then owned

@@ -44,6 +44,35 @@ bool THashCalculatorWorker::EnterPausedState() {
   }
 }
 
+bool THashCalculatorWorker::HashStream(TNxStream& AStream, std::int64_t ARemaining, TNxProgress& AProgress,
+                                       bool APerChunk) {
+  std::int64_t hashed = 0;
+  int current = 0;
+  std::int64_t ahead = 0;  // bytes of the next chunk already in the other buffer, or the failed read's result
+  bool haveAhead = false;
+  const auto chunkFor = [](std::int64_t ARest) {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(ARest, HashCalcChunkSize));
+  };
+  while (ARemaining > 0 && !FCanceled) {
+    if (!CheckMessages() || FCanceled) break;
+    if (AProgress.GetTick() == 0) AProgress.SetCurrentValue(0);  // the 0 % mark, once
+    const std::int64_t got = haveAhead ? ahead : AStream.Read(FBuffers[current].data(), chunkFor(ARemaining));
+    if (got <= 0) return false;
+    ARemaining -= got;
+    const int next = current ^ 1;
+    haveAhead = false;
+    FTeam.Run(FBuffers[current].data(), static_cast<std::size_t>(got), [&] {
+      if (ARemaining <= 0) return;
+      ahead = AStream.Read(FBuffers[next].data(), chunkFor(ARemaining));
+      haveAhead = true;
+    });
+    current = next;
+    hashed += got;
+    if (APerChunk) AProgress.SetCurrentValue(hashed);
+  }
+  return true;
+}
+
 void THashCalculatorWorker::DoCalc() {
   TNxHashAlgorithmList algorithms;
   std::unique_ptr<TNxTaskObject> held;
@@ -73,11 +102,13 @@ void THashCalculatorWorker::DoCalc() {
     progress.SetCeiling(1000);
     progress.SetFloor(500);
     progress.Reset();
-    std::int64_t bytesRead = 0;
 
     Send(HashCalcMsg::Begin, remaining);
     algorithms.SetHashes(request->Hashes());
     progress.SetMax(remaining);
+    std::vector<INxHashLanes*> units;
+    for (const INxHashLanesPtr& unit : algorithms.Units()) units.push_back(unit.get());
+    FTeam.SetUnits(std::move(units));
 
     bool readFailure = false;
     if (remaining > 0) {
@@ -85,21 +116,7 @@ void THashCalculatorWorker::DoCalc() {
       if (request->Offset() > 0) stream.Seek(request->Offset(), soBeginning);
       const bool perChunk = remaining >= HashCalcPerChunkProgressFrom;
       if (request->Options().Contains(rcoPaused) && !EnterPausedState()) break;
-      while (remaining > 0 && !FCanceled) {
-        if (!CheckMessages() || FCanceled) break;
-        if (progress.GetTick() == 0) progress.SetCurrentValue(0);
-        const auto want = static_cast<std::int64_t>(std::min<std::uint64_t>(remaining, FBuffer.size()));
-        const std::int64_t got = stream.Read(FBuffer.data(), want);
-        if (got <= 0) {
-          readFailure = true;
-          break;
-        }
-        bytesRead += got;
-        remaining -= got;
-        for (int i = 0; i < HashCount; ++i)
-          if (INxHashAlgorithm* a = algorithms.GetAlgorithm(HashAt(i))) a->HashUpdate(FBuffer.data(), got);
-        if (perChunk) progress.SetCurrentValue(bytesRead);
-      }
+      readFailure = !HashStream(stream, remaining, progress, perChunk);
     }
     if (FTerminated) break;
 
@@ -107,8 +124,7 @@ void THashCalculatorWorker::DoCalc() {
       Send(HashCalcMsg::Failed, Record());
     } else if (!FCanceled) {
       auto info = std::make_shared<TNxDigestInfo>(request->Info());
-      for (int i = 0; i < HashCount; ++i)
-        if (INxHashAlgorithm* a = algorithms.GetAlgorithm(HashAt(i))) info->GetList()->Add(a->HashFinalDigest());
+      algorithms.AddFinalDigests(info->GetList());
       algorithms.Clear();
       Send(HashCalcMsg::Complete, std::shared_ptr<TNxTaskObject>(std::move(info)));
     } else {

@@ -2,14 +2,23 @@
 // The calculator's background loop: waits for a request, reads its stream once in
 // fixed chunks feeding every requested algorithm, and answers with numbered messages.
 // Pause, resume and cancel are read between chunks; termination is the task's token.
+//
+// The chunks flow through two buffers: while the algorithms hash one chunk (spread
+// over the cores by a team of helper threads), this thread reads the next one into
+// the other buffer. The messages and their order are those of reading and hashing one
+// chunk after the other; a chunk read ahead and then not wanted (cancel, stop) is
+// dropped unhashed.
 
 #include <vector>
 
+#include "NxLib.Progress.h"
 #include "uHashCalculator.h"
+#include "uHashTeam.h"
 
 class THashCalculatorWorker {
  public:
-  explicit THashCalculatorWorker(TNxTaskContext& ATask) : FTask(ATask) {}
+  explicit THashCalculatorWorker(TNxTaskContext& ATask, unsigned AHelpers = TNxHashTeam::DefaultHelpers())
+      : FTask(ATask), FTeam(AHelpers) {}
   void DoCalc();
 
  private:
@@ -18,9 +27,15 @@ class THashCalculatorWorker {
   bool EnterPausedState();
   void Send(std::uint16_t AMsgID, TNxTaskValue AValue = {});
   TNxOpaque Record() const { return TNxOpaque{FCurrent}; }
+  // Reads ARemaining bytes and hashes them with the team's units, until done, canceled
+  // or terminated; false when a read fails.
+  bool HashStream(TNxStream& AStream, std::int64_t ARemaining, TNxProgress& AProgress, bool APerChunk);
 
   TNxTaskContext& FTask;
-  std::vector<std::uint8_t> FBuffer = std::vector<std::uint8_t>(HashCalcChunkSize);  // once per worker
+  TNxHashTeam FTeam;
+  // Allocated once per worker: the chunk being hashed and the chunk being read.
+  std::vector<std::uint8_t> FBuffers[2] = {std::vector<std::uint8_t>(HashCalcChunkSize),
+                                           std::vector<std::uint8_t>(HashCalcChunkSize)};
   const void* FCurrent = nullptr;
   bool FCanceled = false;
   bool FTerminated = false;

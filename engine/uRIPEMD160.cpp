@@ -22,16 +22,20 @@ constexpr std::uint8_t SR[80] = {
 constexpr std::uint32_t KL[5] = {0x00000000, 0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xA953FD4E};
 constexpr std::uint32_t KR[5] = {0x50A28BE6, 0x5C4DD124, 0x6D703EF3, 0x7A6D76E9, 0x00000000};
 
-inline std::uint32_t F(int round, std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+// a + f(b, c, d) + AXk of the given round. b is the previous step's result and
+// arrives last: whatever does not need it is added first. The fourth function's two
+// halves have no bit in common, so they may be added instead of or-ed, and the half
+// without b joins the early sum.
+inline std::uint32_t Sum(int round, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                         std::uint32_t AXk) {
   switch (round) {
-    case 0: return x ^ y ^ z;
-    case 1: return (x & y) | (~x & z);
-    case 2: return (x | ~y) ^ z;
-    case 3: return (x & z) | (y & ~z);
-    default: return x ^ (y | ~z);
+    case 0: return a + AXk + (b ^ c ^ d);
+    case 1: return a + AXk + (d ^ (b & (c ^ d)));
+    case 2: return a + AXk + ((b | ~c) ^ d);
+    case 3: return (a + AXk + (c & ~d)) + (b & d);
+    default: return a + AXk + (b ^ (c | ~d));
   }
 }
-
 }  // namespace
 
 void TNxRIPEMD160Hash::LoadInitialState(std::uint32_t* AHash) const {
@@ -42,7 +46,9 @@ void TNxRIPEMD160Hash::LoadInitialState(std::uint32_t* AHash) const {
   AHash[4] = 0xC3D2E1F0;
 }
 
-void TNxRIPEMD160Hash::Compress(std::uint32_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) const {
+namespace {
+
+void Compress(std::uint32_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) {
   for (; ACount--; ABlocks += 64) {
     std::uint32_t x[16];
     for (int i = 0; i < 16; ++i) x[i] = LoadLE<std::uint32_t>(ABlocks + 4 * i);
@@ -52,13 +58,13 @@ void TNxRIPEMD160Hash::Compress(std::uint32_t* AHash, const std::uint8_t* ABlock
 #pragma GCC unroll 80
     for (int j = 0; j < 80; ++j) {
       const int round = j / 16;
-      std::uint32_t t = std::rotl(al + F(round, bl, cl, dl) + x[RL[j]] + KL[round], SL[j]) + el;
+      std::uint32_t t = std::rotl(Sum(round, al, bl, cl, dl, x[RL[j]] + KL[round]), SL[j]) + el;
       al = el;
       el = dl;
       dl = std::rotl(cl, 10);
       cl = bl;
       bl = t;
-      t = std::rotl(ar + F(4 - round, br, cr, dr) + x[RR[j]] + KR[round], SR[j]) + er;
+      t = std::rotl(Sum(4 - round, ar, br, cr, dr, x[RR[j]] + KR[round]), SR[j]) + er;
       ar = er;
       er = dr;
       dr = std::rotl(cr, 10);
@@ -73,3 +79,9 @@ void TNxRIPEMD160Hash::Compress(std::uint32_t* AHash, const std::uint8_t* ABlock
     AHash[0] = t;
   }
 }
+
+constexpr TNxDigestPath<TNxRIPEMD160Hash::TCompress> Paths[] = {{"portable", AlwaysUsable, Compress}};
+
+}  // namespace
+
+std::span<const TNxDigestPath<TNxRIPEMD160Hash::TCompress>> TNxRIPEMD160Hash::Paths() { return ::Paths; }

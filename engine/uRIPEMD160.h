@@ -4,8 +4,11 @@
 #include "uBlockHash.h"
 
 class TNxRIPEMD160Hash final : public TNxBlockHash<std::uint32_t, 64, 5, std::endian::little> {
+ public:
+  static std::span<const TNxDigestPath<TCompress>> Paths();
+  explicit TNxRIPEMD160Hash(const TNxDigestPath<TCompress>& APath = BestPath(Paths())) : TNxBlockHash(APath) {}
+
  protected:
   TNxHash HashAlgorithm() const override { return hshRipeMd160; }
   void LoadInitialState(std::uint32_t* AHash) const override;
-  void Compress(std::uint32_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) const override;
 };

@@ -1,5 +1,7 @@
 #include "uSHA1.h"
 
+#include "isa/uDigestIsa.h"
+
 void TNxSHA1Hash::LoadInitialState(std::uint32_t* AHash) const {
   AHash[0] = 0x67452301;
   AHash[1] = 0xEFCDAB89;
@@ -14,7 +16,8 @@ namespace {
 // 16-word ring, expanded in place as rounds consume it.
 #define SHA1_W(i) (w[(i) & 15] = std::rotl(w[((i) + 13) & 15] ^ w[((i) + 8) & 15] ^ w[((i) + 2) & 15] ^ w[(i) & 15], 1))
 #define SHA1_R0(v, x, y, z, u, i) u += ((x & (y ^ z)) ^ z) + w[i] + 0x5A827999 + std::rotl(v, 5), x = std::rotl(x, 30)
-#define SHA1_R1(v, x, y, z, u, i) u += ((x & (y ^ z)) ^ z) + SHA1_W(i) + 0x5A827999 + std::rotl(v, 5), x = std::rotl(x, 30)
+#define SHA1_R1(v, x, y, z, u, i) \
+  u += ((x & (y ^ z)) ^ z) + SHA1_W(i) + 0x5A827999 + std::rotl(v, 5), x = std::rotl(x, 30)
 #define SHA1_R2(v, x, y, z, u, i) u += (x ^ y ^ z) + SHA1_W(i) + 0x6ED9EBA1 + std::rotl(v, 5), x = std::rotl(x, 30)
 #define SHA1_R3(v, x, y, z, u, i) \
   u += (((x | y) & z) | (x & y)) + SHA1_W(i) + 0x8F1BBCDC + std::rotl(v, 5), x = std::rotl(x, 30)
@@ -29,7 +32,7 @@ namespace {
 
 }  // namespace
 
-void TNxSHA1Hash::Compress(std::uint32_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) const {
+void Sha1CompressPortable(std::uint32_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) {
   for (; ACount--; ABlocks += 64) {
     std::uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = LoadBE<std::uint32_t>(ABlocks + 4 * i);
@@ -61,3 +64,17 @@ void TNxSHA1Hash::Compress(std::uint32_t* AHash, const std::uint8_t* ABlocks, st
     AHash[4] += e;
   }
 }
+
+namespace {
+#ifdef QV_DIGEST_X86
+bool HasShaNi(const TNxCpuFeatures& AFeatures) { return AFeatures.Sha; }
+#endif
+constexpr TNxDigestPath<TNxSHA1Hash::TCompress> Paths[] = {
+#ifdef QV_DIGEST_X86
+    {"shani", HasShaNi, Sha1CompressShaNi},
+#endif
+    {"portable", AlwaysUsable, Sha1CompressPortable},
+};
+}  // namespace
+
+std::span<const TNxDigestPath<TNxSHA1Hash::TCompress>> TNxSHA1Hash::Paths() { return ::Paths; }

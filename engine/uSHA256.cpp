@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "isa/uDigestIsa.h"
+
 namespace {
 
-constexpr std::uint32_t K[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
-};
+constexpr const auto& K = Sha256RoundConstants;
 
 constexpr std::uint32_t Sha224Init[8] = {0xc1059ed8, 0x367cd507, 0x3070dd17, 0xf70e5939,
                                          0xffc00b31, 0x68581511, 0x64f98fa7, 0xbefa4fa4};
@@ -22,8 +15,11 @@ constexpr std::uint32_t Sha256Init[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa
 
 }  // namespace
 
-void TNxSHA224Hash::LoadInitialState(std::uint32_t* AHash) const { std::copy_n(Sha224Init, 8, AHash); }
-void TNxSHA256Hash::LoadInitialState(std::uint32_t* AHash) const { std::copy_n(Sha256Init, 8, AHash); }
+const std::uint32_t* Sha256InitialState(TNxHash AHash) { return AHash == hshSha224 ? Sha224Init : Sha256Init; }
+
+void TNxSHA256Base::LoadInitialState(std::uint32_t* AHash) const {
+  std::copy_n(Sha256InitialState(HashAlgorithm()), 8, AHash);
+}
 
 namespace {
 
@@ -34,7 +30,8 @@ inline std::uint32_t sigma1(std::uint32_t x) { return std::rotr(x, 17) ^ std::ro
 
 // One round; the caller renames the registers instead of shifting them. Maj reuses
 // a^b of the round before (it is this round's b^c) and hands its own a^b on.
-inline void Round(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e, std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t kw, std::uint32_t& bc) {
+inline void Round(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e, std::uint32_t f, std::uint32_t g,
+                  std::uint32_t& h, std::uint32_t kw, std::uint32_t& bc) {
   const std::uint32_t t1 = h + Sigma1(e) + (g ^ (e & (f ^ g))) + kw;
   const std::uint32_t ab = a ^ b;
   d += t1;
@@ -44,7 +41,7 @@ inline void Round(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint3
 
 }  // namespace
 
-void TNxSHA256Base::Compress(std::uint32_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) const {
+void Sha256CompressPortable(std::uint32_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) {
   for (; ACount--; ABlocks += 64) {
     std::uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = LoadBE<std::uint32_t>(ABlocks + 4 * i);
@@ -85,3 +82,32 @@ void TNxSHA256Base::Compress(std::uint32_t* AHash, const std::uint8_t* ABlocks, 
     AHash[7] += h;
   }
 }
+
+// Code paths, best first.
+namespace {
+#ifdef QV_DIGEST_X86
+bool HasShaNi(const TNxCpuFeatures& AFeatures) { return AFeatures.Sha; }
+#endif
+constexpr TNxDigestPath<TNxSha256Compress> Paths[] = {
+#ifdef QV_DIGEST_X86
+    {"shani", HasShaNi, Sha256CompressShaNi},
+#endif
+    {"portable", AlwaysUsable, Sha256CompressPortable},
+};
+}  // namespace
+
+std::span<const TNxDigestPath<TNxSha256Compress>> Sha256Paths() { return Paths; }
+
+namespace {
+void LanesPortable(std::uint32_t* AStates, std::size_t ALanes, const std::uint8_t* ABlocks, std::size_t ACount) {
+  for (std::size_t l = 0; l < ALanes; ++l) Sha256CompressPortable(AStates + 8 * l, ABlocks, ACount);
+}
+constexpr TNxLanePath<std::uint32_t> LanePaths[] = {
+#ifdef QV_DIGEST_X86
+    {"shani", HasShaNi, Sha256LanesShaNi, 2},
+#endif
+    {"portable", AlwaysUsable, LanesPortable, 0},
+};
+}  // namespace
+
+std::span<const TNxLanePath<std::uint32_t>> Sha256LanePaths() { return LanePaths; }

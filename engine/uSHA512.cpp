@@ -2,26 +2,11 @@
 
 #include <algorithm>
 
+#include "isa/uDigestIsa.h"
+
 namespace {
 
-constexpr std::uint64_t K[80] = {
-    0x428a2f98d728ae22, 0x7137449123ef65cd, 0xb5c0fbcfec4d3b2f, 0xe9b5dba58189dbbc, 0x3956c25bf348b538,
-    0x59f111f1b605d019, 0x923f82a4af194f9b, 0xab1c5ed5da6d8118, 0xd807aa98a3030242, 0x12835b0145706fbe,
-    0x243185be4ee4b28c, 0x550c7dc3d5ffb4e2, 0x72be5d74f27b896f, 0x80deb1fe3b1696b1, 0x9bdc06a725c71235,
-    0xc19bf174cf692694, 0xe49b69c19ef14ad2, 0xefbe4786384f25e3, 0x0fc19dc68b8cd5b5, 0x240ca1cc77ac9c65,
-    0x2de92c6f592b0275, 0x4a7484aa6ea6e483, 0x5cb0a9dcbd41fbd4, 0x76f988da831153b5, 0x983e5152ee66dfab,
-    0xa831c66d2db43210, 0xb00327c898fb213f, 0xbf597fc7beef0ee4, 0xc6e00bf33da88fc2, 0xd5a79147930aa725,
-    0x06ca6351e003826f, 0x142929670a0e6e70, 0x27b70a8546d22ffc, 0x2e1b21385c26c926, 0x4d2c6dfc5ac42aed,
-    0x53380d139d95b3df, 0x650a73548baf63de, 0x766a0abb3c77b2a8, 0x81c2c92e47edaee6, 0x92722c851482353b,
-    0xa2bfe8a14cf10364, 0xa81a664bbc423001, 0xc24b8b70d0f89791, 0xc76c51a30654be30, 0xd192e819d6ef5218,
-    0xd69906245565a910, 0xf40e35855771202a, 0x106aa07032bbd1b8, 0x19a4c116b8d2d0c8, 0x1e376c085141ab53,
-    0x2748774cdf8eeb99, 0x34b0bcb5e19b48a8, 0x391c0cb3c5c95a63, 0x4ed8aa4ae3418acb, 0x5b9cca4f7763e373,
-    0x682e6ff3d6b2b8a3, 0x748f82ee5defb2fc, 0x78a5636f43172f60, 0x84c87814a1f0ab72, 0x8cc702081a6439ec,
-    0x90befffa23631e28, 0xa4506cebde82bde9, 0xbef9a3f7b2c67915, 0xc67178f2e372532b, 0xca273eceea26619c,
-    0xd186b8c721c0c207, 0xeada7dd6cde0eb1e, 0xf57d4f7fee6ed178, 0x06f067aa72176fba, 0x0a637dc5a2c898a6,
-    0x113f9804bef90dae, 0x1b710b35131c471b, 0x28db77f523047d84, 0x32caab7b40c72493, 0x3c9ebe0a15c9bebc,
-    0x431d67c49c100d4c, 0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817,
-};
+constexpr const auto& K = Sha512RoundConstants;
 
 constexpr std::uint64_t Sha384Init[8] = {0xcbbb9d5dc1059ed8, 0x629a292a367cd507, 0x9159015a3070dd17,
                                          0x152fecd8f70e5939, 0x67332667ffc00b31, 0x8eb44a8768581511,
@@ -38,10 +23,18 @@ constexpr std::uint64_t Sha512256Init[8] = {0x22312194FC2BF72C, 0x9F555FA3C84C64
 
 }  // namespace
 
-void TNxSHA384Hash::LoadInitialState(std::uint64_t* AHash) const { std::copy_n(Sha384Init, 8, AHash); }
-void TNxSHA512Hash::LoadInitialState(std::uint64_t* AHash) const { std::copy_n(Sha512Init, 8, AHash); }
-void TNxSHA512224Hash::LoadInitialState(std::uint64_t* AHash) const { std::copy_n(Sha512224Init, 8, AHash); }
-void TNxSHA512256Hash::LoadInitialState(std::uint64_t* AHash) const { std::copy_n(Sha512256Init, 8, AHash); }
+const std::uint64_t* Sha512InitialState(TNxHash AHash) {
+  switch (AHash) {
+    case hshSha384: return Sha384Init;
+    case hshSha512224: return Sha512224Init;
+    case hshSha512256: return Sha512256Init;
+    default: return Sha512Init;
+  }
+}
+
+void TNxSHA512Base::LoadInitialState(std::uint64_t* AHash) const {
+  std::copy_n(Sha512InitialState(HashAlgorithm()), 8, AHash);
+}
 
 namespace {
 
@@ -52,7 +45,8 @@ inline std::uint64_t sigma1(std::uint64_t x) { return std::rotr(x, 19) ^ std::ro
 
 // One round; the caller renames the registers instead of shifting them. Maj reuses
 // a^b of the round before (it is this round's b^c) and hands its own a^b on.
-inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t& d, std::uint64_t e, std::uint64_t f, std::uint64_t g, std::uint64_t& h, std::uint64_t kw, std::uint64_t& bc) {
+inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t& d, std::uint64_t e, std::uint64_t f, std::uint64_t g,
+                  std::uint64_t& h, std::uint64_t kw, std::uint64_t& bc) {
   const std::uint64_t t1 = h + Sigma1(e) + (g ^ (e & (f ^ g))) + kw;
   const std::uint64_t ab = a ^ b;
   d += t1;
@@ -62,7 +56,7 @@ inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t& d, std::uint6
 
 }  // namespace
 
-void TNxSHA512Base::Compress(std::uint64_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) const {
+void Sha512CompressPortable(std::uint64_t* AHash, const std::uint8_t* ABlocks, std::size_t ACount) {
   for (; ACount--; ABlocks += 128) {
     std::uint64_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = LoadBE<std::uint64_t>(ABlocks + 8 * i);
@@ -103,3 +97,44 @@ void TNxSHA512Base::Compress(std::uint64_t* AHash, const std::uint8_t* ABlocks, 
     AHash[7] += h;
   }
 }
+
+// Code paths, best first.
+namespace {
+#ifdef QV_DIGEST_X86
+bool HasAvx512(const TNxCpuFeatures& AFeatures) { return AFeatures.Avx512 && AFeatures.Bmi2; }
+bool HasAvx2(const TNxCpuFeatures& AFeatures) { return AFeatures.Avx2 && AFeatures.Bmi2; }
+#endif
+constexpr TNxDigestPath<TNxSha512Compress> Paths[] = {
+#ifdef QV_DIGEST_X86
+    {"avx512", HasAvx512, Sha512CompressAvx512},
+    {"avx2", HasAvx2, Sha512CompressAvx2},
+#endif
+    {"portable", AlwaysUsable, Sha512CompressPortable},
+};
+}  // namespace
+
+std::span<const TNxDigestPath<TNxSha512Compress>> Sha512Paths() { return Paths; }
+
+namespace {
+void LanesPortable(std::uint64_t* AStates, std::size_t ALanes, const std::uint8_t* ABlocks, std::size_t ACount) {
+  for (std::size_t l = 0; l < ALanes; ++l) Sha512CompressPortable(AStates + 8 * l, ABlocks, ACount);
+}
+#ifdef QV_DIGEST_X86
+// Lanes on AVX2 pay from three variants on when one alone runs in general registers
+// (64-bit), from two when it runs in a vector lane too (32-bit).
+#ifdef __x86_64__
+constexpr std::size_t Avx2MinLanes = 3;
+#else
+constexpr std::size_t Avx2MinLanes = 2;
+#endif
+#endif
+constexpr TNxLanePath<std::uint64_t> LanePaths[] = {
+#ifdef QV_DIGEST_X86
+    {"avx512", HasAvx512, Sha512LanesAvx512, 2},
+    {"avx2", HasAvx2, Sha512LanesAvx2, Avx2MinLanes},
+#endif
+    {"portable", AlwaysUsable, LanesPortable, 0},
+};
+}  // namespace
+
+std::span<const TNxLanePath<std::uint64_t>> Sha512LanePaths() { return LanePaths; }

@@ -12,7 +12,7 @@ native_only=false
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
-  libpcre2-dev libpugixml-dev googletest coreutils libssl-dev zlib1g-dev libbenchmark-dev
+  libpcre2-dev libpugixml-dev googletest coreutils libssl-dev zlib1g-dev libbenchmark-dev libgcrypt20-dev libdeflate-dev
 )
 $native_only || packages+=(
   dpkg-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64

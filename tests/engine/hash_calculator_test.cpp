@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,47 @@
 
 namespace {
 
-// Counts every byte the worker reads, to show each item is read once.
+// Holds the worker inside one chosen read until the test lets it go, so that a message
+// can arrive at a known point while a chunk is being read ahead.
+class TReadGate {
+ public:
+  explicit TReadGate(int AReadNumber) : FReadNumber(AReadNumber) {}
+  // Called by the stream on the worker's thread before each read.
+  void BeforeRead() {
+    std::unique_lock lock(FMutex);
+    if (++FReads != FReadNumber) return;
+    FHeld = true;
+    FChanged.notify_all();
+    FChanged.wait(lock, [this] { return FReleased; });
+  }
+  bool WaitUntilHeld() {
+    std::unique_lock lock(FMutex);
+    return FChanged.wait_for(lock, std::chrono::seconds(30), [this] { return FHeld; });
+  }
+  void Release() {
+    std::lock_guard lock(FMutex);
+    FReleased = true;
+    FChanged.notify_all();
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  const int FReadNumber;
+  int FReads = 0;
+  bool FHeld = false;
+  bool FReleased = false;
+};
+
+// Counts every byte the worker reads, to show each item is read once; optionally
+// returns short reads and holds one read at a gate.
 class TCountingStream final : public TNxStream {
  public:
-  TCountingStream(TNxStreamPtr AInner, std::int64_t& ACount) : FInner(std::move(AInner)), FCount(ACount) {}
+  TCountingStream(TNxStreamPtr AInner, std::int64_t& ACount, std::int64_t AMaxRead, TReadGate* AGate)
+      : FInner(std::move(AInner)), FCount(ACount), FMaxRead(AMaxRead), FGate(AGate) {}
   std::int64_t Read(void* ABuffer, std::int64_t ACount) override {
-    const std::int64_t n = FInner->Read(ABuffer, ACount);
+    if (FGate) FGate->BeforeRead();
+    const std::int64_t n = FInner->Read(ABuffer, FMaxRead > 0 ? std::min(ACount, FMaxRead) : ACount);
     FCount += n > 0 ? n : 0;
     return n;
   }
@@ -28,17 +65,21 @@ class TCountingStream final : public TNxStream {
  private:
   TNxStreamPtr FInner;
   std::int64_t& FCount;
+  std::int64_t FMaxRead;
+  TReadGate* FGate;
 };
 
 class TCountingCalculator final : public TNxHashCalculator {
  public:
   using TNxHashCalculator::TNxHashCalculator;
   std::int64_t BytesRead = 0;
+  std::int64_t MaxRead = 0;  // above 0: no read returns more
+  TReadGate* Gate = nullptr;
 
  protected:
   std::unique_ptr<TNxHashRequest> CreateRequest(TNxHashes AHashes, TNxFileHashInfo* AInfo) override {
     auto request = TNxHashCalculator::CreateRequest(AHashes, AInfo);
-    request->SetStream(std::make_unique<TCountingStream>(request->TakeStream(), BytesRead));
+    request->SetStream(std::make_unique<TCountingStream>(request->TakeStream(), BytesRead, MaxRead, Gate));
     return request;
   }
 };
@@ -118,6 +159,67 @@ TEST_F(HashCalculator, EveryAlgorithmFromOneReadOfEachByte) {
   EXPECT_EQ(Calc.BytesRead, static_cast<std::int64_t>(size));
   for (int i = 0; i < HashCount; ++i)
     EXPECT_EQ(info->GetDigest(HashAt(i))->ToString(), ExpectedDigest(HashAt(i), size)) << HashDisplayName(HashAt(i));
+}
+
+TEST_F(HashCalculator, SiblingsSharingLanesAndShortReadsGiveEachDigest) {
+  // Selections that put siblings into shared units (where the processor allows) next to
+  // algorithms alone, over reads that return less than asked.
+  const std::size_t size = 2 * HashCalcChunkSize + 777;
+  const TNxHashes sets[] = {
+      {hshSha384, hshSha512},
+      {hshSha224, hshSha256, hshCrc32},
+      {hshMd5, hshSha384, hshSha512224, hshSha512256},
+      {hshSha512256},
+  };
+  int n = 0;
+  for (std::int64_t maxRead : {std::int64_t{0}, std::int64_t{1000}}) {
+    for (TNxHashes hashes : sets) {
+      Calc.MaxRead = maxRead;
+      Calc.BytesRead = 0;
+      TNxFileHashInfo* info = AddFile("set" + std::to_string(n++), size);
+      ASSERT_EQ(Calc.CalculateFile(info, hashes), cfrOK);
+      ASSERT_TRUE(RunUntilIdle());
+      EXPECT_EQ(Calc.BytesRead, static_cast<std::int64_t>(size));
+      for (TNxHash h : hashes)
+        EXPECT_EQ(info->GetDigest(h)->ToString(), ExpectedDigest(h, size))
+            << HashDisplayName(h) << ", reads of at most " << maxRead;
+    }
+  }
+}
+
+TEST_F(HashCalculator, CancelWhileReadingAheadDropsTheChunkInHand) {
+  // Read 3 is the read-ahead of the third chunk while the second is hashed.
+  TReadGate gate(3);
+  Calc.Gate = &gate;
+  TNxFileHashInfo* info = AddFile("ahead", 10 * HashCalcChunkSize);
+  ASSERT_EQ(Calc.CalculateFile(info, TNxHashes::All()), cfrOK);
+  ASSERT_TRUE(gate.WaitUntilHeld());
+  Calc.CancelCalculation();
+  gate.Release();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log.back(), "canceled");
+  EXPECT_EQ(info->Status(), fhsCanceled);
+  EXPECT_EQ(Calc.BytesRead, static_cast<std::int64_t>(3 * HashCalcChunkSize))
+      << "no read after the cancel, and never more than one chunk ahead";
+}
+
+TEST_F(HashCalculator, PauseWhileReadingAheadStopsReadingUntilResumed) {
+  TReadGate gate(3);
+  Calc.Gate = &gate;
+  const std::size_t size = 10 * HashCalcChunkSize;
+  TNxFileHashInfo* info = AddFile("pause", size);
+  ASSERT_EQ(Calc.CalculateFile(info, {hshSha1, hshSha512, hshSha384}), cfrOK);
+  ASSERT_TRUE(gate.WaitUntilHeld());
+  Calc.PauseCalculation();
+  gate.Release();
+  ASSERT_TRUE(RunUntilLogged("paused"));
+  EXPECT_EQ(Calc.BytesRead, static_cast<std::int64_t>(3 * HashCalcChunkSize));
+  Calc.ResumeCalculation();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log.back(), "complete");
+  EXPECT_EQ(Calc.BytesRead, static_cast<std::int64_t>(size));
+  for (TNxHash h : {hshSha1, hshSha512, hshSha384})
+    EXPECT_EQ(info->GetDigest(h)->ToString(), ExpectedDigest(h, size)) << HashDisplayName(h);
 }
 
 TEST_F(HashCalculator, ProgressPerChunkFromOneMebibyte) {

@@ -1,17 +1,18 @@
-// Every algorithm against published and generated known answers, fed whole, byte by
-// byte and in chunks that straddle block edges, by a fresh and by a reused object.
+// Every algorithm on every code path against published and generated known answers,
+// fed whole, byte by byte and in chunks that straddle block edges, by a fresh and by a
+// reused object. A path this processor lacks is skipped.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
+#include "DigestPaths.h"
 #include "VectorFile.h"
 #include "uHash.h"
 
 namespace {
-
-class HashVectors : public testing::TestWithParam<const char*> {};
 
 std::string Feed(INxHashAlgorithm& AAlgo, const TNxBytes& AInput, std::size_t AChunk) {
   AAlgo.HashInit();
@@ -31,13 +32,31 @@ std::string FeedRandomSplits(INxHashAlgorithm& AAlgo, const TNxBytes& AInput, st
   return AAlgo.HashFinalStr(dotHexLowerCase);
 }
 
+// Each file is read once for all paths: building the million-byte inputs is slow in
+// sanitizer builds.
+const std::vector<TVectorEntry>& Entries(const std::string& AFile) {
+  static std::map<std::string, std::vector<TVectorEntry>> loaded;
+  auto it = loaded.find(AFile);
+  if (it == loaded.end())
+    it = loaded.emplace(AFile, LoadVectorFile(std::string(QV_TEST_DATA_DIR) + "/hash/" + AFile)).first;
+  return it->second;
+}
+
+using TFileAndPath = std::tuple<const char*, std::string>;
+
+class HashVectors : public testing::TestWithParam<TFileAndPath> {};
+
 TEST_P(HashVectors, MatchWholeSplitAndReused) {
-  const auto entries = LoadVectorFile(std::string(QV_TEST_DATA_DIR) + "/hash/" + GetParam());
+  const auto& [file, path] = GetParam();
+  const auto& entries = Entries(file);
   ASSERT_FALSE(entries.empty());
   std::mt19937 random(20261213);
+  int tested = 0;
   for (const TVectorEntry& e : entries) {
+    auto algo = CreateHashAlgorithm(e.Algorithm, path);
+    if (!algo) continue;
+    ++tested;
     SCOPED_TRACE(e.Where);
-    auto algo = CreateHashAlgorithm(e.Algorithm);
     EXPECT_EQ(algo->HashFull(e.Input.data(), e.Input.size())->AsString(dotHexLowerCase), e.Expected);
     // The same object again, now after a finish: it must start from a clean context.
     const std::size_t chunks[] = {1, 3, 63, 65, 127, 129, 131070};
@@ -49,39 +68,87 @@ TEST_P(HashVectors, MatchWholeSplitAndReused) {
       EXPECT_EQ(FeedRandomSplits(*algo, e.Input, random), e.Expected) << "random splits";
     }
   }
+  if (tested == 0) GTEST_SKIP() << "no algorithm of " << file << " has the path " << path << " on this processor";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HashVectors, testing::Values("published.vec", "boundaries.vec"));
+std::string CaseName(const testing::TestParamInfo<TFileAndPath>& AInfo) {
+  std::string file = std::get<0>(AInfo.param);
+  return file.substr(0, file.find('.')) + "_" + std::get<1>(AInfo.param);
+}
 
-TEST(HashUpdate, ZeroLengthUpdatesChangeNothing) {
+INSTANTIATE_TEST_SUITE_P(Files, HashVectors,
+                         testing::Combine(testing::Values("published.vec", "boundaries.vec"),
+                                          testing::ValuesIn(AllDigestPaths())),
+                         CaseName);
+
+// Edge cases of the incremental contract, on every path.
+class HashPaths : public testing::TestWithParam<std::string> {
+ protected:
+  // The algorithms that have this path here.
+  std::vector<TNxHash> Algorithms() const {
+    std::vector<TNxHash> result;
+    for (int i = 0; i < HashCount; ++i)
+      if (HasUsableProvider(HashAt(i), GetParam())) result.push_back(HashAt(i));
+    return result;
+  }
+  void SetUp() override {
+    if (Algorithms().empty()) GTEST_SKIP() << "this processor lacks " << GetParam();
+  }
+};
+
+TEST_P(HashPaths, ZeroLengthUpdatesChangeNothing) {
   const std::string text = "abc";
-  for (int i = 0; i < HashCount; ++i) {
-    auto a = CreateHashAlgorithm(HashAt(i));
-    auto b = CreateHashAlgorithm(HashAt(i));
+  for (TNxHash h : Algorithms()) {
+    auto a = CreateHashAlgorithm(h, GetParam());
+    auto b = CreateHashAlgorithm(h, "portable");
     a->HashInit();
     a->HashUpdate(nullptr, 0);
     a->HashUpdate(text.data(), 1);
     a->HashUpdate(text.data() + 1, 0);
     a->HashUpdate(text.data() + 1, 2);
     EXPECT_EQ(a->HashFinalStr(dotHexLowerCase), b->HashFull(text.data(), text.size())->AsString(dotHexLowerCase))
-        << HashDisplayName(HashAt(i));
+        << HashDisplayName(h);
   }
 }
 
-TEST(HashUpdate, UnalignedInputGivesTheSameDigest) {
-  // CRC-32 walks bytewise up to an aligned address; every start offset must agree.
+TEST_P(HashPaths, UnalignedInputGivesTheSameDigest) {
+  // The table-driven CRC-32 walks bytewise up to an aligned address, the vector paths
+  // load unaligned: every start offset must agree.
   std::vector<std::uint8_t> storage(1024 + 8);
   for (std::size_t i = 0; i < storage.size(); ++i) storage[i] = PatternByte(i);
-  for (int i = 0; i < HashCount; ++i) {
-    auto algo = CreateHashAlgorithm(HashAt(i));
+  for (TNxHash h : Algorithms()) {
+    auto algo = CreateHashAlgorithm(h, GetParam());
     std::vector<std::uint8_t> aligned(storage.begin() + 3, storage.begin() + 3 + 1000);
     const std::string expected = algo->HashFull(aligned.data(), aligned.size())->AsString(dotHexLowerCase);
     for (std::size_t offset = 0; offset < 8; ++offset) {
       std::copy(aligned.begin(), aligned.end(), storage.begin() + offset);
       EXPECT_EQ(algo->HashFull(storage.data() + offset, aligned.size())->AsString(dotHexLowerCase), expected)
-          << HashDisplayName(HashAt(i)) << " at offset " << offset;
+          << HashDisplayName(h) << " at offset " << offset;
     }
   }
 }
+
+// Every length up to a few folds and blocks, at several alignments, against the
+// portable code: the vector paths change strategy at 16, 64 and 256 bytes and take
+// the unaligned head and the tail separately.
+TEST_P(HashPaths, EveryLengthAndAlignmentAgreesWithPortable) {
+  std::vector<std::uint8_t> storage(1100 + 64);
+  for (std::size_t i = 0; i < storage.size(); ++i) storage[i] = PatternByte(i);
+  for (TNxHash h : Algorithms()) {
+    auto ours = CreateHashAlgorithm(h, GetParam());
+    auto portable = CreateHashAlgorithm(h, "portable");
+    for (std::size_t offset : {0, 1, 7, 33}) {
+      for (std::size_t length = 0; length <= 1100; length += (length < 300 ? 1 : 37)) {
+        const std::uint8_t* data = storage.data() + offset;
+        ASSERT_EQ(ours->HashFull(data, length)->AsString(dotHexLowerCase),
+                  portable->HashFull(data, length)->AsString(dotHexLowerCase))
+            << HashDisplayName(h) << ", " << length << " bytes at offset " << offset;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HashPaths, testing::ValuesIn(AllDigestPaths()),
+                         [](const testing::TestParamInfo<std::string>& AInfo) { return AInfo.param; });
 
 }  // namespace
