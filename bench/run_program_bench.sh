@@ -30,18 +30,12 @@ cat "$data" >/dev/null  # into the page cache
 
 rhash_eight="crc32,md5,ripemd160,sha1,sha224,sha256,sha384,sha512"
 names=(quorvex8 rhash8 quorvex10 quorvex256 openssl256 sha256sum)
-declare -A label command
-label[quorvex8]="quorvex-cli hash -a $rhash_eight"
+declare -A command
 command[quorvex8]="$cli hash -a $rhash_eight"
-label[rhash8]="rhash --crc32 --md5 --ripemd160 --sha1 --sha224 --sha256 --sha384 --sha512"
 command[rhash8]="rhash --crc32 --md5 --ripemd160 --sha1 --sha224 --sha256 --sha384 --sha512"
-label[quorvex10]="quorvex-cli hash -a all"
 command[quorvex10]="$cli hash -a all"
-label[quorvex256]="quorvex-cli hash -a sha256"
 command[quorvex256]="$cli hash -a sha256"
-label[openssl256]="openssl dgst -sha256"
 command[openssl256]="openssl dgst -sha256"
-label[sha256sum]="sha256sum"
 command[sha256sum]="sha256sum"
 
 # Seconds and peak KiB of one run of command $1 with the arguments that follow.
@@ -78,7 +72,7 @@ echo
 echo "| command | seconds | MB/s | peak RSS (KiB) |"
 echo "|---|---|---|---|"
 for n in "${names[@]}"; do
-  awk -v l="${label[$n]}" -v us="${best[$n]}" -v mb="$(mbps "${best[$n]}")" -v k="${peak[$n]}" \
+  awk -v l="${command[$n]/#$cli/quorvex-cli}" -v us="${best[$n]}" -v mb="$(mbps "${best[$n]}")" -v k="${peak[$n]}" \
     'BEGIN { printf "| %s | %.2f | %s | %s |\n", l, us / 1e6, mb, k }'
 done
 echo

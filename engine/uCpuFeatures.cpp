@@ -19,11 +19,6 @@ unsigned long long ReadXcr0() {
 }
 #endif
 
-bool PortableForced() {
-  const char* value = std::getenv("QV_DIGEST_PORTABLE");
-  return value && *value && std::strcmp(value, "0") != 0;
-}
-
 }  // namespace
 
 TNxCpuFeatures DetectCpuFeatures() {
@@ -50,7 +45,12 @@ TNxCpuFeatures DetectCpuFeatures() {
   return f;
 }
 
+bool DigestPortableForced() {
+  const char* value = std::getenv("QV_DIGEST_PORTABLE");
+  return value && *value && std::strcmp(value, "0") != 0;
+}
+
 const TNxCpuFeatures& CpuFeatures() {
-  static const TNxCpuFeatures features = PortableForced() ? TNxCpuFeatures{} : DetectCpuFeatures();
+  static const TNxCpuFeatures features = DigestPortableForced() ? TNxCpuFeatures{} : DetectCpuFeatures();
   return features;
 }

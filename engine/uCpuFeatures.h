@@ -17,5 +17,8 @@ struct TNxCpuFeatures {
 
 const TNxCpuFeatures& CpuFeatures();
 
+// QV_DIGEST_PORTABLE is set to anything but "0".
+bool DigestPortableForced();
+
 // What the processor offers, whatever the environment says.
 TNxCpuFeatures DetectCpuFeatures();

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "uCpuFeatures.h"
+#include "uHash.h"
 
 template <typename TFn>
 struct TNxDigestPath {
@@ -47,4 +49,12 @@ const TPath* FindUsablePath(std::span<const TPath> APaths, std::string_view ANam
   for (const auto& p : APaths)
     if (p.Name == AName) return p.Usable(CpuFeatures()) ? &p : nullptr;
   return nullptr;
+}
+
+// The paths' names, best first, and whether this processor can run each.
+template <typename TPath>
+std::vector<TNxHashProvider> PathProviders(std::span<const TPath> APaths) {
+  std::vector<TNxHashProvider> result;
+  for (const auto& p : APaths) result.push_back({p.Name, p.Usable(CpuFeatures())});
+  return result;
 }

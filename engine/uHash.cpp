@@ -45,19 +45,23 @@ INxHashAlgorithmPtr MakeOn(std::string_view AProvider) {
 
 template <typename T>
 std::vector<TNxHashProvider> ProvidersOf() {
-  std::vector<TNxHashProvider> result;
-  for (const auto& p : T::Paths()) result.push_back({p.Name, p.Usable(CpuFeatures())});
-  return result;
+  return PathProviders(T::Paths());
+}
+
+template <typename T>
+std::string_view BestPathOf() {
+  return BestPath(T::Paths()).Name;
 }
 
 struct TCreator {
   INxHashAlgorithmPtr (*Best)();
   INxHashAlgorithmPtr (*On)(std::string_view);
   std::vector<TNxHashProvider> (*Providers)();
+  std::string_view (*BestName)();
 };
 
 template <typename T>
-constexpr TCreator CreatorOf{Make<T>, MakeOn<T>, ProvidersOf<T>};
+constexpr TCreator CreatorOf{Make<T>, MakeOn<T>, ProvidersOf<T>, BestPathOf<T>};
 
 constexpr THashTable<TCreator> Creators = {
     CreatorOf<TNxCRC32Hash>,     CreatorOf<TNxMD5Hash>,    CreatorOf<TNxRIPEMD160Hash>, CreatorOf<TNxSHA1Hash>,
@@ -75,8 +79,4 @@ INxHashAlgorithmPtr CreateHashAlgorithm(TNxHash AHash, std::string_view AProvide
 
 std::vector<TNxHashProvider> HashProviders(TNxHash AHash) { return Creators[Ord(AHash)].Providers(); }
 
-std::string_view HashProvider(TNxHash AHash) {
-  for (const TNxHashProvider& p : HashProviders(AHash))
-    if (p.Usable) return p.Name;
-  return "portable";
-}
+std::string_view HashProvider(TNxHash AHash) { return Creators[Ord(AHash)].BestName(); }

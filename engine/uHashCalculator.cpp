@@ -8,7 +8,6 @@
 
 void TNxHashAlgorithmList::SetHashes(TNxHashes AHashes) {
   Clear();
-  FHashes = AHashes;
   for (TNxHashes group : HashLaneGroups(AHashes)) {
     FUnits.push_back(CreateHashLanes(group));
     FUnits.back()->HashInit();
@@ -29,7 +28,6 @@ void TNxHashAlgorithmList::AddFinalDigests(const INxDigestList& AList) {
 
 void TNxHashAlgorithmList::Clear() {
   FUnits.clear();
-  FHashes = {};
 }
 
 // --- request ----------------------------------------------------------------------------

@@ -71,7 +71,6 @@ class TNxHashAlgorithmList {
  public:
   // Afterwards exactly AHashes are present, in fresh, initialised units.
   void SetHashes(TNxHashes AHashes);
-  TNxHashes Hashes() const { return FHashes; }
   const std::vector<INxHashLanesPtr>& Units() const { return FUnits; }
   // Every unit absorbs the bytes, one after another on the calling thread.
   void HashUpdate(const void* ABuffer, std::size_t ASize);
@@ -80,7 +79,6 @@ class TNxHashAlgorithmList {
   void Clear();
 
  private:
-  TNxHashes FHashes;
   std::vector<INxHashLanesPtr> FUnits;  // in ordinal order of their first algorithms
 };
 

@@ -83,13 +83,6 @@ class TNxSingleLane final : public INxHashLanes {
   std::string_view FProvider;
 };
 
-template <typename TWord>
-std::vector<TNxHashProvider> ProvidersOf(std::span<const TNxLanePath<TWord>> APaths) {
-  std::vector<TNxHashProvider> result;
-  for (const auto& p : APaths) result.push_back({p.Name, p.Usable(CpuFeatures())});
-  return result;
-}
-
 // Whether AHashes (siblings of one family) share a unit on the family's best lane path.
 template <typename TWord>
 bool SharesLanes(TNxHashes AHashes, std::span<const TNxLanePath<TWord>> APaths) {
@@ -148,7 +141,7 @@ INxHashLanesPtr CreateHashLanes(TNxHashes AHashes, std::string_view AProvider) {
 }
 
 std::vector<TNxHashProvider> HashLaneProviders(TNxHash AHash) {
-  if (Sha256Family.Contains(AHash)) return ProvidersOf(Sha256LanePaths());
-  if (Sha512Family.Contains(AHash)) return ProvidersOf(Sha512LanePaths());
+  if (Sha256Family.Contains(AHash)) return PathProviders(Sha256LanePaths());
+  if (Sha512Family.Contains(AHash)) return PathProviders(Sha512LanePaths());
   return {};
 }

@@ -9,15 +9,16 @@
 
 #include "uHashLanes.h"
 
+inline void AddPathNames(std::vector<std::string>& ANames, const std::vector<TNxHashProvider>& AProviders) {
+  for (const TNxHashProvider& p : AProviders)
+    if (std::find(ANames.begin(), ANames.end(), p.Name) == ANames.end()) ANames.emplace_back(p.Name);
+}
+
 inline std::vector<std::string> AllDigestPaths() {
   std::vector<std::string> names;
-  auto add = [&](const std::vector<TNxHashProvider>& AProviders) {
-    for (const TNxHashProvider& p : AProviders)
-      if (std::find(names.begin(), names.end(), p.Name) == names.end()) names.emplace_back(p.Name);
-  };
   for (int i = 0; i < HashCount; ++i) {
-    add(HashProviders(HashAt(i)));
-    add(HashLaneProviders(HashAt(i)));
+    AddPathNames(names, HashProviders(HashAt(i)));
+    AddPathNames(names, HashLaneProviders(HashAt(i)));
   }
   return names;
 }
@@ -25,9 +26,7 @@ inline std::vector<std::string> AllDigestPaths() {
 // The lane paths alone (shared message schedules of the SHA-2 families).
 inline std::vector<std::string> AllLanePaths() {
   std::vector<std::string> names;
-  for (int i = 0; i < HashCount; ++i)
-    for (const TNxHashProvider& p : HashLaneProviders(HashAt(i)))
-      if (std::find(names.begin(), names.end(), p.Name) == names.end()) names.emplace_back(p.Name);
+  for (int i = 0; i < HashCount; ++i) AddPathNames(names, HashLaneProviders(HashAt(i)));
   return names;
 }
 

@@ -4,25 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "uCpuFeatures.h"
 #include "uHashLanes.h"
 
 namespace {
-
-bool PortableForced() {
-  const char* v = std::getenv("QV_DIGEST_PORTABLE");
-  return v && *v && std::strcmp(v, "0") != 0;
-}
 
 void ExpectBestFirstPortableLast(const std::vector<TNxHashProvider>& AProviders, std::string_view AInUse) {
   ASSERT_FALSE(AProviders.empty());
   EXPECT_EQ(AProviders.back().Name, "portable");
   EXPECT_TRUE(AProviders.back().Usable);
   for (const TNxHashProvider& p : AProviders) {
-    if (PortableForced()) {
+    if (DigestPortableForced()) {
       EXPECT_EQ(p.Usable, p.Name == "portable") << p.Name;
     }
     if (p.Usable) {
@@ -66,7 +58,7 @@ TEST(DigestPaths, FeaturesHangTogether) {
   EXPECT_TRUE(!detected.Vpclmul || (detected.Avx512 && detected.Pclmul));
   EXPECT_TRUE(!detected.Sha || detected.Sse41);
   const TNxCpuFeatures& used = CpuFeatures();
-  if (PortableForced()) {
+  if (DigestPortableForced()) {
     EXPECT_FALSE(used.Sse41 || used.Pclmul || used.Avx || used.Avx2 || used.Sha || used.Avx512 || used.Vpclmul);
   } else {
     EXPECT_EQ(used.Sha, detected.Sha);
