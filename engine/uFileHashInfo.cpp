@@ -35,6 +35,23 @@ std::uint32_t FileHashCode(std::string_view AFileName, std::int64_t AOffset, std
   return h;
 }
 
+bool SameFileName(std::string_view A, std::string_view B) {
+#if defined(_WIN32)
+  return SameTextAscii(A, B);
+#else
+  return A == B;
+#endif
+}
+
+int CompareFileNames(std::string_view A, std::string_view B) {
+  const int order = CompareTextAscii(A, B);
+#if defined(_WIN32)
+  return order;
+#else
+  return order != 0 ? order : A.compare(B);
+#endif
+}
+
 TNxFileHashInfo::TNxFileHashInfo(const std::string& AFileCaption, std::int64_t AOffset, std::int64_t ABlockSize)
     : FFileCaption(AFileCaption),
       FFileName(AFileCaption),
@@ -233,4 +250,14 @@ INxDigest TNxFileHashInfo::SetDigest(const INxDigest& ADigest) {
   INxDigest added = AfterDigestAdded(FDigests->Add(ADigest), old, FComparisonDigests != nullptr);
   if (added && FOwner) FOwner->RaiseUpdateStatistics();
   return added;
+}
+
+void TNxFileHashInfo::ClearDigests(TNxHashes AHashes) {
+  const TNxHashes cleared = AHashes.Empty() ? TNxHashes::All() : AHashes;
+  const TNxFileDigestMatch old = GetDigestsMatchStatus();
+  FDigests->Clear(AHashes);
+  if (FDigestComparisons) FDigestComparisons->Remove(cleared);
+  if (!FOwner) return;
+  FOwner->CountMatchChange(old, GetDigestsMatchStatus());
+  FOwner->RaiseUpdateStatistics();
 }

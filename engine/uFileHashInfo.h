@@ -38,6 +38,7 @@ class TNxComparisonMap {
  public:
   bool Find(TNxHash AHash, TDigestComparisonResult& AResult) const;
   void Store(TNxHash AHash, TDigestComparisonResult AResult);
+  void Remove(TNxHashes AHashes) { FPresent = FPresent - AHashes; }
   void Clear() { FPresent = {}; }
   // Any dcrNotEqual: unmatched; else any dcrEqual: all match; else unavailable.
   TNxFileDigestMatch MatchStatus() const;
@@ -109,6 +110,9 @@ class TNxFileHashInfo {
   INxDigest SetComparisonDigest(const INxDigest& ADigest);
   INxDigest SetDigest(TNxHash AHash, std::string_view ADigest, TNxDigestOutputType AFormat);
   INxDigest SetDigest(const INxDigest& ADigest);
+  // Drops the computed digests of AHashes (all when empty) with their comparisons, so
+  // that the match state and the queue's statistics follow.
+  void ClearDigests(TNxHashes AHashes);
   // Only for an unresolved record: resolves again; true when it now resolves.
   bool TryResolve();
 
@@ -126,6 +130,7 @@ class TNxFileHashInfo {
   TNxFileHashInfo* FPrev = nullptr;
   TNxFileHashInfo* FNext = nullptr;
   std::uint64_t FSequence = 0;  // queue order, for picking the first of several matches
+  std::size_t FOrderedIndex = 0;  // the record's place in the container's ordered list
   std::string FFileCaption;
   std::string FFileName;
   INxDigestList FDigests;
@@ -143,5 +148,10 @@ class TNxFileHashInfo {
   bool FQueued = true;
 };
 
-// Case-insensitive for ASCII letters only, like every name comparison of the queue.
+// Case-insensitive for ASCII letters only, so that names equal under SameFileName hash alike.
 std::uint32_t FileHashCode(std::string_view AFileName, std::int64_t AOffset, std::int64_t ABlockSize);
+// The queue's name rule: Windows file systems ignore the case of ASCII letters, POSIX
+// ones tell A.TXT from a.txt.
+bool SameFileName(std::string_view A, std::string_view B);
+// The order of the queue's sorted list: ASCII letters without case, then (POSIX) exact.
+int CompareFileNames(std::string_view A, std::string_view B);

@@ -67,17 +67,16 @@ void TNxFileHashList::CountQueued(bool AQueued) {
 
 void TNxFileHashList::CountMatchChange(TNxFileDigestMatch AOld, TNxFileDigestMatch ANew) {
   if (AOld == ANew) return;
-  if (AOld == fdmUnavailable && ANew == fdmAllMatch) {
-    ++FStatistics.Match;
-  } else if (AOld == fdmUnavailable && ANew == fdmContainsUnmatch) {
-    ++FStatistics.NoMatch;
-  } else if (AOld == fdmContainsUnmatch && ANew == fdmAllMatch) {
-    --FStatistics.NoMatch;
-    ++FStatistics.Match;
-  } else if (AOld == fdmAllMatch && ANew == fdmContainsUnmatch) {
-    --FStatistics.Match;
-    ++FStatistics.NoMatch;
-  }
+  auto counter = [this](TNxFileDigestMatch AMatch) -> int* {
+    switch (AMatch) {
+      case fdmContainsUnmatch: return &FStatistics.NoMatch;
+      case fdmAllMatch: return &FStatistics.Match;
+      case fdmUnavailable: break;
+    }
+    return nullptr;
+  };
+  if (int* old = counter(AOld)) *old = std::max(0, *old - 1);
+  if (int* now = counter(ANew)) ++*now;
 }
 
 bool TNxFileHashList::UpdateFileInfoStatus(TNxFileHashInfo* AFileInfo, TFileHashStatus AStatus) {
@@ -97,7 +96,7 @@ bool TNxFileHashList::IsDuplicate(std::uint32_t AHashCode, const std::string& AF
   auto [first, last] = FIndex.equal_range(AHashCode);
   for (auto it = first; it != last; ++it) {
     const TNxFileHashInfo* r = it->second;
-    if (r->FOffset == AOffset && r->FBlockSize == ABlockSize && SameTextAscii(r->FFileName, AFileName)) return true;
+    if (r->FOffset == AOffset && r->FBlockSize == ABlockSize && SameFileName(r->FFileName, AFileName)) return true;
   }
   return false;
 }
@@ -140,6 +139,18 @@ void TNxFileHashList::Reindex(TNxFileHashInfo* AInfo, std::uint32_t AOldHashCode
   FIndex.emplace(AInfo->FHashCode, AInfo);
 }
 
+void TNxFileHashList::AppendOrdered(TNxFileHashInfo* AInfo) {
+  AInfo->FOrderedIndex = FList.size();
+  FList.push_back(AInfo);
+}
+
+void TNxFileHashList::CompactOrdered() {
+  if (FListHoles == 0) return;
+  std::erase(FList, nullptr);
+  for (std::size_t i = 0; i < FList.size(); ++i) FList[i]->FOrderedIndex = i;
+  FListHoles = 0;
+}
+
 TNxFileHashInfoPtr TNxFileHashList::NewRecord(const std::string& AFile, std::int64_t AOffset,
                                               std::int64_t ABlockSize) const {
   std::string fullName;
@@ -168,7 +179,7 @@ bool TNxFileHashList::Add(const std::string& AFile, const std::string& AFullPath
   if (!accepted) return false;
   if (IsDuplicate(FileHashCode(AFullPath, AOffset, ALength), AFullPath, AOffset, ALength)) return false;
   auto record = std::make_unique<TNxFileHashInfo>(AFile, AFullPath, APathType, ASize, AOffset, ALength);
-  FList.push_back(record.get());
+  AppendOrdered(record.get());
   AFileInfo = Attach(std::move(record));
   return true;
 }
@@ -176,7 +187,7 @@ bool TNxFileHashList::Add(const std::string& AFile, const std::string& AFullPath
 bool TNxFileHashList::Add(TNxFileHashInfoPtr& AFile) {
   if (!AFile || AFile->FContainer) return false;
   if (IsDuplicate(AFile->FHashCode, AFile->FFileName, AFile->FOffset, AFile->FBlockSize)) return false;
-  FList.push_back(AFile.get());
+  AppendOrdered(AFile.get());
   Attach(std::move(AFile));
   return true;
 }
@@ -184,13 +195,14 @@ bool TNxFileHashList::Add(TNxFileHashInfoPtr& AFile) {
 int TNxFileHashList::Add(const std::vector<std::string>& AFiles, std::vector<TNxFileHashInfo*>* AAdded,
                          bool ASorted) {
   if (AFiles.empty()) return 0;
+  TStatisticsUpdate update(*this);
   if (ASorted && Count() > 0) return AddSortedMerge(AFiles, AAdded);
   int added = 0;
   for (const std::string& file : AFiles) {
     TNxFileHashInfo* info = nullptr;
     if (ASorted) {  // an empty queue takes the names as they come, without duplicate tests
       auto record = NewRecord(file, 0, 0);
-      FList.push_back(record.get());
+      AppendOrdered(record.get());
       info = Attach(std::move(record));
     } else if (!Add(file, info)) {
       continue;
@@ -204,13 +216,14 @@ int TNxFileHashList::Add(const std::vector<std::string>& AFiles, std::vector<TNx
 int TNxFileHashList::AddSortedMerge(const std::vector<std::string>& AFiles, std::vector<TNxFileHashInfo*>* AAdded) {
   // One pass over both ordered sequences: the same result as inserting each name at its
   // place in the ordered list, without moving the list's tail for every insertion.
+  CompactOrdered();
   std::vector<TNxFileHashInfo*> merged;
   merged.reserve(FList.size() + AFiles.size());
   std::size_t j = 0;
   int added = 0;
   for (const std::string& file : AFiles) {
     int order = 1;
-    while (j < FList.size() && (order = CompareTextAscii(file, FList[j]->FFileName)) > 0) merged.push_back(FList[j++]);
+    while (j < FList.size() && (order = CompareFileNames(file, FList[j]->FFileName)) > 0) merged.push_back(FList[j++]);
     if (j < FList.size() && order == 0) continue;  // already queued
     auto record = NewRecord(file, 0, 0);
     merged.push_back(record.get());
@@ -220,11 +233,13 @@ int TNxFileHashList::AddSortedMerge(const std::vector<std::string>& AFiles, std:
   }
   merged.insert(merged.end(), FList.begin() + static_cast<std::ptrdiff_t>(j), FList.end());
   FList = std::move(merged);
+  for (std::size_t i = 0; i < FList.size(); ++i) FList[i]->FOrderedIndex = i;
   return added;
 }
 
 bool TNxFileHashList::Add(TNxFileHashInfoList& AFileList, std::vector<TNxFileHashInfo*>* AAdded,
                           std::vector<TNxFileHashInfo*>* AUpdated) {
+  TStatisticsUpdate update(*this);
   bool changed = false;
   for (TNxFileHashInfoPtr& loaded : AFileList) {
     if (!loaded) continue;
@@ -274,6 +289,7 @@ void TNxFileHashList::Clear() {
   }
   FHead = FTail = nullptr;
   FList.clear();
+  FListHoles = 0;
   FIndex.clear();
   EndStatisticsUpdate();
 }
@@ -281,8 +297,15 @@ void TNxFileHashList::Clear() {
 void TNxFileHashList::Delete(TNxFileHashInfo* AInfo) {
   if (!AInfo || AInfo->FContainer != this) return;
   if (OnFileRemove) OnFileRemove(*this, *AInfo);
-  FList.erase(std::find(FList.begin(), FList.end(), AInfo));
+  FList[AInfo->FOrderedIndex] = nullptr;
+  // Compacting once holes make up half the list keeps each removal constant on average.
+  if (++FListHoles > FList.size() / 2) CompactOrdered();
   Detach(AInfo);  // the returned owner frees the record
+}
+
+void TNxFileHashList::Delete(const std::vector<TNxFileHashInfo*>& AInfos) {
+  TStatisticsUpdate update(*this);
+  for (TNxFileHashInfo* info : AInfos) Delete(info);
 }
 
 void TNxFileHashList::CopyToList(std::vector<TNxFileHashInfo*>& AList) const {
@@ -296,7 +319,7 @@ TNxFileHashInfo* TNxFileHashList::Find(const std::string& AFile, std::int64_t AO
   auto [first, last] = FIndex.equal_range(FileHashCode(AFile, AOffset, ALength));
   for (auto it = first; it != last; ++it) {
     TNxFileHashInfo* r = it->second;
-    if (r->FOffset == AOffset && r->FBlockSize == ALength && SameTextAscii(r->FFileName, AFile) &&
+    if (r->FOffset == AOffset && r->FBlockSize == ALength && SameFileName(r->FFileName, AFile) &&
         (!best || r->FSequence < best->FSequence))
       best = r;
   }

@@ -50,8 +50,11 @@ class TNxFileHashList {
 
   void Clear();
   void CopyToList(std::vector<TNxFileHashInfo*>& AList) const;
-  int Count() const { return static_cast<int>(FList.size()); }
+  int Count() const { return static_cast<int>(FList.size() - FListHoles); }
+  // Removes and frees the record; constant time apart from the view's handlers.
   void Delete(TNxFileHashInfo* AInfo);
+  // Removes many records with one statistics update.
+  void Delete(const std::vector<TNxFileHashInfo*>& AInfos);
   TNxFileHashInfo* Find(const std::string& AFile, std::int64_t AOffset, std::int64_t ALength) const;
   // AFile itself when it comes first in queue order, else the first record naming the same item.
   TNxFileHashInfo* Find(const TNxFileHashInfo* AFile) const;
@@ -75,6 +78,17 @@ class TNxFileHashList {
 
   void BeginStatisticsUpdate() { ++FUpdatingStatistics; }
   void EndStatisticsUpdate();
+  // Begin and end of a statistics update for one scope.
+  class TStatisticsUpdate {
+   public:
+    explicit TStatisticsUpdate(TNxFileHashList& AList) : FList(AList) { FList.BeginStatisticsUpdate(); }
+    ~TStatisticsUpdate() { FList.EndStatisticsUpdate(); }
+    TStatisticsUpdate(const TStatisticsUpdate&) = delete;
+    TStatisticsUpdate& operator=(const TStatisticsUpdate&) = delete;
+
+   private:
+    TNxFileHashList& FList;
+  };
 
   bool IgnorePathNotExist() const { return FIgnorePathNotExist; }
   void SetIgnorePathNotExist(bool AValue) { FIgnorePathNotExist = AValue; }
@@ -117,12 +131,18 @@ class TNxFileHashList {
   TNxFileHashInfoPtr Detach(TNxFileHashInfo* AInfo);
   void Reindex(TNxFileHashInfo* AInfo, std::uint32_t AOldHashCode);
   TNxFileHashInfoPtr NewRecord(const std::string& AFile, std::int64_t AOffset, std::int64_t ABlockSize) const;
+  void AppendOrdered(TNxFileHashInfo* AInfo);
+  // Closes the holes that removals leave in the ordered list.
+  void CompactOrdered();
   int AddSortedMerge(const std::vector<std::string>& AFiles, std::vector<TNxFileHashInfo*>* AAdded);
 
   TNxFileHashInfo* FHead = nullptr;
   TNxFileHashInfo* FTail = nullptr;
   std::uint64_t FNextSequence = 0;
-  std::vector<TNxFileHashInfo*> FList;  // every record once; sorted insertions merge into it
+  // Every record once; sorted insertions merge into it. A removal leaves a hole (null)
+  // that the next merge or a later compaction closes, so removing is not a linear search.
+  std::vector<TNxFileHashInfo*> FList;
+  std::size_t FListHoles = 0;
   std::unordered_multimap<std::uint32_t, TNxFileHashInfo*> FIndex;
   int FQueuedCount = 0;
   TNxFileHashListStatistics FStatistics;

@@ -115,6 +115,7 @@ void TNxHashCalculator::StartCalculator() {
 
 void TNxHashCalculator::StopCalculator(bool AWait) {
   if (!FCalculatorTask) return;
+  FStopping = true;
   FCalculatorTask->Terminate();
   if (FCurrentFile) FCanceling = true;
   if (AWait && FCalculatorTask) FCalculatorTask->WaitFor();
@@ -125,7 +126,10 @@ void TNxHashCalculator::StopCalculator(bool AWait) {
 TNxCalculateFunctionReturn TNxHashCalculator::CalculateFile(TNxFileHashInfo* AFileInfo, TNxHashes ARequestHashes,
                                                              TNxCalculateOptions AOptions) {
   if (!AFileInfo || FCurrentFile) return cfrNotSent;
-  AFileInfo->Digests()->Clear(ARequestHashes);
+  // A worker told to end may already be past reading its channel: a request sent now
+  // could vanish with it, leaving its record in progress for good.
+  if (FStopping) return cfrCalculatorError;
+  AFileInfo->ClearDigests(ARequestHashes);
   const TNxHashes hashes = ARequestHashes.Empty() ? AFileInfo->RequestHashes() : ARequestHashes;
   if (hashes.Empty()) return cfrNotSent;
   auto request = CreateRequest(hashes, AFileInfo);
@@ -135,11 +139,13 @@ TNxCalculateFunctionReturn TNxHashCalculator::CalculateFile(TNxFileHashInfo* AFi
   if (!FCalculatorTask) return cfrCalculatorError;
   if (!Send({HashCalcMsg::Calculate, std::unique_ptr<TNxTaskObject>(std::move(request))})) return cfrCalculatorError;
   FCurrentFile = AFileInfo;
+  FCanceling = false;
   return cfrOK;
 }
 
 void TNxHashCalculator::CancelCalculation() {
-  if (!FCalculatorTask || FCanceling) return;
+  // Between records there is nothing to skip; a flag set now would swallow the next skip.
+  if (!FCalculatorTask || !FCurrentFile || FCanceling) return;
   Send({HashCalcMsg::Cancel, {}});
   FCanceling = true;
 }
@@ -159,6 +165,8 @@ bool TNxHashCalculator::GetCurrentFileInfo(TNxFileHashInfo*& AFileInfo) const {
 }
 
 void TNxHashCalculator::FinishRecord(TNxFileHashInfo* AInfo, TFileHashStatus AOtherwise) {
+  FCurrentFile = nullptr;
+  FCanceling = false;
   AInfo->SetQueued(false);
   AInfo->SetStatus(AInfo->HasDigestValues() ? fhsComplete : AOtherwise);
 }
@@ -183,15 +191,11 @@ void TNxHashCalculator::HandleMessage(TNxTaskControl&, TNxTaskMessage& AMessage)
     case HashCalcMsg::EndingIdle:
       if (TNxFileHashInfo* info = FCurrentFile) {
         FinishRecord(info, fhsCanceled);
-        FCurrentFile = nullptr;
-        FCanceling = false;
         if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
       }
       break;
     case HashCalcMsg::EndingWithRecord:
       if (TNxFileHashInfo* info = RecordOf(AMessage)) {
-        FCurrentFile = nullptr;
-        FCanceling = false;
         FinishRecord(info, fhsCanceled);
         if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
       }
@@ -213,19 +217,14 @@ void TNxHashCalculator::HandleMessage(TNxTaskControl&, TNxTaskMessage& AMessage)
       const auto* digests = shared ? dynamic_cast<const TNxDigestInfo*>(shared->get()) : nullptr;
       if (!digests) break;
       TNxFileHashInfo* info = digests->GetInfo();
-      FCurrentFile = nullptr;
-      FCanceling = false;
-      info->SetQueued(false);
       for (const INxDigest& d : *digests->GetList()) info->SetDigest(d);
-      info->SetStatus(fhsComplete);
+      FinishRecord(info, fhsComplete);
       if (OnCalculationComplete) OnCalculationComplete(*this, *info);
       break;
     }
     case HashCalcMsg::Canceled:
     case HashCalcMsg::Failed:
       if (TNxFileHashInfo* info = RecordOf(AMessage)) {
-        FCurrentFile = nullptr;
-        FCanceling = false;
         FinishRecord(info, AMessage.MsgID == HashCalcMsg::Canceled ? fhsCanceled : fhsErrorCannotOpenFile);
         if (OnCalculationError) OnCalculationError(*this, *info);
       }
@@ -237,8 +236,12 @@ void TNxHashCalculator::HandleMessage(TNxTaskControl&, TNxTaskMessage& AMessage)
 void TNxHashCalculator::HandleTerminated(TNxTaskControl& ATask) {
   if (FCalculatorTask.get() != &ATask) return;
   FCalculatorTask.reset();
-  FCurrentFile = nullptr;
-  FCanceling = false;
+  FStopping = false;
+  // A worker that ended without its closing message (it threw) still owes the record an end.
+  if (TNxFileHashInfo* info = FCurrentFile) {
+    FinishRecord(info, fhsCanceled);
+    if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
+  }
 }
 
 // --- text hashing -------------------------------------------------------------------------

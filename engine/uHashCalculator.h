@@ -22,7 +22,7 @@ enum class TNxCalculateFunctionReturn : std::uint8_t {
   cfrOK,               // request sent
   cfrNotSent,          // nothing to do, or busy with another record
   cfrError,            // the file could not be opened
-  cfrCalculatorError,  // the worker could not be started
+  cfrCalculatorError,  // the worker could not be started, or is still stopping
 };
 using enum TNxCalculateFunctionReturn;
 
@@ -95,6 +95,8 @@ class TNxHashRequest final : public TNxTaskObject {
   TNxHashes Hashes() const { return FHashes; }
   std::int64_t Offset() const { return FOffset; }
   std::int64_t Size() const { return FSize; }
+  // Below 0: unknown, read to the end of the stream.
+  void SetSize(std::int64_t ASize) { FSize = ASize; }
   bool IsOpen() const { return FStreamHandle != InvalidNativeHandle && FStreamHandle != 0; }
   TNxCalculateOptions Options() const { return FOptions; }
   void SetOptions(TNxCalculateOptions AOptions) { FOptions = AOptions; }
@@ -135,6 +137,8 @@ class TNxHashCalculator {
   bool IsCanceling() const { return FCanceling; }
   bool IsPaused() const { return FCurrentFile && FCurrentFile->Status() == fhsPaused; }
   bool IsRunning() const { return FCalculatorTask != nullptr; }
+  // Stopped, and the worker's end not yet reported: no new record is taken until it is.
+  bool IsStopping() const { return FStopping; }
 
   // Synchronous hashing on the calling thread; false when AHashes is empty or AResults absent.
   static bool HashString(const TNxBytes& AData, TNxHashes AHashes, const INxDigestList& AResults);
@@ -169,11 +173,13 @@ class TNxHashCalculator {
   void HandleMessage(TNxTaskControl& ATask, TNxTaskMessage& AMessage);
   void HandleTerminated(TNxTaskControl& ATask);
   bool Send(TNxTaskMessage&& AMessage);
-  // Ends the record as the worker left it: complete when it holds digests, else AOtherwise.
+  // Ends the record as the worker left it (complete when it holds digests, else
+  // AOtherwise) and makes the calculator idle.
   void FinishRecord(TNxFileHashInfo* AInfo, TFileHashStatus AOtherwise);
 
   TNxFileHashInfo* FCurrentFile = nullptr;
   bool FCanceling = false;
+  bool FStopping = false;
   std::unique_ptr<TNxTaskControl> FCalculatorTask;
   TNxTaskMonitor FCalculatorMonitor;
 };

@@ -51,18 +51,21 @@ bool THashCalculatorWorker::HashStream(TNxStream& AStream, std::int64_t ARemaini
   std::int64_t ahead = 0;  // bytes of the next chunk already in the other buffer, or the failed read's result
   bool haveAhead = false;
   const auto chunkFor = [](std::int64_t ARest) {
-    return static_cast<std::int64_t>(std::min<std::uint64_t>(ARest, HashCalcChunkSize));
+    return ARest < 0 ? std::int64_t{HashCalcChunkSize}
+                     : static_cast<std::int64_t>(std::min<std::uint64_t>(ARest, HashCalcChunkSize));
   };
-  while (ARemaining > 0 && !FCanceled) {
+  // An unknown size (below 0) reads until the stream ends.
+  const bool toTheEnd = ARemaining < 0;
+  while ((toTheEnd || ARemaining > 0) && !FCanceled) {
     if (!CheckMessages() || FCanceled) break;
     if (AProgress.GetTick() == 0) AProgress.SetCurrentValue(0);  // the 0 % mark, once
     const std::int64_t got = haveAhead ? ahead : AStream.Read(FBuffers[current].data(), chunkFor(ARemaining));
-    if (got <= 0) return false;
-    ARemaining -= got;
+    if (got <= 0) return toTheEnd;
+    if (!toTheEnd) ARemaining -= got;
     const int next = current ^ 1;
     haveAhead = false;
     FTeam.Run(FBuffers[current].data(), static_cast<std::size_t>(got), [&] {
-      if (ARemaining <= 0) return;
+      if (ARemaining == 0) return;
       ahead = AStream.Read(FBuffers[next].data(), chunkFor(ARemaining));
       haveAhead = true;
     });
@@ -111,12 +114,14 @@ void THashCalculatorWorker::DoCalc() {
     FTeam.SetUnits(std::move(units));
 
     bool readFailure = false;
-    if (remaining > 0) {
+    if (remaining != 0) {
       TNxStream& stream = *request->Stream();
-      if (request->Offset() > 0) stream.Seek(request->Offset(), soBeginning);
+      // Hashing from the wrong place would report the wrong bytes as the block's digests.
+      const bool positioned =
+          request->Offset() <= 0 || stream.Seek(request->Offset(), soBeginning) == request->Offset();
       const bool perChunk = remaining >= HashCalcPerChunkProgressFrom;
       if (request->Options().Contains(rcoPaused) && !EnterPausedState()) break;
-      readFailure = !HashStream(stream, remaining, progress, perChunk);
+      readFailure = !positioned || !HashStream(stream, remaining, progress, perChunk);
     }
     if (FTerminated) break;
 

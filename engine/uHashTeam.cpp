@@ -65,10 +65,11 @@ TNxHashTeam::~TNxHashTeam() {
   for (std::thread& t : FHelpers) t.join();
 }
 
-unsigned TNxHashTeam::DefaultHelpers() {
-  const unsigned cores = std::thread::hardware_concurrency();
+unsigned TNxHashTeam::DefaultHelpers() { return DefaultHelpers(std::thread::hardware_concurrency()); }
+
+unsigned TNxHashTeam::DefaultHelpers(unsigned ACores) {
   constexpr unsigned mostUnits = 6;  // CRC-32, MD5, RIPEMD-160, SHA-1 and the two SHA-2 families
-  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, mostUnits - 1);
+  return std::clamp(ACores > 1 ? ACores - 1 : 1u, 1u, mostUnits - 1);
 }
 
 void TNxHashTeam::SetUnits(std::vector<INxHashLanes*> AUnits) {

@@ -31,6 +31,8 @@ class TNxHashTeam {
   // Helpers for this machine: one per further core, at least one (so that reading
   // overlaps hashing even on a single core) and no more than units can use.
   static unsigned DefaultHelpers();
+  // The helpers for ACores processor cores.
+  static unsigned DefaultHelpers(unsigned ACores);
 
   // The units of the following calls, and their first guess at relative costs.
   void SetUnits(std::vector<INxHashLanes*> AUnits);

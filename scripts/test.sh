@@ -14,6 +14,19 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset"
 done
 
+# The threaded parts (calculator, hash team, task framework) under ThreadSanitizer.
+echo "== tsan"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+tsan_status=0
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+for run in "tests/engine/queue_tests" "tests/engine/queue_tests portable" "tests/tasks/tasks_tests"; do
+  set -- $run
+  QV_DIGEST_PORTABLE=$([ "${2:-}" = portable ] && echo 1 || echo 0) \
+    "build/tsan/$1" --gtest_brief=1 || tsan_status=1
+done
+unset TSAN_OPTIONS
+
 # Bounded fuzzing of the parsers that read files users bring; a finding fails the run.
 echo "== fuzz"
 cmake --preset fuzz >/dev/null
@@ -55,4 +68,5 @@ for preset in "${presets[@]}"; do
   ctest --preset "$preset" -j2 || status=1
 done
 [ $fuzz_status -eq 0 ] || { echo "fuzzing found a failing input (see build/fuzz)"; status=1; }
+[ $tsan_status -eq 0 ] || { echo "ThreadSanitizer run failed (see == tsan above)"; status=1; }
 exit $status

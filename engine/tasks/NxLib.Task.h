@@ -154,8 +154,10 @@ class TNxTaskDispatcher {
  public:
   virtual ~TNxTaskDispatcher() = default;
   // Called from any thread: arrange for AMonitor.ProcessMessages() on the owner's thread.
-  // A monitor asks again only after it has delivered, so every wake-up must be kept.
-  virtual void Wake(const TNxTaskMonitor::TWeakRef& AMonitor) = 0;
+  // A monitor asks again only after it has delivered, so every wake-up must be kept;
+  // false when it could not be arranged, and the monitor then asks again with the next
+  // message its tasks send.
+  virtual bool Wake(const TNxTaskMonitor::TWeakRef& AMonitor) = 0;
 };
 
 // The portable dispatcher: wake-ups queue up until the owner's thread drains them.
@@ -163,7 +165,7 @@ class TNxQueueDispatcher final : public TNxTaskDispatcher {
  public:
   TNxQueueDispatcher();
   ~TNxQueueDispatcher() override;
-  void Wake(const TNxTaskMonitor::TWeakRef& AMonitor) override;
+  bool Wake(const TNxTaskMonitor::TWeakRef& AMonitor) override;
   // Delivers every queued wake-up; returns how many there were.
   int ProcessPending();
   // Waits up to ATimeoutMs for a wake-up and delivers all that are queued; false on timeout.

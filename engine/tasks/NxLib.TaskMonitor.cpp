@@ -20,7 +20,9 @@ TNxTaskControl* ControlOf(TNxTaskControl::TState& ATask) {
 void TNxTaskMonitor::TState::RequestWake() {
   if (FWakePending.exchange(true)) return;
   std::lock_guard lock(FWakeLock);
-  if (FDispatcher) FDispatcher->Wake(TWeakRef(weak_from_this()));
+  // A wake-up that could not be arranged must not leave the flag set: no later message
+  // would ask again, and delivery would stall for good.
+  if (FDispatcher && !FDispatcher->Wake(TWeakRef(weak_from_this()))) FWakePending.store(false);
 }
 
 void TNxTaskMonitor::TState::Watch(const TTask& ATask) {

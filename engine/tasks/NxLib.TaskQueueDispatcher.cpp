@@ -17,12 +17,13 @@ TNxQueueDispatcher::TNxQueueDispatcher() : FState(std::make_shared<TState>()) {}
 
 TNxQueueDispatcher::~TNxQueueDispatcher() = default;
 
-void TNxQueueDispatcher::Wake(const TNxTaskMonitor::TWeakRef& AMonitor) {
+bool TNxQueueDispatcher::Wake(const TNxTaskMonitor::TWeakRef& AMonitor) {
   {
     std::lock_guard lock(FState->FLock);
     FState->FQueue.push_back(AMonitor);
   }
   FState->FQueued.notify_all();
+  return true;
 }
 
 int TNxQueueDispatcher::ProcessPending() {

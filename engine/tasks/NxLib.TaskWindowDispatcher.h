@@ -13,8 +13,10 @@ struct TNxWindowDispatcherState;
 
 class TNxWindowDispatcher final : public TNxTaskDispatcher {
  public:
+  // Posts AMessage to the window; PostMessageW unless a test stands in for it.
+  using TPostWake = bool (*)(void* AWindow, unsigned AMessage);
   // Creates the window on the calling thread, which must then run a message loop.
-  TNxWindowDispatcher();
+  explicit TNxWindowDispatcher(TPostWake APost = nullptr);
   // On the same thread; posted wake-ups die with the window.
   ~TNxWindowDispatcher() override;
   TNxWindowDispatcher(const TNxWindowDispatcher&) = delete;
@@ -22,7 +24,7 @@ class TNxWindowDispatcher final : public TNxTaskDispatcher {
 
   // False when the window could not be created: wake-ups then go nowhere.
   bool Valid() const;
-  void Wake(const TNxTaskMonitor::TWeakRef& AMonitor) override;
+  bool Wake(const TNxTaskMonitor::TWeakRef& AMonitor) override;
 
  private:
   std::shared_ptr<TNxWindowDispatcherState> FState;

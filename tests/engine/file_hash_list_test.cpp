@@ -20,6 +20,13 @@ std::vector<std::string> QueueNames(const TNxFileHashList& AList) {
   return names;
 }
 
+// Windows file systems ignore the case of ASCII letters; POSIX ones do not.
+#if defined(_WIN32)
+constexpr bool NamesIgnoreCase = true;
+#else
+constexpr bool NamesIgnoreCase = false;
+#endif
+
 class FileHashList : public testing::Test {
  protected:
   TTempFiles Files;
@@ -44,13 +51,13 @@ TEST_F(FileHashList, DuplicatesAreTheSameNameOffsetAndBlock) {
   std::string upper = a;
   std::transform(upper.end() - 5, upper.end(), upper.end() - 5, [](char c) { return static_cast<char>(std::toupper(c)); });
   const Row rows[] = {
-      {a, 0, 0, false},           {upper, 0, 0, false},  // ASCII case does not matter
+      {a, 0, 0, false},           {upper, 0, 0, !NamesIgnoreCase},
       {a, 100, 50, true},         {a, 100, 50, false},   // a block is an item of its own, once
       {a, 100, 0, true},          {a, 0, 50, true},
       {nonAscii, 0, 0, true},
   };
   for (const Row& r : rows) EXPECT_EQ(List.Add(r.name, info, r.offset, r.length), r.added) << r.name << " " << r.offset;
-  EXPECT_EQ(List.Count(), 5);
+  EXPECT_EQ(List.Count(), NamesIgnoreCase ? 5 : 6);
 
   // Letters outside ASCII are not folded: É differs from é (the name need not exist).
   EXPECT_TRUE(List.Add(Files.Path("\xC3\x89t\xC3\xA9.txt"), info));
@@ -177,9 +184,16 @@ TEST_F(FileHashList, SortedBulkAddMergesWithoutDuplicates) {
   std::vector<std::string> second{Files.Write("a", "a"), Files.Path("B"), Files.Write("c", "c"), Files.Path("d"),
                                   Files.Write("e", "e")};
   added.clear();
-  EXPECT_EQ(List.Add(second, &added, true), 3) << "names already queued (any ASCII case) are skipped";
-  EXPECT_EQ(QueueNames(List), (std::vector<std::string>{Files.Path("b"), Files.Path("d"), Files.Path("a"),
-                                                        Files.Path("c"), Files.Path("e")}));
+  if (NamesIgnoreCase) {
+    EXPECT_EQ(List.Add(second, &added, true), 3) << "names already queued (any ASCII case) are skipped";
+    EXPECT_EQ(QueueNames(List), (std::vector<std::string>{Files.Path("b"), Files.Path("d"), Files.Path("a"),
+                                                          Files.Path("c"), Files.Path("e")}));
+  } else {
+    EXPECT_EQ(List.Add(second, &added, true), 4) << "B is another file than b";
+    EXPECT_EQ(QueueNames(List), (std::vector<std::string>{Files.Path("b"), Files.Path("d"), Files.Path("a"),
+                                                          Files.Path("B"), Files.Path("c"), Files.Path("e")}));
+    EXPECT_EQ(List.Add(std::vector<std::string>{Files.Path("B"), Files.Path("b")}, nullptr, true), 0);
+  }
   // The ordered list stays sorted: a further merge still finds every name.
   EXPECT_EQ(List.Add(std::vector<std::string>{Files.Path("a"), Files.Path("c"), Files.Path("e")}, nullptr, true), 0);
   EXPECT_EQ(List.Add(std::vector<std::string>{Files.Path("a"), Files.Write("f", "f")}, nullptr, false), 1);
@@ -215,6 +229,40 @@ TEST_F(FileHashList, MergingLoadedRecords) {
   loaded.push_back(std::make_unique<TNxFileHashInfo>(Files.Path("gone too"), 0, 0));
   EXPECT_FALSE(List.Add(loaded, nullptr, nullptr));
   EXPECT_EQ(List.Count(), 3);
+}
+
+TEST_F(FileHashList, BulkChangesRaiseStatisticsOnceAndRemovalKeepsTheOrder) {
+  int updates = 0, removed = 0;
+  List.OnUpdateStatistics = [&](TNxFileHashList&) { ++updates; };
+  List.OnFileRemove = [&](TNxFileHashList&, TNxFileHashInfo&) { ++removed; };
+  std::vector<std::string> names;
+  for (char c = 'a'; c <= 'j'; ++c) names.push_back(Files.Write(std::string(1, c), std::string(1, c)));
+  std::vector<TNxFileHashInfo*> added;
+  ASSERT_EQ(List.Add(names, &added, true), 10);
+  EXPECT_EQ(updates, 1) << "the sorted add into an empty queue";
+  ASSERT_EQ(List.Add(std::vector<std::string>{Files.Write("k", "k"), Files.Write("l", "l")}, &added, true), 2);
+  EXPECT_EQ(updates, 2) << "the sorted merge";
+
+  TNxFileHashInfoList loaded;
+  for (const char* name : {"m", "n", "o"}) loaded.push_back(std::make_unique<TNxFileHashInfo>(Files.Write(name, name), 0, 0));
+  ASSERT_TRUE(List.Add(loaded, &added, nullptr));
+  EXPECT_EQ(updates, 3) << "the merge of loaded records";
+
+  // Every other record, then one alone: the queue order and the ordered list both stay whole.
+  std::vector<TNxFileHashInfo*> everyOther;
+  for (std::size_t i = 0; i < added.size(); i += 2) everyOther.push_back(added[i]);
+  List.Delete(everyOther);
+  EXPECT_EQ(updates, 4);
+  EXPECT_EQ(removed, 8);
+  List.Delete(added[1]);
+  EXPECT_EQ(List.Count(), 6);
+  EXPECT_EQ(QueueNames(List), (std::vector<std::string>{Files.Path("d"), Files.Path("f"), Files.Path("h"),
+                                                        Files.Path("j"), Files.Path("l"), Files.Path("n")}));
+  // A later sorted merge takes back exactly the removed names, in order.
+  std::vector<std::string> all = names;
+  all.insert(all.end(), {Files.Path("k"), Files.Path("l")});
+  EXPECT_EQ(List.Add(all, nullptr, true), 7);
+  EXPECT_EQ(List.Count(), 13);
 }
 
 }  // namespace

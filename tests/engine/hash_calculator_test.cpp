@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempFiles.h"
@@ -58,9 +60,12 @@ class TCountingStream final : public TNxStream {
     FCount += n > 0 ? n : 0;
     return n;
   }
-  std::int64_t Seek(std::int64_t AOffset, TNxSeekOrigin AOrigin) override { return FInner->Seek(AOffset, AOrigin); }
+  std::int64_t Seek(std::int64_t AOffset, TNxSeekOrigin AOrigin) override {
+    return FailSeek ? 0 : FInner->Seek(AOffset, AOrigin);
+  }
   std::int64_t Size() override { return FInner->Size(); }
   TNxNativeHandle Handle() const override { return FInner->Handle(); }
+  bool FailSeek = false;
 
  private:
   TNxStreamPtr FInner;
@@ -75,11 +80,16 @@ class TCountingCalculator final : public TNxHashCalculator {
   std::int64_t BytesRead = 0;
   std::int64_t MaxRead = 0;  // above 0: no read returns more
   TReadGate* Gate = nullptr;
+  bool FailSeek = false;
+  bool UnknownSize = false;
 
  protected:
   std::unique_ptr<TNxHashRequest> CreateRequest(TNxHashes AHashes, TNxFileHashInfo* AInfo) override {
     auto request = TNxHashCalculator::CreateRequest(AHashes, AInfo);
-    request->SetStream(std::make_unique<TCountingStream>(request->TakeStream(), BytesRead, MaxRead, Gate));
+    auto stream = std::make_unique<TCountingStream>(request->TakeStream(), BytesRead, MaxRead, Gate);
+    stream->FailSeek = FailSeek;
+    request->SetStream(std::move(stream));
+    if (UnknownSize) request->SetSize(-1);
     return request;
   }
 };
@@ -257,6 +267,26 @@ TEST_F(HashCalculator, BlocksHashTheirBytesAndFailPastTheEnd) {
   EXPECT_FALSE(past->Queued());
 }
 
+TEST_F(HashCalculator, AFailedSeekIsAnErrorAndAnUnknownSizeReadsToTheEnd) {
+  TNxFileHashInfo* block = AddFile("seek", 1000, 100, 300);
+  Calc.FailSeek = true;
+  ASSERT_EQ(Calc.CalculateFile(block, {hshSha256}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log.back(), "error") << "the bytes from the start of the file are not the block's";
+  EXPECT_EQ(block->Status(), fhsErrorCannotOpenFile);
+  EXPECT_FALSE(block->HasDigestValues());
+
+  Calc.FailSeek = false;
+  Calc.UnknownSize = true;
+  const std::size_t size = 2 * HashCalcChunkSize + 99;
+  TNxFileHashInfo* unknown = AddFile("unknown", size);
+  ASSERT_EQ(Calc.CalculateFile(unknown, {hshSha256, hshCrc32}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log.back(), "complete");
+  EXPECT_EQ(Calc.BytesRead, static_cast<std::int64_t>(size));
+  EXPECT_EQ(unknown->GetDigest(hshSha256)->ToString(), ExpectedDigest(hshSha256, size));
+}
+
 TEST_F(HashCalculator, StartPausedResumeAndFinish) {
   TNxFileHashInfo* info = AddFile("big", 2 * 1048576);
   ASSERT_EQ(Calc.CalculateFile(info, {hshSha1}, {rcoPaused}), cfrOK);
@@ -318,6 +348,77 @@ TEST_F(HashCalculator, RefusesWhileBusyAndWithoutWork) {
   EXPECT_EQ(Calc.CalculateFile(missing, {hshMd5}), cfrError);
   EXPECT_EQ(missing->Status(), fhsErrorCannotOpenFile);
   EXPECT_FALSE(Calc.IsRunning()) << "a failed open starts no worker";
+}
+
+TEST_F(HashCalculator, EveryRecordHandedOverEndsOnceWhateverTheStopOrder) {
+  // The main window stops without waiting at the end of every run and may start the
+  // next one at once; each record it was told was started must come back exactly once.
+  std::map<TNxFileHashInfo*, int> ends;
+  auto ended = [&](TNxHashCalculator&, TNxFileHashInfo& AInfo) { ++ends[&AInfo]; };
+  Calc.OnCalculationComplete = ended;
+  Calc.OnCalculationError = ended;
+  Calc.OnCalculatorStopping = ended;
+  std::vector<TNxFileHashInfo*> started;
+  for (int i = 0; i < 150; ++i) {
+    TNxFileHashInfo* info = AddFile("r" + std::to_string(i), 3000);
+    const TNxCalculateFunctionReturn result = Calc.CalculateFile(info, {hshMd5});
+    if (result == cfrOK) {
+      info->SetStatus(fhsInProgress);  // as the window does
+      started.push_back(info);
+    } else {
+      // Busy with the record before, or its worker still stopping: not started.
+      EXPECT_TRUE(result == cfrNotSent || result == cfrCalculatorError);
+    }
+    if (i % 3 == 0) RunUntilIdle();
+    if (i % 5 == 1) Calc.CancelCalculation();
+    Calc.StopCalculator(false);
+    // Varied pauses land the next request before, during and after the worker's ending.
+    std::this_thread::sleep_for(std::chrono::microseconds(100 * (i % 7)));
+    if (i % 2 == 0) Dispatcher.ProcessPending();
+  }
+  ASSERT_TRUE(RunUntil([this] { return !Calc.IsRunning(); }));
+  EXPECT_FALSE(started.empty());
+  for (TNxFileHashInfo* info : started) {
+    EXPECT_NE(info->Status(), fhsInProgress) << info->FileCaption();
+    EXPECT_FALSE(info->Queued()) << info->FileCaption();
+    EXPECT_EQ(ends[info], 1) << info->FileCaption();
+  }
+}
+
+TEST_F(HashCalculator, ARecalculationNeverKeepsAStaleMatch) {
+  TNxFileHashInfo* info = AddFile("m", 1000);
+  info->SetComparisonDigest(hshMd5, ExpectedDigest(hshMd5, 1000), dotHexUpperCase);
+  ASSERT_EQ(Calc.CalculateFile(info, {hshMd5}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_EQ(info->GetDigestsMatchStatus(), fdmAllMatch);
+  ASSERT_EQ(List.Statistics().Match, 1);
+
+  // Started again and skipped: no digest, so no match, and the skip is counted.
+  ASSERT_EQ(Calc.CalculateFile(info, {hshMd5}, {rcoPaused}), cfrOK);
+  EXPECT_FALSE(info->HasDigestValues());
+  EXPECT_EQ(info->GetDigestsMatchStatus(), fdmUnavailable);
+  EXPECT_EQ(List.Statistics().Match, 0);
+  ASSERT_TRUE(RunUntilLogged("paused"));
+  Calc.CancelCalculation();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(info->Status(), fhsCanceled);
+  EXPECT_EQ(List.Statistics().Canceled, 1);
+  EXPECT_EQ(List.Statistics().Match, 0);
+}
+
+TEST_F(HashCalculator, ASkipBetweenRecordsDoesNotSwallowTheNextOne) {
+  TNxFileHashInfo* first = AddFile("k1", 1000);
+  TNxFileHashInfo* second = AddFile("k2", 1000);
+  ASSERT_EQ(Calc.CalculateFile(first, {hshCrc32}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  Calc.CancelCalculation();  // the worker runs, but no record is in hand
+  EXPECT_FALSE(Calc.IsCanceling());
+  ASSERT_EQ(Calc.CalculateFile(second, {hshCrc32}, {rcoPaused}), cfrOK);
+  ASSERT_TRUE(RunUntilLogged("paused"));
+  Calc.CancelCalculation();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Log.back(), "canceled");
+  EXPECT_EQ(second->Status(), fhsCanceled);
 }
 
 TEST_F(HashCalculator, VanishedFileFailsToOpen) {

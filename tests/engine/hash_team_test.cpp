@@ -62,10 +62,11 @@ TEST(HashTeam, AnyNumberOfHelpersGivesTheDigestsOfOneThread) {
   }
 }
 
-TEST(HashTeam, HelpersForThisMachine) {
-  const unsigned helpers = TNxHashTeam::DefaultHelpers();
-  EXPECT_GE(helpers, 1u) << "reading overlaps hashing even on one core";
-  EXPECT_LE(helpers, 5u) << "no more than the units of all ten algorithms can use";
+TEST(HashTeam, HelpersByCores) {
+  // One helper even on one core (reading overlaps hashing), one per further core, and no
+  // more than the six units of all ten algorithms can use beside the worker.
+  const std::pair<unsigned, unsigned> rows[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {6, 5}, {7, 5}, {64, 5}};
+  for (auto [cores, helpers] : rows) EXPECT_EQ(TNxHashTeam::DefaultHelpers(cores), helpers) << cores << " cores";
 }
 
 }  // namespace

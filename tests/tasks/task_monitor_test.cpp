@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -341,6 +342,35 @@ TEST(QueueDispatcher, KeepsEveryWakeUpFromEveryThread) {
   wakers.clear();
   EXPECT_EQ(dispatcher.ProcessPending(), 2000);
   EXPECT_EQ(dispatcher.ProcessPending(), 0);
+}
+
+// Refuses the first wake-up it is asked for, as a window whose message queue is full.
+class TRefusingDispatcher final : public TNxTaskDispatcher {
+ public:
+  bool Wake(const TNxTaskMonitor::TWeakRef& AMonitor) override {
+    if (FRefused.exchange(true)) return FInner.Wake(AMonitor);
+    return false;
+  }
+  TNxQueueDispatcher FInner;
+
+ private:
+  std::atomic<bool> FRefused{false};
+};
+
+TEST(TaskLifetime, AWakeUpThatCouldNotBeArrangedIsAskedForAgain) {
+  TRefusingDispatcher dispatcher;
+  TNxTaskMonitor monitor(dispatcher);
+  std::vector<std::int64_t> received;
+  monitor.OnTaskMessage = [&](TNxTaskControl&, TNxTaskMessage& AMessage) { received.push_back(NumberOf(AMessage)); };
+  TNxTaskControl task("refused", [](TNxTaskContext& ATask) {
+    SendWaiting(ATask, Number(1));  // its wake-up is refused
+    SendWaiting(ATask, Number(2));
+  });
+  task.MonitorWith(monitor);
+  ASSERT_TRUE(task.Run());
+  EXPECT_TRUE(PumpUntil(dispatcher.FInner, [&] { return received.size() == 2; }))
+      << "delivery stalled after the refused wake-up";
+  EXPECT_EQ(received, (std::vector<std::int64_t>{1, 2}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct TNxWindowDispatcherState : std::enable_shared_from_this<TNxWindowDispatch
   std::deque<TNxTaskMonitor::TWeakRef> FQueue;
   HWND FWindow = nullptr;  // null once the dispatcher is destroyed
   bool FPosted = false;    // a wake message is on its way
+  TNxWindowDispatcher::TPostWake FPost = nullptr;
 
   void Drain() {
     std::deque<TNxTaskMonitor::TWeakRef> queue;
@@ -61,9 +62,14 @@ void RegisterDispatcherClass(HINSTANCE AInstance) {
   (void)registered;  // CreateWindowExW reports the failure
 }
 
+bool PostWakeMessage(void* AWindow, unsigned AMessage) {
+  return PostMessageW(static_cast<HWND>(AWindow), AMessage, 0, 0) != 0;
+}
+
 }  // namespace
 
-TNxWindowDispatcher::TNxWindowDispatcher() : FState(std::make_shared<TNxWindowDispatcherState>()) {
+TNxWindowDispatcher::TNxWindowDispatcher(TPostWake APost) : FState(std::make_shared<TNxWindowDispatcherState>()) {
+  FState->FPost = APost ? APost : PostWakeMessage;
   const HINSTANCE instance = ThisModule();
   RegisterDispatcherClass(instance);
   const HWND window =
@@ -91,9 +97,19 @@ bool TNxWindowDispatcher::Valid() const {
   return FState->FWindow != nullptr;
 }
 
-void TNxWindowDispatcher::Wake(const TNxTaskMonitor::TWeakRef& AMonitor) {
-  std::lock_guard lock(FState->FLock);
-  FState->FQueue.push_back(AMonitor);
-  // A failed post (the thread's queue is full) is retried with the next wake-up.
-  if (!FState->FPosted && FState->FWindow) FState->FPosted = PostMessageW(FState->FWindow, WM_QV_TASKWAKE, 0, 0) != 0;
+bool TNxWindowDispatcher::Wake(const TNxTaskMonitor::TWeakRef& AMonitor) {
+  // A post fails when the thread's message queue is full; the owner's thread empties it
+  // soon, so a few retries spaced out (never holding the lock the owner drains under)
+  // usually get through. If not, the caller asks again with its next message.
+  constexpr int Attempts = 20;
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    if (attempt > 0) Sleep(5);
+    std::lock_guard lock(FState->FLock);
+    if (attempt == 0) FState->FQueue.push_back(AMonitor);
+    if (FState->FPosted) return true;
+    if (!FState->FWindow) return false;
+    FState->FPosted = FState->FPost(FState->FWindow, WM_QV_TASKWAKE);
+    if (FState->FPosted) return true;
+  }
+  return false;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <vector>
 
 #include "../TaskTestSupport.h"
@@ -102,6 +103,32 @@ TEST(WindowDispatcher, PostedWakeUpsOutliveTheMonitorAndTheDispatcher) {
   first.reset();
   second.reset();
   EXPECT_TRUE(counter.EachDestroyedOnce(6));
+}
+
+// Refuses the first posts, as PostMessageW does while the thread's message queue is full.
+std::atomic<int> PostsToRefuse{0};
+bool PostUnlessRefused(void* AWindow, unsigned AMessage) {
+  if (PostsToRefuse.fetch_sub(1) > 0) return false;
+  return PostMessageW(static_cast<HWND>(AWindow), AMessage, 0, 0) != 0;
+}
+
+TEST(WindowDispatcher, AFailedPostIsRetriedSoDeliveryNeverStalls) {
+  for (int refused : {3, 1000}) {  // overcome by the retries; beyond them, asked again with the next message
+    PostsToRefuse = refused;
+    TNxWindowDispatcher dispatcher(PostUnlessRefused);
+    ASSERT_TRUE(dispatcher.Valid());
+    TNxTaskMonitor monitor(dispatcher);
+    std::vector<std::int64_t> received;
+    monitor.OnTaskMessage = [&](TNxTaskControl&, TNxTaskMessage& AMessage) { received.push_back(NumberOf(AMessage)); };
+    TNxTaskControl task("posting", [](TNxTaskContext& ATask) {
+      SendWaiting(ATask, Number(1));
+      PostsToRefuse = 0;
+      SendWaiting(ATask, Number(2));
+    });
+    task.MonitorWith(monitor);
+    ASSERT_TRUE(task.Run());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return received.size() == 2; })) << refused << " posts refused";
+  }
 }
 
 }  // namespace
