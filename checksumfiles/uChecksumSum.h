@@ -4,9 +4,11 @@
 // holds a digest. A single line that breaks the rules rejects the whole list.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "uChecksumEntries.h"
 #include "uChecksumFileFormats.h"
@@ -16,10 +18,19 @@
 // another result and no entries.
 TChecksumFileResult ParseSumList(std::span<const std::uint8_t> ABytes, TNxHash AHash, TChecksumFileEntries& AEntries);
 
-// Four header lines (generator, web address, ADateTime, an empty line), then one line per
-// whole-file record; UTF-8 without a byte-order mark, every line ended by the layout's
+// Every line on its own, as coreutils' checkers read lists: GNU and BSD lines may mix,
+// and a line that is neither (a signature wrapper, garbage) is left out, its number
+// (from 1) added to AImproperLines, instead of rejecting the list. Blank lines and
+// comments ('#', ';') are passed over. AHash is the algorithm of GNU lines that name
+// none; without it, the digest's length tells (8 hex digits CRC-32, 32 MD5, 40 SHA-1,
+// 56 SHA-224, 64 SHA-256, 96 SHA-384, 128 SHA-512). csfrOK when any line was read.
+TChecksumFileResult ParseSumListLines(std::span<const std::uint8_t> ABytes, std::optional<TNxHash> AHash,
+                                      TChecksumFileEntries& AEntries, std::vector<int>& AImproperLines);
+
+// Four header lines (generator, web address, ADateTime, an empty line; none without
+// AHeader, as coreutils' tools write lists), then one line per whole-file record; UTF-8 without a byte-order mark, every line ended by the layout's
 // break (LF for Unix, CR LF otherwise). csfrOK when at least one record line was written;
 // otherwise csfrBadParameters and AOut left empty.
 TChecksumFileResult WriteSumList(std::string& AOut, std::string_view ABasePath, const TNxFileHashList& AFileList,
                                  TNxHash AHash, TSumListLayout ALayout, TListPathStyle AStyle,
-                                 std::string_view ADateTime);
+                                 std::string_view ADateTime, bool AHeader = true);

@@ -11,7 +11,12 @@ int RunTextCommand(const TCliOptions& AOptions);
 
 // The first list format whose default extension AFile has (".md5": the plain layout).
 bool FormatOfExtension(const std::string& AFile, TChecksumFileFormat& AFormat);
-// The list format -o asks for: by -f, else by the file's extension.
+// The sum-list format of AHash in ALayout (the own XML list when there is none).
+TChecksumFileFormat SumListFormatOf(TNxHash AHash, TSumListLayout ALayout);
+// The format -f names; false with AError saying which names there are.
+bool NamedListFormat(const std::string& AKey, TChecksumFileFormat& AFormat, std::string& AError);
+// The list format -o asks for: by -f, else by the file's extension (a sum list in the
+// Unix layout on POSIX systems).
 bool ListFormatOf(const TCliOptions& AOptions, TChecksumFileFormat& AFormat, std::string& AError);
 // The algorithms a format stores (none for the own XML list, which stores whatever it gets).
 TNxHashes HashesOfFormat(TChecksumFileFormat AFormat);

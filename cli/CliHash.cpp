@@ -3,38 +3,15 @@
 #include "CliCalculation.h"
 #include "CliCommands.h"
 #include "CliFolders.h"
+#include "CliNames.h"
 #include "CliPlatform.h"
 #include "uText.h"
 
 namespace {
 
-// GNU tools escape a name holding a backslash or a line break and mark the line with a
-// leading backslash; names from Windows paths are left alone there.
-std::string ListName(const std::string& AName, bool& AEscaped) {
-  AEscaped = false;
-#ifndef _WIN32
-  if (AName.find_first_of("\\\n\r") == std::string::npos) return AName;
-  std::string out;
-  for (char c : AName) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  AEscaped = true;
-  return out;
-#else
-  return AName;
-#endif
-}
-
 void PrintDigests(const TNxFileHashInfo& AInfo, const TCliOptions& AOptions) {
   bool escaped;
-  const std::string name = ListName(AInfo.FileCaption(), escaped);
+  const std::string name = EscapedName(AInfo.FileCaption(), escaped);
   const char* mark = escaped ? "\\" : "";
   for (TNxHash h : AOptions.Hashes) {
     const INxDigest digest = AInfo.GetDigest(h);
@@ -67,9 +44,13 @@ int RunHashCommand(const TCliOptions& AOptions) {
   }
   TNxFileHashList list;
   TNxFileHashInfo* info = nullptr;
+  // The queue takes each file once; a file named again is said so, not silently dropped.
+  auto add = [&](const std::string& AFile) {
+    if (!list.Add(AFile, info, AOptions.Offset, AOptions.Length)) CliError(AFile + ": named more than once, hashed once");
+  };
   for (const std::string& operand : AOptions.Operands) {
     if (!IsFolder(operand)) {
-      list.Add(operand, info, AOptions.Offset, AOptions.Length);
+      add(operand);
       continue;
     }
     std::vector<std::string> files;
@@ -78,7 +59,7 @@ int RunHashCommand(const TCliOptions& AOptions) {
       CliError(operand + ": " + error);
       status = 1;
     }
-    for (const std::string& file : files) list.Add(file, info, AOptions.Offset, AOptions.Length);
+    for (const std::string& file : files) add(file);
   }
 
   TCliCalculation(list, hashes, StandardErrorIsTerminal()).Run([&](TNxFileHashInfo& AInfo) {

@@ -8,7 +8,7 @@
 const char* const CliSynopsis =
     "usage:\n"
     "  quorvex-cli hash [-a ALGS] [-r] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] PATH...\n"
-    "  quorvex-cli verify [--ignore-missing] [--quiet] [--status] [--base DIR] LIST...\n"
+    "  quorvex-cli verify [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR] LIST...\n"
     "  quorvex-cli text [-a ALGS] [-e ENCODING] [--output-type T] TEXT|-\n"
     "  quorvex-cli --help | --version\n";
 
@@ -20,7 +20,9 @@ const char* const CliUsage =
     "  -r, --recursive        include the files of sub-folders\n"
     "  -o, --output FILE      save a checksum list instead of printing\n"
     "  -f, --format FORMAT    the list format of -o (qvd, fciv, sfv, md5, md5_unix, md5_bsd, sha256_unix, ...);\n"
-    "                         default: the format FILE's extension names\n"
+    "                         default: the format FILE's extension names (on Linux a sum list named\n"
+    "                         by its extension, such as list.sha256, gets the Unix layout that\n"
+    "                         sha256sum -c reads; -f sha256 gives the plain one)\n"
     "  --offset N             hash a block starting at byte N ...\n"
     "  --length N             ... of N bytes (without it: to the end of the file)\n"
     "  --output-type T        hex (default), HEX, base32 or base64\n"
@@ -28,10 +30,17 @@ const char* const CliUsage =
     "  \"<ALG> (<name>) = <digest>\" for each.\n"
     "\n"
     "verify   checks the files a checksum list names, with the algorithms it holds\n"
-    "  --ignore-missing       a missing file does not fail the run\n"
+    "  --ignore-missing       a missing file is neither printed nor fails the run (but a\n"
+    "                         list of which no file was verified does)\n"
     "  --quiet                print no OK lines\n"
     "  --status               print nothing; the exit status tells\n"
     "  --base DIR             resolve relative names against DIR instead of the list's folder\n"
+    "  -f, --format FORMAT    read every list in this format (the keys of hash -f); without it the\n"
+    "                         extension names the format, else the content tells (SHA256SUMS ...)\n"
+    "  --strict               improperly formatted lines of a sum list fail the run\n"
+    "  --warn                 name each improperly formatted line\n"
+    "  Sum lists are read as sha256sum -c reads them: GNU and BSD lines may mix, lines that\n"
+    "  are not checksum lines are skipped and counted.\n"
     "  Prints \"<name>: OK|FAILED|MISSING|UNREADABLE\"; exit 0 when all match, 1 when any\n"
     "  does not, 2 when a list cannot be read.\n"
     "\n"
@@ -190,7 +199,7 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
       ok = flag(AOptions.Recursive);
     else if (hash && (arg == "-o" || arg == "--output"))
       ok = value(AOptions.Output);
-    else if (hash && (arg == "-f" || arg == "--format"))
+    else if ((hash || verify) && (arg == "-f" || arg == "--format"))
       ok = value(AOptions.Format);
     else if (hash && arg == "--offset")
       ok = (haveOffset = true) && value(v) && ParseCount(arg, v, AOptions.Offset, AError);
@@ -202,6 +211,10 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
       ok = flag(AOptions.Quiet);
     else if (verify && arg == "--status")
       ok = flag(AOptions.Status);
+    else if (verify && arg == "--strict")
+      ok = flag(AOptions.Strict);
+    else if (verify && arg == "--warn")
+      ok = flag(AOptions.Warn);
     else if (verify && arg == "--base")
       ok = value(AOptions.Base);
     else if (text && (arg == "-e" || arg == "--encoding"))
@@ -217,7 +230,7 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
     AError = "--length must be at least 1";
     return false;
   }
-  if (!AOptions.Format.empty() && AOptions.Output.empty()) {
+  if (hash && !AOptions.Format.empty() && AOptions.Output.empty()) {
     AError = "-f names the format of a list: give the list with -o";
     return false;
   }

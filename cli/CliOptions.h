@@ -16,7 +16,7 @@ struct TCliOptions {
   TNxHashes Hashes{hshSha256};
   bool HashesGiven = false;  // -a was given, rather than the default
   bool Recursive = false;
-  std::string Format;  // a list format key, for -o
+  std::string Format;  // a list format key: of -o for hash, of the lists for verify
   std::string Output;  // -o: save a list instead of printing
   std::int64_t Offset = 0;
   std::int64_t Length = 0;
@@ -24,6 +24,8 @@ struct TCliOptions {
   bool IgnoreMissing = false;
   bool Quiet = false;
   bool Status = false;
+  bool Strict = false;  // improperly formatted list lines fail the run
+  bool Warn = false;    // name each improperly formatted line
   std::string Base;
   TTextEncoding Encoding = teUTF8;
   std::vector<std::string> Operands;  // paths, lists or the text

@@ -3,6 +3,8 @@
 #include "CliCalculation.h"
 #include "CliCommands.h"
 #include "CliFolders.h"
+#include "CliListReading.h"
+#include "CliNames.h"
 #include "CliPlatform.h"
 #include "uChecksumFiles.h"
 #include "uCommonUtils.h"
@@ -26,20 +28,24 @@ const char* ListProblem(TChecksumFileResult AResult) {
   return nullptr;
 }
 
-// Loads one list into AQueue; false (after saying why) when it cannot be read.
-bool LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashList& AQueue) {
-  TChecksumFileResult result = csfrFileNotFound;
-  if (FileExistsByName(AList) && !IsFolder(AList)) {
-    // The window opens only the list types it registers; a list this tool can write it
-    // also reads back (".sha224").
-    IChecksumFilePtr reader = DetectChecksumFileType(AList);
-    TChecksumFileFormat format;
-    if (!reader && FormatOfExtension(AList, format)) reader = CreateChecksumFile(format);
-    result = reader ? LoadChecksumFile(AList, reader, &AQueue, AOptions.Base, nullptr, nullptr)
-                    : csfrUnrecognizedFormat;
+// Loads one list into AQueue and reports its improperly formatted lines; false (after
+// saying why) when it cannot be read. AImproper counts the lines skipped.
+bool LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashList& AQueue, int& AImproper) {
+  std::string error;
+  const TCliListRead read = ReadCliList(AList, AOptions, AQueue, error);
+  AImproper = static_cast<int>(read.ImproperLines.size());
+  if (!AOptions.Status) {
+    if (AOptions.Warn)
+      for (int line : read.ImproperLines) CliError(AList + ": " + std::to_string(line) + ": improperly formatted checksum line");
+    if (read.Result == csfrOK && AImproper > 0)
+      CliError(AList + ": WARNING: " + std::to_string(AImproper) +
+               (AImproper == 1 ? " line is improperly formatted" : " lines are improperly formatted"));
   }
-  if (result == csfrOK) return true;
-  CliError(AList + ": " + ListProblem(result));
+  if (read.Result == csfrOK) return true;
+  if (!error.empty())
+    CliError(error);
+  else
+    CliError(AList + ": " + (AImproper > 0 ? "no properly formatted checksum lines found" : ListProblem(read.Result)));
   return false;
 }
 
@@ -47,13 +53,16 @@ bool LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHash
 
 int RunVerifyCommand(const TCliOptions& AOptions) {
   TVerifyCounts counts;
-  bool listFailed = false;
+  bool listFailed = false, improper = false, nothingVerified = false;
   for (const std::string& list : AOptions.Operands) {
     TNxFileHashList queue;
-    if (!LoadList(list, AOptions, queue)) {
+    int improperLines = 0;
+    if (!LoadList(list, AOptions, queue, improperLines)) {
       listFailed = true;
       continue;
     }
+    improper = improper || improperLines > 0;
+    const int verifiedBefore = counts.Ok + counts.Failed + counts.Unreadable;
     TCliCalculation(queue, {}, StandardErrorIsTerminal() && !AOptions.Status).Run([&](TNxFileHashInfo& AInfo) {
       const char* verdict;
       if (AInfo.Status() == fhsErrorFileNotExist) {
@@ -70,11 +79,19 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
         ++counts.Failed;
       }
       const bool ok = verdict[0] == 'O';
-      if (!AOptions.Status && !(ok && AOptions.Quiet)) {
-        std::printf("%s: %s\n", AInfo.FileCaption().c_str(), verdict);
+      const bool missing = verdict[0] == 'M';
+      if (!AOptions.Status && !(ok && AOptions.Quiet) && !(missing && AOptions.IgnoreMissing)) {
+        bool escaped;
+        const std::string name = EscapedName(ListedName(AInfo.FileCaption()), escaped);
+        std::printf("%s%s: %s\n", escaped ? "\\" : "", name.c_str(), verdict);
         std::fflush(stdout);
       }
     });
+    // Every file missing must not pass for a clean verification.
+    if (AOptions.IgnoreMissing && counts.Ok + counts.Failed + counts.Unreadable == verifiedBefore) {
+      nothingVerified = true;
+      if (!AOptions.Status) CliError(list + ": no file was verified");
+    }
   }
   if (!AOptions.Status) {
     std::fflush(stdout);
@@ -82,6 +99,7 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
                  counts.Unreadable);
   }
   if (listFailed) return 2;
-  const bool bad = counts.Failed > 0 || counts.Unreadable > 0 || (counts.Missing > 0 && !AOptions.IgnoreMissing);
+  const bool bad = counts.Failed > 0 || counts.Unreadable > 0 || (counts.Missing > 0 && !AOptions.IgnoreMissing) ||
+                   nothingVerified || (improper && AOptions.Strict);
   return bad ? 1 : 0;
 }

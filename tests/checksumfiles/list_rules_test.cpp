@@ -97,6 +97,28 @@ TEST(SumListRules, EmptyInputs) {
   EXPECT_EQ(ParseSumList(Bytes(Md5), hshMd5, entries), csfrUnrecognizedFormat);
 }
 
+TEST(SumListRules, LineByLineReadingSkipsWhatIsNoChecksumLine) {
+  // Without an algorithm the digest's length tells (40 digits are SHA-1, as sha1sum
+  // writes them); BSD lines name theirs; anything else is counted, not fatal.
+  const std::string text = "-----BEGIN PGP SIGNED MESSAGE-----\n# a comment\n; ours\n\n" + Md5 + "  a\n" + Sha1 +
+                           "  b\nSHA256 (c) = " + Sha256 + "\ngarbage\n" + Sha256.substr(1) + "  d\nRMD160 (e) = " +
+                           Rmd160 + "\n";
+  TChecksumFileEntries entries;
+  std::vector<int> improper;
+  Check({text, csfrOK, {{"a", hshMd5, Md5}, {"b", hshSha1, Sha1}, {"c", hshSha256, Sha256}, {"e", hshRipeMd160, Rmd160}}},
+        ParseSumListLines(Bytes(text), std::nullopt, entries, improper), entries);
+  EXPECT_EQ(improper, (std::vector<int>{1, 8, 9}));
+
+  // A list's own algorithm: lines of another length are improper, BSD lines still count.
+  Check({text, csfrOK, {{"a", hshMd5, Md5}, {"c", hshSha256, Sha256}, {"e", hshRipeMd160, Rmd160}}},
+        ParseSumListLines(Bytes(text), hshMd5, entries, improper), entries);
+  EXPECT_EQ(improper, (std::vector<int>{1, 6, 8, 9}));
+
+  EXPECT_EQ(ParseSumListLines(Bytes("one\ntwo\n"), std::nullopt, entries, improper), csfrUnrecognizedFormat);
+  EXPECT_EQ(improper, (std::vector<int>{1, 2}));
+  EXPECT_EQ(ParseSumListLines(Bytes("# only\n\n"), std::nullopt, entries, improper), csfrFileEmpty);
+}
+
 TEST(SfvRules, LinesThatAreReadSkippedOrRejected) {
   const std::string crc = "1234abcd";
   const TRow rows[] = {

@@ -88,6 +88,52 @@ if have sha256sum && [[ "${cli[-1]}" != *.exe ]]; then
   (cd data && sha256sum -c --quiet unix.sha256 >/dev/null 2>&1) || fail "sha256sum -c rejects our Unix layout"
 fi
 
+# The lists Linux users have, read as coreutils reads them: named without an extension,
+# signed, commented, mixed, dpkg's. Same verdicts and exit status as sha256sum -c / md5sum -c.
+if have sha256sum && have md5sum && [[ "${cli[-1]}" != *.exe ]]; then
+  mkdir -p lin/root/usr/bin && printf 'one' >lin/one && printf 'two' >lin/two && printf 'bin' >lin/root/usr/bin/tool
+  (cd lin && sha256sum one two >SHA256SUMS && md5sum one two >MD5SUMS &&
+    { echo '-----BEGIN PGP SIGNED MESSAGE-----'; echo 'Hash: SHA256'; echo; sha256sum --tag one two
+      echo '-----BEGIN PGP SIGNATURE-----'; echo; echo 'iQIzBAEBCAAdFiEEabc+/='; echo '-----END PGP SIGNATURE-----'; } >CHECKSUM &&
+    { echo '# made by hand'; sha256sum one; echo 'not a checksum line'; sha256sum --tag two; } >commented.sha256 &&
+    { echo '0000000000000000000000000000000000000000000000000000000000000000  gone1'
+      echo '0000000000000000000000000000000000000000000000000000000000000000  gone2'; } >GONE &&
+    (cd root && md5sum usr/bin/tool) >pkg.md5sums)
+  same_as_coreutils() { # tool description list options...
+    local tool=$1 what=$2 list=$3; shift 3
+    local want got ws gs
+    want=$(cd lin && "$tool" -c "$@" "$list" 2>/dev/null); ws=$?
+    got=$(cd lin && q verify "$@" "$list" 2>/dev/null); gs=$?
+    [ "$gs" -eq "$ws" ] || fail "$what: exit $gs, $tool -c exits $ws"
+    [ "$got" = "$want" ] || fail "$what: printed \"$got\", $tool -c prints \"$want\""
+  }
+  same_as_coreutils sha256sum "SHA256SUMS" SHA256SUMS
+  same_as_coreutils md5sum "MD5SUMS" MD5SUMS
+  same_as_coreutils sha256sum "a signed BSD list" CHECKSUM
+  same_as_coreutils sha256sum "comments and a garbage line" commented.sha256
+  same_as_coreutils sha256sum "comments and a garbage line, --strict" commented.sha256 --strict
+  same_as_coreutils sha256sum "every file missing, --ignore-missing" GONE --ignore-missing
+  # Standard error is captured first: a status from the tool must not decide the match.
+  err() { (cd lin && q verify "$@" 2>&1 >/dev/null); }
+  want=$(cd lin && sha256sum -c CHECKSUM 2>&1 >/dev/null | grep -o '[0-9]* lines are improperly formatted')
+  [[ -n "$want" && "$(err CHECKSUM)" == *"$want"* ]] || fail "the signature's lines are not counted as coreutils does"
+  [[ "$(err --warn commented.sha256)" == *"commented.sha256: 3: improperly formatted"* ]] ||
+    fail "--warn does not name the garbage line"
+  [[ "$(err GONE --ignore-missing)" == *"no file was verified"* ]] || fail "no file was verified: not said"
+  expect_status 0 "a dpkg list with --base" q verify --base lin/root lin/pkg.md5sums
+  expect_status 2 "--format that does not fit" q verify --format md5 lin/SHA256SUMS
+  expect_status 0 "--format that fits" q verify --format sha256_bsd lin/SHA256SUMS
+  expect_status 2 "--format that names none" q verify --format zip lin/SHA256SUMS
+  # Plain lists for Linux: named by extension alone, written as sha256sum writes them.
+  q hash -o lin/ours.sha256 lin/one lin/two >/dev/null 2>&1
+  (cd lin && sha256sum -c --strict ours.sha256 >/dev/null 2>&1) && ! grep -q '^;' lin/ours.sha256 ||
+    fail "hash -o list.sha256 is not a list sha256sum -c reads cleanly"
+  # Distinct names that differ in case are distinct files; a file named twice is said so.
+  printf 'upper' >lin/CASE.txt && printf 'lower' >lin/case.txt
+  [ "$(q hash lin/CASE.txt lin/case.txt | wc -l)" -eq 2 ] || fail "case-distinct files vanish"
+  [[ "$(q hash lin/one lin/one 2>&1 >/dev/null)" == *"named more than once"* ]] || fail "a file named twice is not said"
+fi
+
 # Exit statuses and usage errors.
 expect_status 1 "a missing file" q hash data/none.bin
 expect_status 2 "an unreadable list" q verify data/none.md5
@@ -98,7 +144,7 @@ expect_status 2 "bad number" q hash --offset ten data/random.bin
 expect_status 2 "unknown list format" q hash -f zip -o x.zip data/random.bin
 expect_status 0 "--help" q --help
 for option in --algorithms --recursive --output --format --offset --length --output-type --ignore-missing --quiet \
-  --status --base --encoding; do
+  --status --strict --warn --base --encoding; do
   q --help | grep -q -- "$option" || fail "--help does not document $option"
 done
 
