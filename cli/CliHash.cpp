@@ -69,6 +69,7 @@ int RunHashCommand(const TCliOptions& AOptions) {
       status = 1;
     } else if (print) {
       PrintDigests(AInfo, AOptions);
+      AInfo.ClearDigests({});  // printed: a long run need not keep them
     }
   });
   if (!print && !SaveHashList(list, AOptions, format)) return 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "NxLib.Spin.h"
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -13,14 +15,6 @@ using TClock = std::chrono::steady_clock;
 // a scheduler time slice.
 constexpr std::int64_t MinSpinNanoseconds = 50'000, MaxSpinNanoseconds = 2'000'000;
 
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
-
 }  // namespace
 
 // Spins for a while, then sleeps on the team's condition until ADone() holds. The
@@ -30,21 +24,11 @@ inline void CpuRelax() {
 // with nobody asleep does not touch the mutex.
 template <typename TDone>
 void TNxHashTeam::SpinThenSleep(std::int64_t ASpinNanoseconds, TDone ADone) {
-  const auto until = TClock::now() + std::chrono::nanoseconds(ASpinNanoseconds);
-  for (unsigned i = 1; !ADone(); ++i) {
-    if (i % 64 == 0) {
-      if (TClock::now() > until) {
-        std::unique_lock lock(FMutex);
-        FSleepers.fetch_add(1);
-        FSignal.wait(lock, ADone);
-        FSleepers.fetch_sub(1);
-        return;
-      }
-      // On a busy machine the thread waited for may be ready but without a core.
-      std::this_thread::yield();
-    }
-    CpuRelax();
-  }
+  if (SpinFor(ASpinNanoseconds, ADone)) return;
+  std::unique_lock lock(FMutex);
+  FSleepers.fetch_add(1);
+  FSignal.wait(lock, ADone);
+  FSleepers.fetch_sub(1);
 }
 
 void TNxHashTeam::WakeSleepers() {
@@ -85,6 +69,11 @@ void TNxHashTeam::SetUnits(std::vector<INxHashLanes*> AUnits) {
 }
 
 void TNxHashTeam::RunWith(const std::uint8_t* AData, std::size_t ASize, void (*ABetween)(void*), void* AContext) {
+  if (ASize < TeamMinimumBytes) {
+    if (ABetween) ABetween(AContext);
+    for (INxHashLanes* unit : FUnits) unit->HashUpdate(AData, ASize);
+    return;
+  }
   const auto start = TClock::now();
   // The longest first: whoever finishes early takes the short ones.
   std::sort(FOrder.begin(), FOrder.end(), [this](std::size_t A, std::size_t B) { return FSeconds[A] > FSeconds[B]; });

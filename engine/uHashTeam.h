@@ -37,6 +37,10 @@ class TNxHashTeam {
   // The units of the following calls, and their first guess at relative costs.
   void SetUnits(std::vector<INxHashLanes*> AUnits);
 
+  // Below this many bytes a chunk is hashed by the caller alone: waking a helper and
+  // waiting for it costs more than the work it would take over (a file of a few KiB).
+  static constexpr std::size_t TeamMinimumBytes = 16384;
+
   // Feeds AData to every unit. ABetween() runs on the calling thread once the helpers
   // have been called, before the caller takes the units still left.
   template <typename TBetween>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "NxLib.Spin.h"
 #include "NxLib.TaskState.h"
 
 TNxTaskControl::TState::TState(std::string AName, TNxTaskBody ABody, std::size_t ACapacity)
@@ -23,10 +24,14 @@ bool TNxTaskControl::TState::TryReceive(TNxTaskMessage& AMessage) {
   if (FInbox.empty()) return false;
   AMessage = std::move(FInbox.front());
   FInbox.pop_front();
+  FInboxFilled.store(!FInbox.empty());
   return true;
 }
 
 TNxTaskContext::TWaitResult TNxTaskControl::TState::WaitForMessageOrTermination() {
+  // Between the files of a calculation the next request comes within microseconds.
+  constexpr std::int64_t LookNanoseconds = 50'000;
+  SpinFor(LookNanoseconds, [this] { return FTerminated.load() || FInboxFilled.load(); });
   std::unique_lock lock(FLock);
   FInboxChanged.wait(lock, [this] { return FTerminated.load() || !FInbox.empty(); });
   return FTerminated.load() ? TWaitResult::Terminated : TWaitResult::Message;
@@ -116,6 +121,7 @@ bool TNxTaskControl::TrySend(TNxTaskMessage&& AMessage) {
     const bool handedOver = FState->FEndReported || (FState->FEnded && FState->FMonitor.expired());
     if (handedOver || FState->FInbox.size() >= FState->FCapacity) return false;
     FState->FInbox.push_back(std::move(AMessage));
+    FState->FInboxFilled.store(true);
   }
   FState->FInboxChanged.notify_all();
   return true;
