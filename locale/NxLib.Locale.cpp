@@ -111,8 +111,3 @@ std::string GetScriptFromLocaleName(std::string_view AName) {
   const std::string_view script = rest.substr(0, rest.find('-'));
   return script.size() == 4 ? std::string(script) : std::string();
 }
-
-std::string GetISO639FromLCID(std::uint32_t ALocale) {
-  if (const auto l = TLocaleManager::FindByLcid(ALocale); l && !l->Iso639_1().empty()) return l->Iso639_1();
-  return LanguagePart(GetISOLocaleNameFromLCID(ALocale), 2);
-}

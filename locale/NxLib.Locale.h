@@ -35,5 +35,3 @@ std::string GetISO3166FromLocaleName(std::string_view AName);
 std::string GetISO3166_3LetterFromLocaleName(std::string_view AName);
 // The part between the first and second "-" when it has four characters.
 std::string GetScriptFromLocaleName(std::string_view AName);
-// The two-letter language of an identifier ("de" for 3079); empty when unknown.
-std::string GetISO639FromLCID(std::uint32_t ALocale);
