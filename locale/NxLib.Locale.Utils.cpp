@@ -1,5 +1,7 @@
 #include "NxLib.Locale.Utils.h"
 
+#include <array>
+
 #include "NxLib.Locale.Api.h"
 #include "uText.h"
 
@@ -22,16 +24,41 @@ struct TModifier {
 // Also the order in which ToString writes them.
 constexpr TModifier Modifiers[] = {{"Shift+", scShift}, {"Ctrl+", scCtrl}, {"Alt+", scAlt}, {"Win+", scWin}};
 
+constexpr std::size_t MaxKeyNameLength = 32;
+
+// Our own names of the codes 0 to 255, empty where the system names the key.
+const std::array<std::string, 256>& OwnKeyNames() {
+  static const std::array<std::string, 256> names = [] {
+    std::array<std::string, 256> n;
+    for (const auto& k : KeyNames) n[k.Key] = k.Name;
+    for (unsigned key = '0'; key <= '9'; ++key) n[key] = n[key + 48] = std::string(1, static_cast<char>(key));
+    for (unsigned key = 'A'; key <= 'Z'; ++key) n[key] = std::string(1, static_cast<char>(key));
+    for (unsigned f = 1; f <= 24; ++f) n[111 + f] = "F" + std::to_string(f);
+    return n;
+  }();
+  return names;
+}
+
+// Our own names are read directly; only the rest asks the system for each key's name.
+// The first code with the name wins, so a digit is the digit key, never the number-pad
+// key of the same name.
+unsigned KeyFromName(std::string_view AName) {
+  // No key's name is longer; a long text need not be compared with all of them.
+  if (AName.empty() || AName.size() > MaxKeyNameLength) return 0;
+  const auto& own = OwnKeyNames();
+  for (unsigned key = 8; key <= 255; ++key)
+    if (SameTextAscii(own[key], AName)) return key;
+  for (unsigned key = 8; key <= 255; ++key)
+    if (own[key].empty() && SameTextAscii(LocaleApi().KeyName(key), AName)) return key;
+  return 0;
+}
+
 }  // namespace
 
 std::string ShortCutKeyName(unsigned AKey) {
-  for (const auto& k : KeyNames)
-    if (k.Key == AKey) return std::string(k.Name);
-  if ((AKey >= '0' && AKey <= '9') || (AKey >= 'A' && AKey <= 'Z')) return std::string(1, static_cast<char>(AKey));
-  if (AKey >= 96 && AKey <= 105) return std::string(1, static_cast<char>('0' + AKey - 96));
-  if (AKey >= 112 && AKey <= 135) return "F" + std::to_string(AKey - 111);
   if (AKey < 8 || AKey > 255) return {};
-  return LocaleApi().KeyName(AKey);
+  const std::string& name = OwnKeyNames()[AKey];
+  return name.empty() ? LocaleApi().KeyName(AKey) : name;
 }
 
 TNxShortCut TNxShortCut::FromKey(TNxShiftState AShift, unsigned AKey) {
@@ -64,16 +91,10 @@ bool TNxShortCut::FromString(std::string_view S) {
       }
     }
   }
-  if (S.empty()) return false;
-  // The number-pad digits share their names with the digit keys, which come first.
-  for (unsigned key = 8; key <= 255; ++key) {
-    const std::string name = ShortCutKeyName(key);
-    if (!name.empty() && SameTextAscii(name, S)) {
-      FShortCut = static_cast<TShortCut>(mods | key);
-      return true;
-    }
-  }
-  return false;
+  const unsigned key = KeyFromName(S);
+  if (key == 0) return false;
+  FShortCut = static_cast<TShortCut>(mods | key);
+  return true;
 }
 
 std::string TNxShortCut::ToString() const {

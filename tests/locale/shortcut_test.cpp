@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LanguageFolders.h"
 #include "NxLib.Locale.Utils.h"
 
 namespace {
@@ -39,6 +40,15 @@ TEST(NxShortCut, KeyNamesAndConversions) {
   EXPECT_EQ(TNxShortCut::FromKey({true, true, false, false}, 'C').GetShortCut(), scShift | scCtrl | 'C');
   EXPECT_EQ(TNxShortCut::FromKey({}, 256).GetShortCut(), 0);
   EXPECT_EQ(TNxShortCut(scCtrl | scShift | 'S').ToHotKey(), (2 | 4) << 8 | 'S');
+}
+
+TEST(NxShortCut, OtherKeysTakeTheSystemsNames) {
+  TLanguageFolders api;
+  TNxShortCut s;
+  ASSERT_TRUE(s.FromString("alt+num *"));
+  EXPECT_EQ(s.GetShortCut(), scAlt | 0x6A);
+  EXPECT_EQ(s.ToString(), "Alt+Num *");
+  EXPECT_EQ(TNxShortCut(0xBD).ToString(), "");
 }
 
 }  // namespace
