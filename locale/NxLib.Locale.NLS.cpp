@@ -1,5 +1,6 @@
 #include "NxLib.Locale.NLS.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "NxLib.Locale.Api.h"

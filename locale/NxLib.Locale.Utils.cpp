@@ -33,7 +33,8 @@ const std::array<std::string, 256>& OwnKeyNames() {
     for (const auto& k : KeyNames) n[k.Key] = k.Name;
     for (unsigned key = '0'; key <= '9'; ++key) n[key] = n[key + 48] = std::string(1, static_cast<char>(key));
     for (unsigned key = 'A'; key <= 'Z'; ++key) n[key] = std::string(1, static_cast<char>(key));
-    for (unsigned f = 1; f <= 24; ++f) n[111 + f] = "F" + std::to_string(f);
+    // Appending, not operator+: GCC 12 warns of a false overlap in the latter.
+    for (unsigned f = 1; f <= 24; ++f) n[111 + f].append("F").append(std::to_string(f));
     return n;
   }();
   return names;
