@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NxLib.Locale.LngText.h"
+#include "TempFiles.h"
 #include "NxLib.Locale.Translation.h"
 #include "NxLib.Unicode.h"
 
@@ -137,6 +138,50 @@ TEST(LanguageFileEncoding, MarkDecidesElseAnsi) {
   for (const auto& c : cases) EXPECT_EQ(DecodeLanguageFile(c.Bytes), "1=" + umlaut) << c.Name;
   // Without a mark even valid UTF-8 is read as the 8-bit code page.
   EXPECT_EQ(DecodeLanguageFile("1=" + umlaut), "1=\xC3\x83\xC2\xA4");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Utf16(std::string_view AText, bool ABigEndian) {
+  std::string bytes = ABigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t c : Utf8ToUtf16(AText)) {
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    bytes += ABigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return bytes;
+}
+
+// Each file kind read in each encoding, through the translation that loads them.
+TEST(LanguageFileEncoding, EveryFileKindInEveryEncoding) {
+  const std::string lng = "1=Gr\xC3\xBC\xC3\x9F" "e \\(n,%0)\n", ksc = "102=Ctrl+\xC3\x84\n103=Alt+\xC3\x9C\n104=Ctrl+O\n",
+                    def = "@string id=7 name=n\n[*]\xC3\xA4\n";
+  const struct {
+    const char* Name;
+    std::string (*Encode)(std::string_view);
+  } encodings[] = {
+      {"UTF-8", [](std::string_view t) { return "\xEF\xBB\xBF" + std::string(t); }},
+      {"UTF-16LE", [](std::string_view t) { return Utf16(t, false); }},
+      {"UTF-16BE", [](std::string_view t) { return Utf16(t, true); }},
+      {"ANSI", [](std::string_view t) { return Utf8ToAnsi(t); }},
+  };
+  for (const auto& e : encodings) {
+    TTempFiles files;
+    files.Write("Quorvex.exe.lng", e.Encode(lng));
+    files.Write("Quorvex.exe.ksc", e.Encode(ksc));
+    files.Write("Quorvex.exe.lngdef", e.Encode(def));
+    TNlsFileTranslation t;
+    ASSERT_TRUE(t.LoadFiles(files.Path("Quorvex.exe"))) << e.Name;
+    std::string s;
+    EXPECT_TRUE(t.GetFormattedString(s, 1, {1})) << e.Name;
+    EXPECT_EQ(s, "Gr\xC3\xBC\xC3\x9F" "e \xC3\xA4") << e.Name;
+    TShortCut sc = 0;
+    EXPECT_TRUE(t.GetShortCut(sc, 104)) << e.Name;
+    EXPECT_FALSE(t.GetShortCut(sc, 102)) << e.Name;
+  }
+  TNlsFileTranslation missing;
+  EXPECT_FALSE(missing.LoadFiles(TTempFiles().Path("Quorvex.exe")));
 }
 
 }  // namespace
