@@ -7,14 +7,26 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 // An argument keeps its kind: plural forms choose by a count only when it is a number.
 class TNlsArg {
  public:
-  TNlsArg(int AValue) : FValue(static_cast<std::int64_t>(AValue)) {}
-  TNlsArg(std::int64_t AValue) : FValue(AValue) {}
+  // Any integer type, so that counts of any width pass without a cast; unsigned values
+  // beyond the 64-bit signed range become reals.
+  template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+  TNlsArg(T AValue) {
+    if constexpr (std::is_unsigned_v<T>) {
+      if (static_cast<std::uint64_t>(AValue) > static_cast<std::uint64_t>(INT64_MAX)) {
+        FValue = static_cast<double>(AValue);
+        return;
+      }
+    }
+    FValue = static_cast<std::int64_t>(AValue);
+  }
   TNlsArg(double AValue) : FValue(AValue) {}
   TNlsArg(std::string AValue) : FValue(std::move(AValue)) {}
   TNlsArg(const char* AValue) : FValue(std::string(AValue)) {}

@@ -46,6 +46,8 @@ TEST(NlsFormat, NumbersPrintInDecimal) {
   std::string r;
   ASSERT_TRUE(FormatNlsText("%s %s %s", {std::int64_t{-9223372036854775807 - 1}, 0.1, 1e300}, r));
   EXPECT_EQ(r, "-9223372036854775808 0.1 1e+300");
+  ASSERT_TRUE(FormatNlsText("%s %s %s", {std::size_t{7}, std::uint64_t{18446744073709551615u}, short{-3}}, r));
+  EXPECT_EQ(r, "7 18446744073709551616 -3");
 }
 
 }  // namespace
