@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "NxLib.Locale.Files.h"
 #include "NxLib.Locale.LngText.h"
 #include "NxLib.Locale.h"
 #include "NxLib.SettingsPaths.h"
@@ -10,15 +11,6 @@
 #include "uText.h"
 
 namespace {
-
-std::filesystem::path FsPath(const std::string& AName) {
-  return std::filesystem::path(std::u8string(AName.begin(), AName.end()));
-}
-
-std::string Utf8Name(const std::filesystem::path& APath) {
-  const auto u8 = APath.u8string();
-  return std::string(u8.begin(), u8.end());
-}
 
 bool IsDecimal(std::string_view AText) {
   return !AText.empty() && AText.size() <= 10 && std::all_of(AText.begin(), AText.end(), [](char c) {
@@ -34,7 +26,7 @@ std::string LocaleNameOfLanguageID(std::uint32_t AID) { return GetISOLocaleNameF
 
 TNlsLanguageInfo::TNlsLanguageInfo(const std::string& APath, const TNlsLanguageList* AOwner)
     : FPath(IncludeTrailingPathDelimiter(APath)), FOwner(AOwner) {
-  FID = Utf8Name(FsPath(APath).filename());
+  FID = Utf8Name(Utf8Path(APath).filename());
   if (IsDecimal(FID)) {
     FLocaleID = static_cast<std::uint32_t>(std::stoull(FID));
     FLocaleName = LocaleNameOfLanguageID(FLocaleID);
@@ -111,7 +103,7 @@ void TNlsLanguageList::ReloadList() {
   FList.clear();
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(FsPath(FDir), ec), end; !ec && it != end; it.increment(ec))
+  for (std::filesystem::directory_iterator it(Utf8Path(FDir), ec), end; !ec && it != end; it.increment(ec))
     names.push_back(Utf8Name(it->path().filename()));
   // Windows lists a folder's entries by name; sorting gives every system that order.
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

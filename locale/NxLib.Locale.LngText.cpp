@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NxLib.Locale.Files.h"
 #include "NxLib.Unicode.h"
 #include "uText.h"
 
@@ -231,7 +232,7 @@ std::string DecodeLanguageFile(std::string_view ABytes) {
 }
 
 bool ReadLanguageFile(const std::string& AFileName, std::string& AText) {
-  const std::filesystem::path path(std::u8string(AFileName.begin(), AFileName.end()));
+  const std::filesystem::path path = Utf8Path(AFileName);
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec || size > static_cast<std::uintmax_t>(LanguageFileMaxSize)) return false;

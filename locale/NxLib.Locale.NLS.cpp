@@ -1,24 +1,15 @@
 #include "NxLib.Locale.NLS.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "NxLib.Locale.Api.h"
+#include "NxLib.Locale.Files.h"
 #include "NxLib.Locale.LngText.h"
 #include "NxLib.Locale.h"
 #include "NxLib.SettingsPaths.h"
 #include "NxLib.SettingsPlatform.h"
 #include "uResStr.h"
 #include "uText.h"
-
-namespace {
-
-bool FileExists(const std::string& AName) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(AName.begin(), AName.end())), ec);
-}
-
-}  // namespace
 
 TNlsManager::TNlsManager(std::string ARootPath, INlsTranslation ADefaultTranslation)
     : FRootPath(IncludeTrailingPathDelimiter(ARootPath)),
@@ -185,7 +176,7 @@ TShortCut TNlsManager::GetShortCut(std::int32_t AStrID) const {
 bool TNlsManager::GetResourcePath(const std::string& AResource, std::string& APath) const {
   if (!FSelectedLanguage) return false;
   APath = LanguageFolder() + AResource;
-  return FileExists(APath);
+  return LanguageFileExists(APath);
 }
 
 bool TNlsManager::IsLanguageAvailable(const std::string& ALocaleName) const {
