@@ -1,0 +1,114 @@
+#include "NxLib.Locale.Translation.h"
+
+#include "NxLib.Locale.LngText.h"
+#include "NxLib.Unicode.h"
+
+namespace {
+
+struct TReference {
+  std::string_view Element;
+  std::string_view Argument;
+};
+
+bool SplitReference(std::string_view AContent, TReference& AReference) {
+  const std::size_t comma = AContent.find(',');
+  if (comma == std::string_view::npos) return false;
+  AReference = {AContent.substr(0, comma), AContent.substr(comma + 1)};
+  return true;
+}
+
+std::int32_t ElementID(std::string_view AElement, const TNlsLocalizedTextElements& AElements) {
+  std::int32_t id;
+  return ParseLngInteger(AElement, id) ? id : AElements.FindByName(AElement);
+}
+
+// Calls AReplace(content) for each reference and puts its answer in place of the whole
+// reference; an unclosed reference runs to the end of the text.
+template <class F>
+std::string ReplaceReferences(const std::string& AText, F AReplace) {
+  std::string r;
+  std::size_t i = 0;
+  while (i < AText.size()) {
+    const std::size_t open = AText.find(LngReferenceOpen, i);
+    if (open == std::string::npos) break;
+    r.append(AText, i, open - i);
+    std::size_t close = AText.find(LngReferenceClose, open + 1);
+    if (close == std::string::npos) close = AText.size();
+    r += AReplace(std::string_view(AText).substr(open + 1, close - open - 1));
+    i = close + 1;
+  }
+  if (i < AText.size()) r.append(AText, i);
+  return r;
+}
+
+bool LoadLines(const std::string& AFileName, std::string& AText, std::vector<std::string_view>& ALines) {
+  if (!ReadLanguageFile(AFileName, AText)) return false;
+  ALines = SplitTextLines(AText);
+  return true;
+}
+
+}  // namespace
+
+bool TNlsTranslation::GetString(std::string& S, std::int32_t AStrID) const {
+  const std::string* s = FLocalizedStrings.Find(AStrID);
+  if (s) S = *s;
+  return s != nullptr;
+}
+
+bool TNlsTranslation::GetShortCut(TShortCut& S, std::int32_t AStrID) const {
+  const TShortCut* s = FLocalizedShortcuts.Find(AStrID);
+  if (s) S = *s;
+  return s != nullptr;
+}
+
+bool TNlsTranslation::GetFormattedString(std::string& S, std::int32_t AStrID, const TNlsArgs& Args) const {
+  const std::string* s = FLocalizedStrings.Find(AStrID);
+  return s && FormatNlsText(ExpandTextElements(*s, Args, FLocalizedText), Args, S);
+}
+
+std::string ExpandTextElements(const std::string& AText, const TNlsArgs& AArgs,
+                               const TNlsLocalizedTextElements& AElements) {
+  return ReplaceReferences(AText, [&](std::string_view AContent) -> std::string {
+    TReference ref;
+    if (!SplitReference(AContent, ref)) return std::string(AContent);
+    const TLocalizedTextCollection* element = AElements.Find(ElementID(ref.Element, AElements));
+    std::string digits;
+    for (const char c : ref.Argument)
+      if (c != '%') digits += c;
+    if (!element || digits.empty()) return std::string(AContent);
+    std::int32_t index;
+    if (!ParseLngInteger(digits, index) || index < 0 || static_cast<std::size_t>(index) >= AArgs.size() ||
+        !AArgs[index].IsNumber())
+      return {};
+    return ConvertLngPlaceholders(element->TextFor(AArgs[index].AsNumber()), std::to_string(index));
+  });
+}
+
+void ResolveTextElementNames(TNlsLocalizedStrings& AStrings, const TNlsLocalizedTextElements& AElements) {
+  AStrings.ForEachItem([&](std::string& AText) {
+    if (AText.find(LngReferenceOpen) == std::string::npos) return;
+    AText = ReplaceReferences(AText, [&](std::string_view AContent) {
+      const std::string kept = LngReferenceOpen + std::string(AContent) + LngReferenceClose;
+      TReference ref;
+      std::int32_t id;
+      if (!SplitReference(AContent, ref) || ref.Argument.empty() || ParseLngInteger(ref.Element, id)) return kept;
+      id = AElements.FindByName(ref.Element);
+      if (id == 0) return kept;
+      return LngReferenceOpen + std::to_string(id) + "," + std::string(ref.Argument) + LngReferenceClose;
+    });
+  });
+}
+
+bool TNlsFileTranslation::LoadFiles(const std::string& AFile) {
+  FLocalizedStrings = {};
+  FLocalizedShortcuts = {};
+  FLocalizedText = {};
+  std::string text;
+  std::vector<std::string_view> lines;
+  if (!LoadLines(AFile + ".lng", text, lines)) return false;
+  FLocalizedStrings = ParseLngStrings(lines);
+  if (LoadLines(AFile + ".ksc", text, lines)) FLocalizedShortcuts = ParseKscShortcuts(lines);
+  if (LoadLines(AFile + ".lngdef", text, lines)) FLocalizedText = ParseLngDefElements(lines);
+  ResolveTextElementNames(FLocalizedStrings, FLocalizedText);
+  return true;
+}

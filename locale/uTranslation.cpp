@@ -1,0 +1,77 @@
+#include "uTranslation.h"
+
+#include <algorithm>
+
+#include "NxLib.CmdLineSwitches.h"
+#include "NxLib.SettingsPaths.h"
+#include "uResStr.h"
+#include "uSettings.h"
+#include "uText.h"
+
+namespace {
+
+std::unique_ptr<TNlsManager>& Manager() {
+  static std::unique_ptr<TNlsManager> manager;
+  return manager;
+}
+
+void ApplySelection(TNlsManager& AManager) {
+  if (AManager.SelectedLanguage()) AManager.OpenLngFile(TranslatedProgramFile);
+  AManager.NotifyLanguageChanged();
+}
+
+}  // namespace
+
+TNlsManager& CreateTranslationManager(const std::string& ARootPath) {
+  Manager() = std::make_unique<TNlsManager>(ARootPath, CreateDefaultTranslation());
+  return *Manager();
+}
+
+TNlsManager& NlsManager() {
+  if (!Manager()) CreateTranslationManager(ProgramFolder());
+  return *Manager();
+}
+
+void FreeTranslationManager() { Manager().reset(); }
+
+bool SelectStartupLanguage(TNlsManager& AManager, const std::string& ASetting) {
+  std::string value;
+  bool selected = FindCmdLineSwitchValue("LANG", true, value) && !value.empty() && AManager.SelectLocale(value);
+  if (!selected) {
+    if (!ASetting.empty()) {
+      selected = AManager.SelectLocale(ASetting);
+    } else {
+      selected = AManager.SelectOSLocale();
+      if (!selected) AManager.CloseLanguage();
+    }
+  }
+  if (selected) AManager.OpenLngFile(TranslatedProgramFile);
+  return selected;
+}
+
+std::vector<INlsLanguageInfo> GetLanguagesByNativeName(const TNlsManager& AManager) {
+  std::vector<INlsLanguageInfo> list = AManager.Languages().Items();
+  std::stable_sort(list.begin(), list.end(), [](const INlsLanguageInfo& a, const INlsLanguageInfo& b) {
+    return CompareTextAscii(a->GetNativeName(), b->GetNativeName()) < 0;
+  });
+  return list;
+}
+
+void ChooseAutomaticLanguage(TNlsManager& AManager, TSettings& ASettings) {
+  SelectStartupLanguage(AManager, {});
+  ASettings.SetLanguage({});
+  AManager.NotifyLanguageChanged();
+}
+
+void ChooseBuiltInLanguage(TNlsManager& AManager, TSettings& ASettings) {
+  AManager.SelectLocale(AManager.BuiltInLanguage()->GetLocaleName());
+  ASettings.SetLanguage(AManager.BuiltInLanguage()->GetLocaleName());
+  ApplySelection(AManager);
+}
+
+bool ChooseFolderLanguage(TNlsManager& AManager, TSettings& ASettings, const INlsLanguageInfo& ALanguage) {
+  if (!ALanguage || !AManager.SelectLocale(ALanguage)) return false;
+  ASettings.SetLanguage(ALanguage->GetLocaleName());
+  ApplySelection(AManager);
+  return true;
+}
