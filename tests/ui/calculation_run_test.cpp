@@ -1,0 +1,242 @@
+// The main window's calculation run against a fake view and taskbar, with the real
+// calculator on real files: the order of items, pause, skip, stop, removal during a run.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "../engine/TempFiles.h"
+#include "NxLib.Locale.NLS.h"
+#include "uCalculationRun.h"
+#include "uResStr.h"
+
+namespace {
+
+class TFakeView final : public ICalculationView {
+ public:
+  void RepaintItem(TNxFileHashInfo&) override {}
+  void RepaintAll() override {}
+  void ItemStarted(TNxFileHashInfo& AInfo) override { Started.push_back(&AInfo); }
+  void ItemCompleted(TNxFileHashInfo& AInfo) override { Completed.push_back(&AInfo); }
+  void ShowButtons(const TRunButtons& AButtons) override { Buttons = AButtons; }
+  void ShowStatus(const std::string& AText) override { Status = AText; }
+  void PostCalculateNext() override { NextPosted = true; }
+  void SelectAllVisible() override { ++SelectAll; }
+
+  std::vector<TNxFileHashInfo*> Started, Completed;
+  TRunButtons Buttons;
+  std::string Status;
+  bool NextPosted = false;
+  int SelectAll = 0;
+};
+
+class TFakeTaskbar final : public ITaskbarProgress {
+ public:
+  void SetState(TTaskbarState AState) override { State = AState; }
+  void SetValue(int ADone, int ATotal) override { Done = ADone, Total = ATotal; }
+  void StartTimer() override { Timer = true; }
+  void StopTimer() override { Timer = false; }
+  TTaskbarState State = tbsNone;
+  int Done = 0, Total = 0;
+  bool Timer = false;
+};
+
+class CalculationRun : public testing::Test {
+ protected:
+  CalculationRun()
+      : Texts(Files.Root(), CreateDefaultTranslation()), Calculator(Dispatcher),
+        Run(List, Calculator, View, Taskbar, Texts) {
+    Run.SetSelectedHashes({hshSha256});
+  }
+  ~CalculationRun() override { Run.StopAndWait(); }
+
+  TNxFileHashInfo* Add(const std::string& AName, std::size_t ASize) {
+    TNxFileHashInfo* info = nullptr;
+    List.Add(Files.Write(AName, PatternBytes(ASize)), info);
+    return info;
+  }
+  // The window's message loop: the worker's messages, and the posted "next item".
+  template <typename TDone>
+  bool Pump(TDone ADone) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ADone()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (View.NextPosted) {
+        View.NextPosted = false;
+        Run.CalculateNextPosted();
+        continue;
+      }
+      Dispatcher.WaitAndProcess(20);
+    }
+    return true;
+  }
+  bool PumpUntilEnd() {
+    return Pump([this] { return !Calculator.IsRunning() && !View.NextPosted; });
+  }
+  bool PumpUntilPaused() { return Pump([this] { return Run.Buttons().PauseShowsResume; }); }
+
+  TTempFiles Files;
+  TNxFileHashList List;
+  TNxQueueDispatcher Dispatcher;
+  TNlsManager Texts;
+  TNxHashCalculator Calculator;
+  TFakeView View;
+  TFakeTaskbar Taskbar;
+  TCalculationRun Run;
+};
+
+TEST_F(CalculationRun, AnUnopenableItemIsPassedOverAndTheRunEnds) {
+  TNxFileHashInfo* first = Add("a", 1000);
+  TNxFileHashInfo* gone = Add("b", 1000);
+  TNxFileHashInfo* last = Add("c", 1000);
+  std::filesystem::remove(TTempFiles::FromUtf8(gone->FileName()));
+  Run.QueueChanged();
+  EXPECT_TRUE(View.Buttons.CalculateEnabled);
+  EXPECT_EQ(View.Status, "3 file(s).");
+
+  Run.CalculateClick();
+  EXPECT_TRUE(View.Buttons.Running);
+  EXPECT_FALSE(View.Buttons.AlgorithmsEnabled);
+  EXPECT_EQ(View.Status, "Calculating... 3 file(s) remaining.");
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(first->Status(), fhsComplete);
+  EXPECT_EQ(gone->Status(), fhsErrorCannotOpenFile);
+  EXPECT_EQ(last->Status(), fhsComplete);
+  EXPECT_EQ(View.Started, (std::vector<TNxFileHashInfo*>{first, last}));
+  EXPECT_EQ(List.QueuedCount(), 0);
+  EXPECT_EQ(View.Status, "3 file(s).");
+  EXPECT_EQ(View.Buttons, (TRunButtons{.CalculateEnabled = true}));
+  EXPECT_TRUE(Taskbar.Timer) << "the taskbar progress clears itself a little later";
+  EXPECT_EQ(Taskbar.Done, 3);
+  Run.TaskbarTimerFired();
+  EXPECT_EQ(Taskbar.State, tbsNone);
+  EXPECT_FALSE(Taskbar.Timer);
+}
+
+TEST_F(CalculationRun, PauseBeforeAnItemStartsItPausedAndResumeFinishesTheRun) {
+  TNxFileHashInfo* first = Add("a", 1000);
+  TNxFileHashInfo* second = Add("b", 1000);
+  Run.PauseClick();  // nothing in progress: the next item starts paused
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilPaused());
+  EXPECT_EQ(View.Status, "Paused");
+  EXPECT_EQ(Taskbar.State, tbsPaused);
+  EXPECT_EQ(first->Status(), fhsPaused);
+  EXPECT_FALSE(Run.PauseNextItem());
+  Run.PauseClick();  // resume
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(first->Status(), fhsComplete);
+  EXPECT_EQ(second->Status(), fhsComplete);
+}
+
+TEST_F(CalculationRun, SkipCancelsTheItemAndTheRunGoesOn) {
+  TNxFileHashInfo* first = Add("a", 1000);
+  TNxFileHashInfo* second = Add("b", 1000);
+  Run.PauseClick();
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilPaused());
+  Run.SkipClick();
+  EXPECT_FALSE(View.Buttons.SkipEnabled) << "until the next item starts";
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(first->Status(), fhsCanceled);
+  EXPECT_EQ(second->Status(), fhsComplete);
+}
+
+TEST_F(CalculationRun, StopWithItemsQueuedShowsTheErrorStateOnTheTaskbar) {
+  TNxFileHashInfo* first = Add("a", 1000);
+  Add("b", 1000);
+  Add("c", 1000);
+  Run.PauseClick();
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilPaused());
+  Run.CalculateClick();  // Stop
+  EXPECT_FALSE(Calculator.IsRunning());
+  EXPECT_EQ(first->Status(), fhsCanceled);
+  EXPECT_EQ(Taskbar.State, tbsError);
+  EXPECT_EQ(View.Status, "3 file(s).");
+  EXPECT_EQ(View.Buttons, (TRunButtons{.CalculateEnabled = true}));
+  EXPECT_FALSE(Run.PauseNextItem()) << "a stop by the user forgets a pause for the next item";
+}
+
+TEST_F(CalculationRun, StoppingCasesLeaveNothingInProgress) {
+  // Skip followed at once by Stop; then Skip followed at once by removing the item.
+  TNxFileHashInfo* first = Add("a", 1000);
+  TNxFileHashInfo* second = Add("b", 1000);
+  Run.PauseClick();
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilPaused());
+  Run.SkipClick();
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilEnd());
+  for (TNxFileHashInfo* info : List) EXPECT_NE(info->Status(), fhsInProgress) << info->FileCaption();
+
+  Run.PauseClick();
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilPaused());
+  ASSERT_EQ(Run.CurrentFile(), first);
+  Run.SkipClick();
+  Run.RemoveItems({first});
+  EXPECT_EQ(List.Count(), 1);
+  ASSERT_TRUE(PumpUntilPaused()) << "the item after the removed one starts paused, as the removed one was";
+  EXPECT_EQ(Run.CurrentFile(), second);
+  Run.PauseClick();
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(second->Status(), fhsComplete);
+}
+
+TEST_F(CalculationRun, RemovingAnotherItemKeepsTheRunGoing) {
+  TNxFileHashInfo* first = Add("a", 1000);
+  TNxFileHashInfo* second = Add("b", 1000);
+  TNxFileHashInfo* third = Add("c", 1000);
+  Run.PauseClick();
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilPaused());
+  Run.RemoveItems({second});
+  EXPECT_EQ(Run.CurrentFile(), first) << "the item in progress goes on";
+  Run.PauseClick();
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(first->Status(), fhsComplete);
+  EXPECT_EQ(third->Status(), fhsComplete);
+  EXPECT_EQ(List.Count(), 2);
+}
+
+TEST_F(CalculationRun, ItemsClearedDuringARunAboveTheLastOneAreCalculatedAgain) {
+  TNxFileHashInfo* first = Add("a", 1000);
+  TNxFileHashInfo* second = Add("b", 1000);
+  Run.CalculateClick();
+  ASSERT_TRUE(Pump([&] { return View.NextPosted; }));  // the first is done, the next not yet started
+  ASSERT_EQ(first->Status(), fhsComplete);
+  Run.PauseClick();
+  View.NextPosted = false;
+  Run.CalculateNextPosted();
+  ASSERT_TRUE(PumpUntilPaused());
+  ASSERT_EQ(Run.CurrentFile(), second);
+
+  first->Reset({fhirDigests});
+  Run.ItemsCleared({first});
+  Run.PauseClick();
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(second->Status(), fhsComplete);
+  EXPECT_EQ(first->Status(), fhsComplete);
+  EXPECT_TRUE(first->HasDigestValues()) << "put back into the queue above the last item, and still calculated";
+}
+
+TEST_F(CalculationRun, CalculateRightAfterARunEndedStartsAgain) {
+  // The run stops its calculator without waiting when the queue is done; a click that
+  // comes before the worker's end has been reported must still start the next run.
+  TNxFileHashInfo* info = Add("a", 1000);
+  Run.SetAutoSelectOnCompletion(true);
+  Run.CalculateClick();
+  ASSERT_TRUE(Pump([&] { return info->Status() == fhsComplete && View.NextPosted; }));
+  View.NextPosted = false;
+  Run.CalculateNextPosted();  // nothing left: stops without waiting
+  EXPECT_EQ(View.SelectAll, 1);
+  info->Reset({fhirDigests});
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(info->Status(), fhsComplete);
+}
+
+}  // namespace
