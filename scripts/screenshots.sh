@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Pictures of the program's windows for a person to look at: Quorvex.exe under Wine on a
+# virtual display, in its main states, written to build/screenshots/*.png.
+#   scripts/screenshots.sh
+# Builds the i686 program first. The user settings of the Wine prefix are set aside for
+# the run and put back afterwards.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+command -v import >/dev/null || apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target Quorvex >/dev/null
+program_dir=$root/build/win32/ui/win32
+out=$root/build/screenshots
+mkdir -p "$out"
+
+export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+
+work=$(mktemp -d)
+settings_dir=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Tarnwick/Quorvex
+saved=
+cleanup() {
+  pkill -f 'Quorvex\.exe' 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work" "$program_dir/he-IL"
+  if [ -n "$saved" ]; then mv "$saved" "$settings_dir/User Preferences.json"; else rm -f "$settings_dir/User Preferences.json"; fi
+}
+trap cleanup EXIT
+wineserver -k 2>/dev/null || true
+wineserver -p
+cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
+mkdir -p "$settings_dir"
+if [ -f "$settings_dir/User Preferences.json" ]; then
+  saved=$work/settings.json
+  mv "$settings_dir/User Preferences.json" "$saved"
+fi
+settings() { printf '%s' "$1" >"$settings_dir/User Preferences.json"; }
+
+# The main window of the program started with ARGS, after SECONDS.
+shot() { # name seconds args...
+  local name=$1 seconds=$2
+  shift 2
+  wine "$program_dir/Quorvex.exe" "$@" >/dev/null 2>&1 &
+  sleep "$seconds"
+  local id
+  id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
+  if [ -n "$id" ]; then
+    import -window "$id" "$out/$name.png"
+  else
+    import -window root "$out/$name.png"
+  fi
+  pkill -f 'Quorvex\.exe' || true
+  sleep 1
+}
+win() { echo "Z:$(echo "$work/$1" | tr / '\\')"; }
+
+mkdir -p "$work/data"
+printf 'abc' >"$work/data/abc.txt"
+head -c 3000000 /dev/urandom >"$work/data/random.bin"
+: >"$work/data/empty.txt"
+printf 'checked' >"$work/data/matching.txt"
+printf 'changed' >"$work/data/changed.txt"
+(cd "$work/data" && sha256sum matching.txt >list.sha256 &&
+  echo "0000000000000000000000000000000000000000000000000000000000000000  changed.txt" >>list.sha256)
+truncate -s 3G "$work/data/large.iso"
+
+settings '{"ui": {"main_window": {"auto_select_files": false}}}'
+shot empty 4
+shot queue 6 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/random.bin)" "$(win data/empty.txt)" \
+  "$(win data/missing.txt)"
+settings '{"hashes": ["crc32", "md5", "ripemd160", "sha1", "sha224", "sha256", "sha384", "sha512", "sha512-224", "sha512-256"], "ui": {"main_window": {"auto_select_files": false}}}'
+shot running 5 "$(win data/abc.txt)" "$(win data/large.iso)" "$(win data/random.bin)"
+# Right to left: the test fixture's language beside the program.
+cp -r tests/data/locale/he-IL "$program_dir/he-IL"
+settings '{"ui": {"locale": "he-IL", "main_window": {"auto_select_files": false}}}'
+shot right-to-left 6 "$(win data/abc.txt)" "$(win data/missing.txt)"
+ls "$out"

@@ -1,0 +1,199 @@
+#include "uQueueCardPainter.h"
+
+#include <algorithm>
+
+#include "uWin32Ui.h"
+
+namespace {
+
+COLORREF Rgb(std::uint32_t AColor) { return RGB((AColor >> 16) & 0xFF, (AColor >> 8) & 0xFF, AColor & 0xFF); }
+
+void FillSolid(HDC ADC, const RECT& ARect, COLORREF AColor) {
+  SetBkColor(ADC, AColor);
+  ExtTextOutW(ADC, 0, 0, ETO_OPAQUE, &ARect, nullptr, 0, nullptr);
+}
+
+int TextHeight(HDC ADC, HFONT AFont) {
+  const HGDIOBJ old = SelectObject(ADC, AFont);
+  SIZE size{};
+  GetTextExtentPoint32W(ADC, L"Tp,\u00C1", 4, &size);
+  SelectObject(ADC, old);
+  return size.cy;
+}
+
+// A darkening of the part of the row already hashed.
+void ShadeProgress(HDC ADC, const RECT& ARect) {
+  if (ARect.right <= ARect.left) return;
+  const HDC shade = CreateCompatibleDC(ADC);
+  const HBITMAP pixel = CreateCompatibleBitmap(ADC, 1, 1);
+  const HGDIOBJ old = SelectObject(shade, pixel);
+  SetPixel(shade, 0, 0, RGB(0, 0, 0));
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 0x30, 0};
+  AlphaBlend(ADC, ARect.left, ARect.top, ARect.right - ARect.left, ARect.bottom - ARect.top, shade, 0, 0, 1, 1, blend);
+  SelectObject(shade, old);
+  DeleteObject(pixel);
+  DeleteDC(shade);
+}
+
+}  // namespace
+
+TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi) {
+  FTitleFont = CreateUiFont(L"Tahoma", 9, false, ADpi);
+  FNameFont = CreateUiFont(L"Tahoma", 9, true, ADpi);
+  FBadgeFont = CreateUiFont(L"Tahoma", 8, true, ADpi);
+  FStatusFont = FNameFont;
+  const HDC screen = GetDC(nullptr);
+  FMetrics.TitleTextHeight = TextHeight(screen, FTitleFont);
+  FMetrics.BadgeTextHeight = TextHeight(screen, FBadgeFont);
+  FMetrics.Margin = Scale(4, ADpi);
+  FMetrics.BadgePadding = Scale(4, ADpi);
+  FMetrics.BadgeVerticalMargin = Scale(2, ADpi);
+  FMetrics.BadgeSpacing = Scale(2, ADpi);
+  for (int i = 0; i < HashCount; ++i)
+    FBadgeWidths.push_back(TextWidth(screen, FBadgeFont, Utf8ToWide(HashDisplayName(HashAt(i)))));
+  ReleaseDC(nullptr, screen);
+}
+
+TQueueCardPainter::~TQueueCardPainter() {
+  for (HFONT font : {FTitleFont, FNameFont, FBadgeFont})
+    if (font) DeleteObject(font);
+}
+
+int TQueueCardPainter::TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText) const {
+  const HGDIOBJ old = SelectObject(ADC, AFont);
+  SIZE size{};
+  GetTextExtentPoint32W(ADC, AText.c_str(), static_cast<int>(AText.size()), &size);
+  SelectObject(ADC, old);
+  return size.cx;
+}
+
+int TQueueCardPainter::Badge(HDC ADC, int ALeft, int ATop, const std::wstring& AText, COLORREF AColor, HFONT AFont) {
+  const int width = TextWidth(ADC, AFont, AText) + 2 * FMetrics.BadgePadding;
+  RECT r{ALeft, ATop, ALeft + width, ATop + FMetrics.BadgeHeight()};
+  const HBRUSH brush = CreateSolidBrush(AColor);
+  const HPEN pen = CreatePen(PS_SOLID, 1, AColor);
+  const HGDIOBJ oldBrush = SelectObject(ADC, brush), oldPen = SelectObject(ADC, pen);
+  const int radius = 2 * Scale(3, FDpi);
+  RoundRect(ADC, r.left, r.top, r.right, r.bottom, radius, radius);
+  SelectObject(ADC, oldBrush);
+  SelectObject(ADC, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+  const HGDIOBJ oldFont = SelectObject(ADC, AFont);
+  SetTextColor(ADC, Rgb(QueueColors::BadgeText));
+  SetBkMode(ADC, TRANSPARENT);
+  DrawTextW(ADC, AText.c_str(), static_cast<int>(AText.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(ADC, oldFont);
+  return width;
+}
+
+void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& ALook, const TRowState& AState,
+                              bool& AFits) {
+  AFits = true;
+  const int width = ARow.right - ARow.left, height = ARow.bottom - ARow.top;
+  if (width <= 0 || height <= 0) return;
+  const HDC dc = CreateCompatibleDC(ADC);
+  const HBITMAP bitmap = CreateCompatibleBitmap(ADC, width, height);
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  // A right-to-left window gets a mirrored card with readable text: drawn mirrored here
+  // (once the bitmap gives the width to mirror in).
+  const bool rightToLeft = AState.RightToLeft;
+  if (rightToLeft) SetLayout(dc, LAYOUT_RTL);
+  const RECT all{0, 0, width, height};
+
+  if (AState.Selected) {
+    FillSolid(dc, all, Rgb(QueueColors::SelectedFrame));
+    RECT inner{1, 1, width - 1, AState.SelectedBelow ? height : height - 1};
+    FillSolid(dc, inner, Rgb(QueueColors::SelectedFill));
+  } else {
+    FillSolid(dc, all, Rgb(AState.Odd ? QueueColors::RowOdd : QueueColors::RowEven));
+  }
+  if (ALook.InProgress) {
+    const float progress = AState.Progress < 0 ? 0 : AState.Progress > 100 ? 100 : AState.Progress;
+    ShadeProgress(dc, RECT{0, 0, static_cast<LONG>(width * progress / 100.0f + 0.5f), height});
+  }
+  SetBkMode(dc, TRANSPARENT);
+
+  const int m = FMetrics.Margin;
+  RECT title{m, m, width - m, m + FMetrics.TitleHeight()};
+  if (ALook.SizeBadge) {
+    const std::wstring size = Utf8ToWide(*ALook.SizeBadge);
+    const int badgeWidth = TextWidth(dc, FBadgeFont, size) + 2 * FMetrics.BadgePadding;
+    const int top = title.top + (FMetrics.TitleHeight() - FMetrics.BadgeHeight()) / 2;
+    Badge(dc, title.right - badgeWidth, top, size, Rgb(QueueColors::Grey), FBadgeFont);
+    title.right -= badgeWidth + m;
+  }
+  const UINT line = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  if (!AState.HoverDigest.empty()) {
+    SelectObject(dc, FTitleFont);
+    SetTextColor(dc, Rgb(QueueColors::HoverDigest));
+    DrawTextW(dc, AState.HoverDigest.c_str(), -1, &title, line | DT_END_ELLIPSIS);
+  } else {
+    std::wstring folder = Utf8ToWide(ALook.Folder), name = Utf8ToWide(ALook.Name);
+    const int area = title.right - title.left;
+    const int nameWidth = TextWidth(dc, FNameFont, name), folderWidth = TextWidth(dc, FTitleFont, folder);
+    AFits = nameWidth + folderWidth <= area;
+    RECT text = title;
+    if (nameWidth > area) {
+      folder.clear();
+    } else if (!AFits) {
+      // The system's path ellipsis keeps both ends of the folder.
+      std::wstring shortened = folder + L'\0';
+      RECT probe{0, 0, area - nameWidth, FMetrics.TitleHeight()};
+      SelectObject(dc, FTitleFont);
+      DrawTextW(dc, shortened.data(), -1, &probe, line | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+      folder = shortened.c_str();
+    }
+    // A path reads left to right in every language: in a mirrored card the name comes
+    // first from the leading (right) edge, so that the folder still stands before it.
+    auto drawFolder = [&] {
+      if (folder.empty()) return;
+      SelectObject(dc, FTitleFont);
+      SetTextColor(dc, Rgb(QueueColors::Folder));
+      DrawTextW(dc, folder.c_str(), -1, &text, line);
+      text.left += TextWidth(dc, FTitleFont, folder) + 1;
+    };
+    auto drawName = [&] {
+      SelectObject(dc, FNameFont);
+      SetTextColor(dc, Rgb(QueueColors::Name));
+      DrawTextW(dc, name.c_str(), -1, &text, line | DT_END_ELLIPSIS);
+      text.left += std::min(nameWidth, area) + 1;
+    };
+    if (rightToLeft) {
+      drawName();
+      drawFolder();
+    } else {
+      drawFolder();
+      drawName();
+    }
+  }
+
+  const int badgeTop = m + FMetrics.TitleHeight() + m;
+  if (ALook.InProgress) {
+    RECT row{m, badgeTop, width - m, badgeTop + FMetrics.BadgeHeight()};
+    SelectObject(dc, FStatusFont);
+    SetTextColor(dc, Rgb(QueueColors::Progress));
+    const std::wstring text = Utf8ToWide(ALook.ProgressText);
+    DrawTextW(dc, text.c_str(), -1, &row, line);
+  } else {
+    int left = m;
+    for (const TQueueBadge& badge : ALook.Badges) {
+      const bool status = badge.Algorithm < 0;
+      left += Badge(dc, left, badgeTop, Utf8ToWide(badge.Text), Rgb(badge.Color), status ? FStatusFont : FBadgeFont) +
+              FMetrics.BadgeSpacing;
+    }
+  }
+
+  if (rightToLeft) {
+    // Copied with the window's mirroring off: a copy into a mirrored surface would flip
+    // the finished card again (NOMIRRORBITMAP is not honoured everywhere).
+    const DWORD layout = SetLayout(ADC, 0);
+    BitBlt(ADC, AState.ClientWidth - ARow.right, ARow.top, width, height, dc, 0, 0, SRCCOPY);
+    SetLayout(ADC, layout);
+  } else {
+    BitBlt(ADC, ARow.left, ARow.top, width, height, dc, 0, 0, SRCCOPY);
+  }
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}

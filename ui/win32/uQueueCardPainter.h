@@ -1,0 +1,44 @@
+#pragma once
+// Draws a queue row as the model describes it: composed off screen and copied in one
+// operation, so that rows never flicker.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "uQueueItemLook.h"
+
+class TQueueCardPainter {
+ public:
+  // Fonts and measures for ADpi; badge label widths are measured once here.
+  explicit TQueueCardPainter(int ADpi);
+  ~TQueueCardPainter();
+  TQueueCardPainter(const TQueueCardPainter&) = delete;
+  TQueueCardPainter& operator=(const TQueueCardPainter&) = delete;
+
+  const TQueueCardMetrics& Metrics() const { return FMetrics; }
+  // By algorithm number.
+  const std::vector<int>& BadgeWidths() const { return FBadgeWidths; }
+
+  struct TRowState {
+    bool Selected = false;
+    bool SelectedBelow = false;  // the next row is selected too: the frames join
+    bool Odd = false;
+    bool RightToLeft = false;  // the list is laid out right to left
+    int ClientWidth = 0;       // of the list, to place a right-to-left row
+    float Progress = 0;
+    std::wstring HoverDigest;  // replaces the title when not empty
+  };
+  // False in AFits when the title did not fit and was shortened (the row gets a hint).
+  void Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& ALook, const TRowState& AState, bool& AFits);
+
+ private:
+  int Badge(HDC ADC, int ALeft, int ATop, const std::wstring& AText, COLORREF AColor, HFONT AFont);
+  int TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText) const;
+
+  int FDpi;
+  TQueueCardMetrics FMetrics;
+  std::vector<int> FBadgeWidths;
+  HFONT FTitleFont = nullptr, FNameFont = nullptr, FBadgeFont = nullptr, FStatusFont = nullptr;
+};

@@ -1,0 +1,29 @@
+#include "uWin32Ui.h"
+
+#include "uTranslation.h"
+
+std::wstring UiText(int AId) { return Utf8ToWide(NlsManager().GetString(AId)); }
+
+int WindowDpi(HWND AWindow) {
+  // GetDpiForWindow exists from Windows 10 on; looked up so that older systems start.
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpi = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpi && AWindow) {
+    if (const UINT dpi = getDpi(AWindow)) return static_cast<int>(dpi);
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+HFONT CreateUiFont(const wchar_t* AFace, int APoints, bool ABold, int ADpi) {
+  return CreateFontW(-MulDiv(APoints, ADpi, 72), 0, 0, 0, ABold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, AFace);
+}
+
+void ShowErrorBox(HWND AOwner, const std::wstring& AText) {
+  MessageBoxW(AOwner, AText.c_str(), L"Quorvex", MB_OK | MB_ICONERROR);
+}

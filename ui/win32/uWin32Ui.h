@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers every window of the program shares: translated texts as UTF-16, fonts
+// and sizes at the window's DPI, the error box, and a guard that keeps exceptions out of
+// window procedures.
+
+#include <windows.h>
+
+#include <string>
+
+#include "uWideText.h"
+
+// The translated text AId (the built-in English when there is none).
+std::wstring UiText(int AId);
+
+// The window's dots per inch (96 where the system cannot tell).
+int WindowDpi(HWND AWindow);
+inline int Scale(int AValue, int ADpi) { return MulDiv(AValue, ADpi, 96); }
+
+// A GDI font at APoints for ADpi; the caller deletes it.
+HFONT CreateUiFont(const wchar_t* AFace, int APoints, bool ABold, int ADpi);
+
+// An error box owned by AOwner, caption "Quorvex".
+void ShowErrorBox(HWND AOwner, const std::wstring& AText);
+
+// Runs AHandler and turns any exception into an error box: nothing may unwind through
+// user32's frames.
+template <typename THandler>
+LRESULT Guarded(HWND AWindow, THandler&& AHandler) {
+  try {
+    return AHandler();
+  } catch (const std::exception& e) {
+    ShowErrorBox(AWindow, Utf8ToWide(e.what()));
+  } catch (...) {
+    ShowErrorBox(AWindow, L"Unexpected error.");
+  }
+  return 0;
+}

@@ -1,0 +1,685 @@
+#include "wndMainForm.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "NxLib.TaskWindowDispatcher.h"
+#include "uCalculationRun.h"
+#include "uChecksumFiles.h"
+#include "uQueueCardPainter.h"
+#include "uSaveListChoices.h"
+#include "uSettingsStore.h"
+#include "uText.h"
+#include "uTranslation.h"
+#include "uWin32Ui.h"
+
+namespace {
+
+constexpr wchar_t MainFormClass[] = L"TQuorvexMainForm";
+
+enum : int {
+  IdList = 100,
+  IdStatus,
+  IdPause,
+  IdSkip,
+  IdCalculate,
+  IdSelectFiles,
+  IdSelectFolder,
+  IdVerify,
+  IdDropText,
+  IdAddFiles,
+  IdRemove,
+  IdHashes,
+  CmdOpenList = 200,
+  CmdSaveList,
+  CmdExit,
+  CmdRemoveAll,
+  CmdSelectAll,
+  CmdHashFirst = 300,  // one per algorithm
+};
+
+// Texts of the window, by number.
+enum : int {
+  StrFileMenu = 101, StrOpenList = 102, StrExit = 104, StrSaveList = 110, StrEditMenu = 141, StrSelectAll = 142,
+  StrOpenTitle = 307, StrAllFiles = 311, StrOpenListTitle = 327, StrAllSupported = 328, StrSaveAs = 330,
+  StrAddFiles = 503, StrRemove = 504, StrRemoveAll = 505, StrPause = 516, StrSelectFiles = 518, StrCalculate = 519,
+  StrStop = 520, StrSelectFolder = 523, StrDragHere = 524, StrSkip = 526, StrResume = 527, StrVerify = 576,
+  StrNoHashes = 592, StrNothingCalculated = 660, StrSaveDenied = 668, StrSaveFailed = 669,
+};
+
+constexpr UINT WM_QV_CALCULATENEXT = WM_APP + 10;
+constexpr UINT WM_QV_FIRSTSHOW = WM_APP + 11;
+constexpr UINT_PTR TaskbarTimerId = 1;
+
+std::wstring SelectedHashesCaption(TNxHashes AHashes) {
+  std::string text;
+  for (TNxHash h : AHashes) text += (text.empty() ? "" : ", ") + std::string(HashDisplayName(h));
+  return text.empty() ? UiText(StrNoHashes) : Utf8ToWide(text);
+}
+
+std::string ByteSizeText(std::int64_t ABytes) {
+  wchar_t text[64];
+  if (StrFormatByteSizeW(ABytes, text, 64)) return WideToUtf8(text);
+  return std::to_string(ABytes) + " bytes";
+}
+
+bool IsExistingFolder(const std::string& APath) {
+  std::error_code ec;
+  return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec);
+}
+
+// The files of a folder and its sub-folders, sorted the way the queue orders names.
+std::vector<std::string> FolderFiles(const std::string& AFolder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  for (auto it = fs::recursive_directory_iterator(fs::path(Utf8ToWide(AFolder)),
+                                                  fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) files.push_back(WideToUtf8(it->path().wstring()));
+  }
+  std::sort(files.begin(), files.end(), [](const std::string& A, const std::string& B) { return CompareFileNames(A, B) < 0; });
+  return files;
+}
+
+class TMainForm final : public ICalculationView, public ITaskbarProgress {
+ public:
+  bool Create(int AShowCommand, std::vector<std::string> AFiles);
+
+  // ICalculationView
+  void RepaintItem(TNxFileHashInfo& AInfo) override {
+    if (const int row = RowOf(AInfo); row >= 0) ListView_RedrawItems(FList, row, row);
+  }
+  void RepaintAll() override { InvalidateRect(FList, nullptr, FALSE); }
+  void ItemStarted(TNxFileHashInfo& AInfo) override {
+    if (const int row = RowOf(AInfo); row >= 0) ListView_EnsureVisible(FList, row, FALSE);
+  }
+  void ItemCompleted(TNxFileHashInfo& AInfo) override { RepaintItem(AInfo); }
+  void ShowButtons(const TRunButtons& AButtons) override;
+  void ShowStatus(const std::string& AText) override { SetWindowTextW(FStatus, Utf8ToWide(AText).c_str()); }
+  void PostCalculateNext() override { PostMessageW(FWindow, WM_QV_CALCULATENEXT, 0, 0); }
+  void SelectAllVisible() override { ListView_SetItemState(FList, -1, LVIS_SELECTED, LVIS_SELECTED); }
+
+  // ITaskbarProgress: the taskbar button's progress is not shown yet; only the timer runs.
+  void SetState(TTaskbarState) override {}
+  void SetValue(int, int) override {}
+  void StartTimer() override { SetTimer(FWindow, TaskbarTimerId, 2000, nullptr); }
+  void StopTimer() override { KillTimer(FWindow, TaskbarTimerId); }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  LRESULT Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  void OnCreate();
+  HWND Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0);
+  void BuildMenu();
+  void Layout();
+  void OnCommand(int AId);
+  LRESULT OnNotify(NMHDR* AHeader);
+  LRESULT CustomDraw(NMLVCUSTOMDRAW* ADraw);
+  void AddFiles(const std::vector<std::string>& AFiles, bool AReplace);
+  void AddPaths(const std::vector<std::string>& APaths, bool AReplace);
+  TChecksumFileResult OpenChecksumList(const std::string& AFile, bool AReplace);
+  void ReplaceQueue();
+  void QueueChanged();
+  void AddFilesDialog();
+  void AddFolderDialog();
+  void OpenListDialog();
+  void SaveListDialog();
+  void ShowHashesMenu();
+  void SetSelectedHashes(TNxHashes AHashes);
+  void OnDropFiles(HDROP ADrop);
+  std::vector<TNxFileHashInfo*> SelectedItems() const;
+  void AutoStartIfEnabled();
+  int RowOf(const TNxFileHashInfo& AInfo) const;
+
+  HWND FWindow = nullptr;
+  HWND FList = nullptr, FStatus = nullptr, FPause = nullptr, FSkip = nullptr, FCalculate = nullptr;
+  HWND FSelectFiles = nullptr, FSelectFolder = nullptr, FVerify = nullptr, FDropText = nullptr;
+  HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
+  HFONT FFont = nullptr, FDropFont = nullptr;
+  int FDpi = 96;
+  TNxFileHashList FFiles;
+  std::unique_ptr<TNxWindowDispatcher> FDispatcher;
+  std::unique_ptr<TNxHashCalculator> FCalculator;
+  std::unique_ptr<TCalculationRun> FRun;
+  std::unique_ptr<TQueueCardPainter> FPainter;
+  std::vector<TNxFileHashInfo*> FRows;
+  std::vector<std::string> FStartFiles;
+  bool FOwnedByWindow = false;  // freed with the window once it was created
+};
+
+// --- creation ----------------------------------------------------------------------------
+
+bool TMainForm::Create(int AShowCommand, std::vector<std::string> AFiles) {
+  FStartFiles = std::move(AFiles);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  wc.lpszClassName = MainFormClass;
+  RegisterClassExW(&wc);
+  const std::wstring title = IsPortable() ? L"Quorvex Portable" : L"Quorvex";
+  const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
+  const DWORD exStyle = language && language->GetBiDi() != 0 ? WS_EX_LAYOUTRTL : 0;
+  if (!CreateWindowExW(exStyle, MainFormClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                       CW_USEDEFAULT, 760, 560, nullptr, nullptr, instance, this))
+    return false;
+  FOwnedByWindow = true;
+  ShowWindow(FWindow, AShowCommand);
+  UpdateWindow(FWindow);
+  PostMessageW(FWindow, WM_QV_FIRSTSHOW, 0, 0);
+  return true;
+}
+
+HWND TMainForm::Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle) {
+  const HWND child = CreateWindowExW(AExStyle, AClass, L"", WS_CHILD | AStyle, 0, 0, 0, 0, FWindow,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(AId)), GetModuleHandleW(nullptr),
+                                     nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+  return child;
+}
+
+void TMainForm::OnCreate() {
+  FDpi = WindowDpi(FWindow);
+  FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
+  FDropFont = CreateUiFont(L"Segoe UI", 18, true, FDpi);
+  FPainter = std::make_unique<TQueueCardPainter>(FDpi);
+
+  FAddFiles = Child(L"BUTTON", IdAddFiles, WS_VISIBLE | BS_PUSHBUTTON);
+  FRemove = Child(L"BUTTON", IdRemove, WS_VISIBLE | BS_PUSHBUTTON);
+  FHashes = Child(L"BUTTON", IdHashes, WS_VISIBLE | BS_PUSHBUTTON | BS_LEFT);
+  FDropText = Child(L"STATIC", IdDropText, SS_CENTER);
+  SendMessageW(FDropText, WM_SETFONT, reinterpret_cast<WPARAM>(FDropFont), FALSE);
+  FSelectFiles = Child(L"BUTTON", IdSelectFiles, BS_COMMANDLINK);
+  FSelectFolder = Child(L"BUTTON", IdSelectFolder, BS_COMMANDLINK);
+  FVerify = Child(L"BUTTON", IdVerify, BS_COMMANDLINK);
+  FList = Child(WC_LISTVIEWW, IdList,
+                LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE);
+  ListView_SetExtendedListViewStyle(FList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 600;
+  ListView_InsertColumn(FList, 0, &column);
+  // The row height of a report view follows its small image list.
+  const HIMAGELIST rows = ImageList_Create(1, FPainter->Metrics().RowHeight(), ILC_COLOR32, 1, 0);
+  ListView_SetImageList(FList, rows, LVSIL_SMALL);
+  FStatus = Child(L"STATIC", IdStatus, WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_ENDELLIPSIS);
+  FPause = Child(L"BUTTON", IdPause, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
+  FSkip = Child(L"BUTTON", IdSkip, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
+  FCalculate = Child(L"BUTTON", IdCalculate, WS_VISIBLE | BS_PUSHBUTTON);
+
+  SetWindowTextW(FAddFiles, UiText(StrAddFiles).c_str());
+  SetWindowTextW(FRemove, UiText(StrRemove).c_str());
+  SetWindowTextW(FDropText, UiText(StrDragHere).c_str());
+  SetWindowTextW(FSelectFiles, UiText(StrSelectFiles).c_str());
+  SetWindowTextW(FSelectFolder, UiText(StrSelectFolder).c_str());
+  SetWindowTextW(FVerify, UiText(StrVerify).c_str());
+  SetWindowTextW(FSkip, UiText(StrSkip).c_str());
+  BuildMenu();
+  DragAcceptFiles(FWindow, TRUE);
+
+  FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
+  FDispatcher = std::make_unique<TNxWindowDispatcher>();
+  FCalculator = std::make_unique<TNxHashCalculator>(*FDispatcher);
+  FRun = std::make_unique<TCalculationRun>(FFiles, *FCalculator, *this, *this, NlsManager());
+  FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
+  SetSelectedHashes(Settings()->SelectedHashes());
+  AddPaths(FStartFiles, false);
+  QueueChanged();
+}
+
+void TMainForm::BuildMenu() {
+  const HMENU bar = CreateMenu();
+  const HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING, IdAddFiles, UiText(StrAddFiles).c_str());
+  AppendMenuW(file, MF_STRING, IdSelectFolder, UiText(StrSelectFolder).c_str());
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_STRING, CmdOpenList, (UiText(StrOpenList) + L"\tCtrl+O").c_str());
+  AppendMenuW(file, MF_STRING, CmdSaveList, (UiText(StrSaveList) + L"\tCtrl+Shift+S").c_str());
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_STRING, CmdExit, UiText(StrExit).c_str());
+  const HMENU edit = CreatePopupMenu();
+  AppendMenuW(edit, MF_STRING, CmdSelectAll, (UiText(StrSelectAll) + L"\tCtrl+A").c_str());
+  AppendMenuW(edit, MF_STRING, IdRemove, UiText(StrRemove).c_str());
+  AppendMenuW(edit, MF_STRING, CmdRemoveAll, UiText(StrRemoveAll).c_str());
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), UiText(StrFileMenu).c_str());
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), UiText(StrEditMenu).c_str());
+  SetMenu(FWindow, bar);
+}
+
+// --- layout ------------------------------------------------------------------------------
+
+void TMainForm::Layout() {
+  RECT client;
+  GetClientRect(FWindow, &client);
+  const int w = client.right, h = client.bottom;
+  const int gap = Scale(8, FDpi), buttonHeight = Scale(28, FDpi), buttonWidth = Scale(96, FDpi);
+  const int barTop = gap, barHeight = buttonHeight;
+  MoveWindow(FAddFiles, gap, barTop, buttonWidth, barHeight, TRUE);
+  MoveWindow(FRemove, gap * 2 + buttonWidth, barTop, buttonWidth, barHeight, TRUE);
+  // The algorithm button as wide as its caption, within the bar.
+  const int hashesLeft = gap * 3 + 2 * buttonWidth;
+  SIZE ideal{};
+  Button_GetIdealSize(FHashes, &ideal);
+  const int hashesWidth = std::clamp(static_cast<int>(ideal.cx) + Scale(16, FDpi), buttonWidth, std::max(buttonWidth, w - hashesLeft - gap));
+  MoveWindow(FHashes, hashesLeft, barTop, hashesWidth, barHeight, TRUE);
+
+  const int commandTop = h - gap - buttonHeight;
+  const int calcLeft = w - gap - buttonWidth, skipLeft = calcLeft - gap - buttonWidth, pauseLeft = skipLeft - gap - buttonWidth;
+  MoveWindow(FCalculate, calcLeft, commandTop, buttonWidth, buttonHeight, TRUE);
+  MoveWindow(FSkip, skipLeft, commandTop, buttonWidth, buttonHeight, TRUE);
+  MoveWindow(FPause, pauseLeft, commandTop, buttonWidth, buttonHeight, TRUE);
+  MoveWindow(FStatus, gap, commandTop, std::max(0, pauseLeft - 2 * gap), buttonHeight, TRUE);
+
+  const int pageTop = barTop + barHeight + gap, pageBottom = commandTop - gap;
+  MoveWindow(FList, gap, pageTop, w - 2 * gap, std::max(0, pageBottom - pageTop), TRUE);
+  ListView_SetColumnWidth(FList, 0, std::max(0, w - 2 * gap - GetSystemMetrics(SM_CXVSCROLL) - Scale(4, FDpi)));
+
+  // The empty page: the invitation and three command links, centred as one block.
+  const int linkWidth = Scale(300, FDpi), linkHeight = Scale(44, FDpi), textHeight = Scale(48, FDpi);
+  const int block = textHeight + Scale(16, FDpi) + 3 * linkHeight + 2 * Scale(8, FDpi);
+  int top = pageTop + std::max(0, (pageBottom - pageTop - block) / 2);
+  MoveWindow(FDropText, gap, top, w - 2 * gap, textHeight, TRUE);
+  top += textHeight + Scale(16, FDpi);
+  for (HWND link : {FSelectFiles, FSelectFolder, FVerify}) {
+    MoveWindow(link, (w - linkWidth) / 2, top, linkWidth, linkHeight, TRUE);
+    top += linkHeight + Scale(8, FDpi);
+  }
+}
+
+// --- the queue ---------------------------------------------------------------------------
+
+int TMainForm::RowOf(const TNxFileHashInfo& AInfo) const {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(AInfo.Data())) - 1;
+}
+
+void TMainForm::QueueChanged() {
+  FRows.clear();
+  for (TNxFileHashInfo* info : FFiles) {
+    info->SetData(reinterpret_cast<void*>(static_cast<INT_PTR>(FRows.size() + 1)));
+    FRows.push_back(info);
+  }
+  ListView_SetItemCountEx(FList, static_cast<int>(FRows.size()), LVSICF_NOSCROLL);
+  const bool empty = FRows.empty();
+  ShowWindow(FList, empty ? SW_HIDE : SW_SHOW);
+  for (HWND page : {FDropText, FSelectFiles, FSelectFolder, FVerify}) ShowWindow(page, empty ? SW_SHOW : SW_HIDE);
+  EnableWindow(FRemove, !empty);
+  const HMENU menu = GetMenu(FWindow);
+  for (int command : {CmdSaveList, CmdRemoveAll}) EnableMenuItem(menu, command, empty ? MF_GRAYED : MF_ENABLED);
+  FRun->QueueChanged();
+  InvalidateRect(FList, nullptr, FALSE);
+}
+
+void TMainForm::AddFiles(const std::vector<std::string>& AFiles, bool AReplace) {
+  if (AFiles.empty()) return;
+  if (AReplace) ReplaceQueue();
+  const bool keepMissing = Settings()->IgnorePathNotExist();
+  for (const std::string& file : AFiles) {
+    TNxFileHashInfo* info = nullptr;
+    if (!FFiles.Add(file, info) || !info) continue;
+    // Vanished files stay only when missing ones are to be shown.
+    if (!keepMissing && !info->FileExists()) FFiles.Delete(info);
+  }
+  QueueChanged();
+}
+
+void TMainForm::ReplaceQueue() {
+  FRun->StopAndWait();
+  FFiles.Clear();
+  FRows.clear();
+  ListView_SetItemCountEx(FList, 0, 0);
+}
+
+TChecksumFileResult TMainForm::OpenChecksumList(const std::string& AFile, bool AReplace) {
+  const IChecksumFilePtr reader = DetectChecksumFileType(AFile);
+  if (!reader) return csfrUnrecognizedFormat;
+  if (AReplace) {
+    // Read first into a scratch queue: a list that does not load never wipes the results.
+    TNxFileHashList scratch;
+    const TChecksumFileResult trial = LoadChecksumFile(AFile, reader, &scratch, "", nullptr, nullptr);
+    if (trial != csfrOK) return trial;
+    ReplaceQueue();
+  }
+  const TChecksumFileResult result = LoadChecksumFile(AFile, reader, &FFiles, "", nullptr, nullptr);
+  QueueChanged();
+  return result;
+}
+
+// Folders are listed, lists are opened, everything else is a file to hash.
+void TMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace) {
+  std::vector<std::string> files;
+  bool replace = AReplace;
+  for (const std::string& path : APaths) {
+    if (IsExistingFolder(path)) {
+      const std::vector<std::string> found = FolderFiles(path);
+      files.insert(files.end(), found.begin(), found.end());
+    } else if (OpenChecksumList(path, replace) == csfrUnrecognizedFormat) {
+      files.push_back(path);
+    } else {
+      replace = false;  // replaced once, by the first list
+    }
+  }
+  AddFiles(files, replace);
+}
+
+std::vector<TNxFileHashInfo*> TMainForm::SelectedItems() const {
+  std::vector<TNxFileHashInfo*> items;
+  for (int row = ListView_GetNextItem(FList, -1, LVNI_SELECTED); row >= 0;
+       row = ListView_GetNextItem(FList, row, LVNI_SELECTED))
+    if (row < static_cast<int>(FRows.size())) items.push_back(FRows[static_cast<std::size_t>(row)]);
+  return items;
+}
+
+void TMainForm::AutoStartIfEnabled() {
+  if (Settings()->AutoStartCalc() && FRun->Buttons().CalculateEnabled && !FCalculator->IsRunning())
+    FRun->StartCalculation();
+}
+
+void TMainForm::SetSelectedHashes(TNxHashes AHashes) {
+  Settings()->SetSelectedHashes(AHashes);
+  FRun->SetSelectedHashes(AHashes);
+  SetWindowTextW(FHashes, SelectedHashesCaption(AHashes).c_str());
+  Layout();
+}
+
+void TMainForm::ShowButtons(const TRunButtons& AButtons) {
+  SetWindowTextW(FCalculate, UiText(AButtons.Running ? StrStop : StrCalculate).c_str());
+  EnableWindow(FCalculate, AButtons.CalculateEnabled);
+  SetWindowTextW(FPause, UiText(AButtons.PauseShowsResume ? StrResume : StrPause).c_str());
+  EnableWindow(FPause, AButtons.PauseEnabled);
+  EnableWindow(FSkip, AButtons.SkipEnabled);
+  EnableWindow(FHashes, AButtons.AlgorithmsEnabled);
+}
+
+// --- commands ----------------------------------------------------------------------------
+
+void TMainForm::OnCommand(int AId) {
+  if (AId >= CmdHashFirst && AId < CmdHashFirst + HashCount) {
+    TNxHashes hashes = Settings()->SelectedHashes();
+    const TNxHash h = HashAt(AId - CmdHashFirst);
+    if (hashes.Contains(h))
+      hashes.Exclude(h);
+    else
+      hashes.Include(h);
+    SetSelectedHashes(hashes);
+    if (!IsReadOnly()) SaveSettings();
+    return;
+  }
+  switch (AId) {
+    case IdAddFiles:
+    case IdSelectFiles: AddFilesDialog(); break;
+    case IdSelectFolder: AddFolderDialog(); break;
+    case IdVerify:
+    case CmdOpenList: OpenListDialog(); break;
+    case CmdSaveList: SaveListDialog(); break;
+    case IdRemove:
+      FRun->RemoveItems(SelectedItems());
+      ListView_SetItemState(FList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+      QueueChanged();
+      break;
+    case CmdRemoveAll:
+      FRun->RemoveAll();
+      QueueChanged();
+      break;
+    case CmdSelectAll: SelectAllVisible(); break;
+    case IdHashes: ShowHashesMenu(); break;
+    case IdCalculate: FRun->CalculateClick(); break;
+    case IdPause: FRun->PauseClick(); break;
+    case IdSkip: FRun->SkipClick(); break;
+    case CmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
+    default: break;
+  }
+}
+
+void TMainForm::ShowHashesMenu() {
+  const HMENU menu = CreatePopupMenu();
+  const TNxHashes selected = Settings()->SelectedHashes();
+  for (int i = 0; i < HashCount; ++i)
+    AppendMenuW(menu, MF_STRING | (selected.Contains(HashAt(i)) ? MF_CHECKED : 0), CmdHashFirst + i,
+                Utf8ToWide(HashDisplayName(HashAt(i))).c_str());
+  RECT r;
+  GetWindowRect(FHashes, &r);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, 0, FWindow, nullptr);
+  DestroyMenu(menu);
+}
+
+// A file dialog of the shell; the chosen paths, empty when cancelled.
+std::vector<std::string> RunOpenDialog(HWND AOwner, const std::wstring& ATitle, bool AFolders,
+                                       const std::vector<COMDLG_FILTERSPEC>& ATypes) {
+  std::vector<std::string> chosen;
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return chosen;
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  options |= FOS_ALLOWMULTISELECT | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST | FOS_DONTADDTORECENT | FOS_FORCEFILESYSTEM;
+  if (AFolders) options = (options & ~FOS_ALLOWMULTISELECT) | FOS_PICKFOLDERS;
+  dialog->SetOptions(options);
+  dialog->SetTitle(ATitle.c_str());
+  if (!ATypes.empty()) dialog->SetFileTypes(static_cast<UINT>(ATypes.size()), ATypes.data());
+  IShellItemArray* items = nullptr;
+  if (SUCCEEDED(dialog->Show(AOwner)) && SUCCEEDED(dialog->GetResults(&items))) {
+    DWORD count = 0;
+    items->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i) {
+      IShellItem* item = nullptr;
+      PWSTR path = nullptr;
+      if (SUCCEEDED(items->GetItemAt(i, &item)) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        chosen.push_back(WideToUtf8(path));
+        CoTaskMemFree(path);
+      }
+      if (item) item->Release();
+    }
+    items->Release();
+  }
+  dialog->Release();
+  return chosen;
+}
+
+void TMainForm::AddFilesDialog() {
+  const std::wstring all = UiText(StrAllFiles);
+  AddFiles(RunOpenDialog(FWindow, UiText(StrOpenTitle), false, {{all.c_str(), L"*.*"}}), false);
+  AutoStartIfEnabled();
+}
+
+void TMainForm::AddFolderDialog() {
+  AddPaths(RunOpenDialog(FWindow, UiText(StrSelectFolder), true, {}), false);
+  AutoStartIfEnabled();
+}
+
+void TMainForm::OpenListDialog() {
+  const std::wstring supported = UiText(StrAllSupported);
+  const std::vector<COMDLG_FILTERSPEC> types = {
+      {supported.c_str(), L"*.md5;*.qvd;*.sfv;*.sha1;*.sha256;*.sha384;*.sha512;*.xml"},
+      {L"Quorvex XML (*.qvd)", L"*.qvd"},
+      {L"Microsoft File Checksum Integrity Verifier (*.xml)", L"*.xml"},
+      {L"Simple File Verification (*.sfv)", L"*.sfv"},
+      {L"MD5Sum (*.md5)", L"*.md5"},
+      {L"SHA1Sum (*.sha1)", L"*.sha1"},
+      {L"SHA256Sum (*.sha256)", L"*.sha256"},
+      {L"SHA384Sum (*.sha384)", L"*.sha384"},
+      {L"SHA512Sum (*.sha512)", L"*.sha512"},
+  };
+  for (const std::string& list : RunOpenDialog(FWindow, UiText(StrOpenListTitle), false, types))
+    OpenChecksumList(list, false);
+  AutoStartIfEnabled();
+}
+
+void TMainForm::SaveListDialog() {
+  if (FFiles.Count() == 0) return;
+  const TNxHashes present = HashesInQueue(FFiles);
+  if (present.Empty()) {
+    ShowErrorBox(FWindow, UiText(StrNothingCalculated));
+    return;
+  }
+  const std::vector<TChecksumFileFormat> choices = SaveListChoices(present);
+  std::vector<std::wstring> names, patterns;
+  for (TChecksumFileFormat format : choices) {
+    names.push_back(Utf8ToWide(ChecksumFileFormatInfo(format).DialogName));
+    patterns.push_back(L"*" + Utf8ToWide(ChecksumFileFormatInfo(format).Extension));
+  }
+  std::vector<COMDLG_FILTERSPEC> types;
+  for (std::size_t i = 0; i < choices.size(); ++i) types.push_back({names[i].c_str(), patterns[i].c_str()});
+
+  IFileSaveDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return;
+  dialog->SetTitle(UiText(StrSaveAs).c_str());
+  dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
+  const auto last = static_cast<TChecksumFileFormat>(Settings()->SaveChecksumFileFormat());
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (choices[i] == last) dialog->SetFileTypeIndex(static_cast<UINT>(i + 1));
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM);
+  IShellItem* item = nullptr;
+  PWSTR path = nullptr;
+  UINT typeIndex = 1;
+  if (SUCCEEDED(dialog->Show(FWindow)) && SUCCEEDED(dialog->GetResult(&item)) &&
+      SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+    dialog->GetFileTypeIndex(&typeIndex);
+    const TChecksumFileFormat format =
+        typeIndex >= 1 && typeIndex <= choices.size() ? choices[typeIndex - 1] : csffQuorvexXML;
+    std::string file = WideToUtf8(path);
+    if (std::filesystem::path(path).extension().empty()) file += ChecksumFileFormatInfo(format).Extension;
+    if (format != last && Settings()->SetSaveChecksumFileFormat(static_cast<int>(format)) && !IsReadOnly())
+      SaveSettings();
+    switch (CreateChecksumFile(format)->SaveToFile(file, &FFiles)) {
+      case csfrOK: break;
+      case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrSaveDenied)); break;
+      default: ShowErrorBox(FWindow, UiText(StrSaveFailed)); break;
+    }
+  }
+  if (path) CoTaskMemFree(path);
+  if (item) item->Release();
+  dialog->Release();
+}
+
+void TMainForm::OnDropFiles(HDROP ADrop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileW(ADrop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    // Asked for its length first: a path beyond 260 characters comes whole.
+    std::wstring path(DragQueryFileW(ADrop, i, nullptr, 0), L'\0');
+    if (path.empty()) continue;
+    DragQueryFileW(ADrop, i, path.data(), static_cast<UINT>(path.size() + 1));
+    paths.push_back(WideToUtf8(path));
+  }
+  DragFinish(ADrop);
+  const bool replace = GetKeyState(VK_SHIFT) < 0;
+  const bool start = Settings()->AutoStartCalc() != (GetKeyState(VK_CONTROL) < 0);
+  AddPaths(paths, replace);
+  if (start && !FCalculator->IsRunning() && FRun->Buttons().CalculateEnabled) FRun->StartCalculation();
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
+  switch (ADraw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+      const auto row = static_cast<int>(ADraw->nmcd.dwItemSpec);
+      if (row < 0 || row >= static_cast<int>(FRows.size())) return CDRF_DODEFAULT;
+      TNxFileHashInfo& info = *FRows[static_cast<std::size_t>(row)];
+      RECT r;
+      ListView_GetItemRect(FList, row, &r, LVIR_BOUNDS);
+      TQueueCardPainter::TRowState state;
+      state.Selected = ListView_GetItemState(FList, row, LVIS_SELECTED) != 0;
+      state.SelectedBelow = state.Selected && row + 1 < static_cast<int>(FRows.size()) &&
+                            ListView_GetItemState(FList, row + 1, LVIS_SELECTED) != 0;
+      state.Odd = row % 2 == 1;
+      state.RightToLeft = (GetWindowLongW(FList, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+      RECT client;
+      GetClientRect(FList, &client);
+      state.ClientWidth = client.right;
+      state.Progress = &info == FRun->CurrentFile() ? FRun->CurrentFileProgress() : 0;
+      const TQueueItemLook look = DescribeQueueItem(info, state.Progress, NlsManager(), ByteSizeText);
+      bool fits = true;
+      FPainter->Paint(ADraw->nmcd.hdc, r, look, state, fits);
+      return CDRF_SKIPDEFAULT;
+    }
+    default: return CDRF_DODEFAULT;
+  }
+}
+
+LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
+  if (AHeader->idFrom != IdList) return 0;
+  switch (AHeader->code) {
+    case NM_CUSTOMDRAW: return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(AHeader));
+    case LVN_ITEMCHANGED: InvalidateRect(FList, nullptr, FALSE); return 0;
+    case LVN_KEYDOWN:
+      if (reinterpret_cast<NMLVKEYDOWN*>(AHeader)->wVKey == VK_DELETE) OnCommand(IdRemove);
+      return 0;
+    default: return 0;
+  }
+}
+
+// --- the window procedure ----------------------------------------------------------------
+
+LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  switch (AMsg) {
+    case WM_CREATE: OnCreate(); return 0;
+    case WM_SIZE: Layout(); return 0;
+    case WM_COMMAND: OnCommand(LOWORD(AWParam)); return 0;
+    case WM_NOTIFY: return OnNotify(reinterpret_cast<NMHDR*>(ALParam));
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(AWParam)); return 0;
+    case WM_QV_CALCULATENEXT: FRun->CalculateNextPosted(); return 0;
+    case WM_QV_FIRSTSHOW: AutoStartIfEnabled(); return 0;
+    case WM_TIMER:
+      if (AWParam == TaskbarTimerId) FRun->TaskbarTimerFired();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(ALParam);
+      info->ptMinTrackSize = {Scale(480, FDpi), Scale(360, FDpi)};
+      return 0;
+    }
+    case WM_CLOSE:
+      FRun->StopAndWait();
+      DestroyWindow(FWindow);
+      return 0;
+    case WM_DESTROY:
+      FRun.reset();
+      FCalculator.reset();
+      FDispatcher.reset();
+      if (FFont) DeleteObject(FFont);
+      if (FDropFont) DeleteObject(FDropFont);
+      PostQuitMessage(0);
+      return 0;
+    default: return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
+  }
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  auto* form = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(AWindow, GWLP_USERDATA));
+  if (AMsg == WM_NCCREATE) {
+    form = static_cast<TMainForm*>(reinterpret_cast<CREATESTRUCTW*>(ALParam)->lpCreateParams);
+    form->FWindow = AWindow;
+    SetWindowLongPtrW(AWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  if (!form) return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
+  if (AMsg == WM_NCDESTROY) {
+    SetWindowLongPtrW(AWindow, GWLP_USERDATA, 0);
+    if (form->FOwnedByWindow) delete form;
+    return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
+  }
+  return Guarded(AWindow, [&] { return form->Handle(AMsg, AWParam, ALParam); });
+}
+
+}  // namespace
+
+bool ShowMainForm(int AShowCommand, const std::vector<std::string>& AFiles) {
+  auto form = std::make_unique<TMainForm>();
+  if (!form->Create(AShowCommand, AFiles)) return false;
+  form.release();  // the window frees it with itself
+  return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The program's main window: the drop page or the queue of cards, the command bar with
+// its status line, Pause, Skip and Calculate, adding files by dialog, drop or command
+// line, and opening and saving checksum lists.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Creates and shows the main window (window class "TQuorvexMainForm") with AFiles
+// queued; false when it could not be created. The window lives until it is closed.
+bool ShowMainForm(int AShowCommand, const std::vector<std::string>& AFiles);
