@@ -1,0 +1,26 @@
+// The splitting table put to the Windows shell's own splitter.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include "CommandLineCases.h"
+#include "NxLib.Unicode.h"
+
+namespace {
+
+std::vector<std::string> ShellSplit(const std::string& ALine) {
+  const std::u16string wide = Utf8ToUtf16(ALine);
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(reinterpret_cast<const wchar_t*>(wide.c_str()), &count);
+  std::vector<std::string> tokens;
+  for (int i = 0; argv && i < count; ++i) tokens.push_back(Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+  LocalFree(argv);
+  return tokens;
+}
+
+}  // namespace
+
+TEST(ShellSplit, TableAgreesWithCommandLineToArgvW) {
+  for (const TSplitCase& c : SplitCases()) EXPECT_EQ(ShellSplit(c.Line), c.Tokens) << c.Line;
+}
