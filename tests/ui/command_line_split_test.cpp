@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CommandLineAlphabet.h"
 #include "CommandLineCases.h"
 #include "NxLib.CommandLine.h"
 
@@ -16,4 +17,11 @@ TEST(JoinCommandLine, QuotedTokensSplitBackUnchanged) {
       {"/FCME", "/BATCH", R"(C:\T\x.tmp)", R"(end\\)", R"(mid\\\"q)"},
   };
   for (const auto& tokens : lists) EXPECT_EQ(SplitCommandLine(JoinCommandLine(tokens)), tokens) << JoinCommandLine(tokens);
+}
+
+TEST(JoinCommandLine, EveryShortTokenSurvivesQuoting) {
+  ForEachShortText(5, [](const std::string& AText) {
+    const std::vector<std::string> tokens{"prog", AText, "x", AText};
+    EXPECT_EQ(SplitCommandLine(JoinCommandLine(tokens)), tokens) << JoinCommandLine(tokens);
+  });
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CommandLineAlphabet.h"
 #include "CommandLineCases.h"
+#include "NxLib.CommandLine.h"
 #include "NxLib.Unicode.h"
 
 namespace {
@@ -23,4 +25,13 @@ std::vector<std::string> ShellSplit(const std::string& ALine) {
 
 TEST(ShellSplit, TableAgreesWithCommandLineToArgvW) {
   for (const TSplitCase& c : SplitCases()) EXPECT_EQ(ShellSplit(c.Line), c.Tokens) << c.Line;
+}
+
+TEST(ShellSplit, EveryShortLineAgreesWithCommandLineToArgvW) {
+  // Both as a whole line (its program token) and behind one (later tokens). An empty
+  // line is the one case that differs: Windows answers with the module path.
+  ForEachShortText(6, [](const std::string& AText) {
+    if (!AText.empty()) EXPECT_EQ(SplitCommandLine(AText), ShellSplit(AText)) << AText;
+    EXPECT_EQ(SplitCommandLine("p " + AText), ShellSplit("p " + AText)) << AText;
+  });
 }
