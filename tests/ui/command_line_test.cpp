@@ -117,3 +117,17 @@ TEST(TNxCommandLine, Chains) {
   EXPECT_FALSE(cmd.FindArgument("A", false));
   EXPECT_TRUE(cmd.FindArgument("-t", true));
 }
+
+TEST(TNxCommandLine, CurrentProcessLine) {
+  TNxCommandLine cmd(CharSetOf("-"), CharSetOf("="));
+  ASSERT_TRUE(cmd.SetCommandLineFromCurrentProcess({cloExcludeExeNameFromArgs}));
+  EXPECT_TRUE(cmd.GetExecutablePath().find("ui_model_tests") != std::string::npos) << cmd.GetExecutablePath();
+  EXPECT_FALSE(cmd.IsCommandLineComplete());
+  // The program token goes only when it names the program (a runner may have started it
+  // by a relative name).
+  TNxCommandLine complete(CharSetOf("-"), CharSetOf("="));
+  complete.SetCommandLine(cmd.RawCommandLine());
+  ASSERT_GE(complete.ArgCount(), 1);
+  const std::vector<std::string> rest(complete.begin() + 1, complete.end());
+  EXPECT_TRUE(cmd.Arguments() == rest || cmd.Arguments() == complete.Arguments()) << cmd.RawCommandLine();
+}

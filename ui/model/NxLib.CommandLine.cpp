@@ -158,6 +158,11 @@ void TNxCommandLine::DeleteArgument(int AIndex) {
   if (AIndex >= 0 && AIndex < ArgCount()) FArgs.erase(FArgs.begin() + AIndex);
 }
 
+bool TNxCommandLine::SetCommandLineFromCurrentProcess(TNxCommandLineOptions AOptions) {
+  const TNxProcessCommandLine process = CurrentProcessCommandLine();
+  return SetCommandLine(process.ModulePath, process.CmdLine, AOptions);
+}
+
 std::string TNxCommandLine::Argument(int AIndex) const {
   return AIndex >= 0 && AIndex < ArgCount() ? FArgs[static_cast<std::size_t>(AIndex)] : std::string();
 }

@@ -36,6 +36,14 @@ std::string QuoteProgramName(std::string_view AName);
 // The tokens joined with blanks, each quoted as its position needs.
 std::string JoinCommandLine(const std::vector<std::string>& ATokens);
 
+// The program's module path and the process's command line as the system reports them
+// (on POSIX the arguments joined back with JoinCommandLine).
+struct TNxProcessCommandLine {
+  std::string ModulePath;
+  std::string CmdLine;
+};
+TNxProcessCommandLine CurrentProcessCommandLine();
+
 enum class TNxCommandLineOption : std::uint8_t { cloExcludeExeNameFromArgs };
 using enum TNxCommandLineOption;
 using TNxCommandLineOptions = TNxEnumSet<TNxCommandLineOption>;
@@ -51,6 +59,8 @@ class TNxCommandLine {
   // cloExcludeExeNameFromArgs a first token naming AExecPath or its file-name part is
   // dropped). False, and nothing changed, for a blank AExecPath.
   bool SetCommandLine(std::string_view AExecPath, std::string_view AArgs, TNxCommandLineOptions AOptions);
+  // The two-part setter with CurrentProcessCommandLine.
+  bool SetCommandLineFromCurrentProcess(TNxCommandLineOptions AOptions);
 
   int ArgCount() const { return static_cast<int>(FArgs.size()); }
   // Empty for an index outside the tokens.
