@@ -61,3 +61,15 @@ TEST(CommandLineFiles, OtherFilesSurviveDeleteBatch) {
   EXPECT_TRUE(std::filesystem::exists(TTempFiles::FromUtf8(list)));
   EXPECT_TRUE(std::filesystem::exists(TTempFiles::FromUtf8(guidNamed)));
 }
+
+TEST(CommandLineFiles, OversizedBatchIsRefusedAndKept) {
+  TTempFiles dir;
+  dir.Write("rel.txt", "r");
+  const std::string batch = dir.Write("big.tmp", Utf16File("rel.txt\n"));
+  TNxSystemCommandLineFileSystem fs(8);
+  const TCommandLinePlan plan = ProcessCommandLine("q /BATCH /DELETEBATCH " + Token(batch), {}, fs);
+  EXPECT_TRUE(plan.Candidates.empty());
+  EXPECT_TRUE(plan.BatchFilesToDelete.empty());
+  ASSERT_EQ(plan.Notices.size(), 1u);
+  EXPECT_EQ(plan.Notices[0].Problem, clpUnreadableBatch);
+}

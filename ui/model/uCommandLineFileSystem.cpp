@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "uCommonUtils.h"
 #include "uPathNames.h"
@@ -30,10 +29,14 @@ bool TNxSystemCommandLineFileSystem::FolderExists(const std::string& AName) {
 }
 
 bool TNxSystemCommandLineFileSystem::ReadFile(const std::string& AName, TNxBytes& ABytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(FromUtf8(AName), error);
+  if (error || size > FMaxReadSize) return false;
   std::ifstream in(FromUtf8(AName), std::ios::binary);
   if (!in) return false;
-  ABytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  ABytes.resize(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(ABytes.data()), static_cast<std::streamsize>(size));
+  return in.gcount() == static_cast<std::streamsize>(size);
 }
 
 bool TNxSystemCommandLineFileSystem::DeleteFile(const std::string& AName) {

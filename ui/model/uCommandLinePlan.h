@@ -67,7 +67,9 @@ struct TCommandLinePlan {
 };
 
 // The plan for ACmdLine, a whole command line whose first token is the program slot and
-// is never examined. Switches ("/" only, ":" or "=" before a value, any case): BATCH
+// is never examined. The window passes its own process's line (CurrentProcessCommandLine)
+// when it starts; an empty line adds nothing, so an empty hand-over can never replay the
+// receiver's own line. Switches ("/" only, ":" or "=" before a value, any case): BATCH
 // (the path tokens are batch files), DELETEBATCH, RECURSION, OFFSET, BLOCKSIZE; other
 // "/" tokens are ignored and "-" tokens are paths.
 TCommandLinePlan ProcessCommandLine(std::string_view ACmdLine, const TCommandLineSettings& ASettings,
