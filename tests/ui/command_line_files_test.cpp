@@ -21,7 +21,9 @@ std::string Token(const std::string& AName) {
 #endif
 }
 
-std::vector<std::uint8_t> Utf16File(const std::string& AText) { return TNxTextEncoding(teUTF16LE, true).GetBytes(AText); }
+std::vector<std::uint8_t> Utf16File(const std::string& AText) {
+  return TNxTextEncoding(teUTF16LE, true).GetBytes(AText);
+}
 
 }  // namespace
 

@@ -34,7 +34,9 @@ class TFakeFileSystem final : public INxCommandLineFileSystem {
   std::set<std::string> Unreadable;
   std::vector<std::string> Deleted;
 
-  void AddFile(const std::string& AName, const std::string& AText = {}) { Files[AName] = TNxBytes(AText.begin(), AText.end()); }
+  void AddFile(const std::string& AName, const std::string& AText = {}) {
+    Files[AName] = TNxBytes(AText.begin(), AText.end());
+  }
   void AddBatch(const std::string& AName, const std::string& AText) {
     Files[AName] = TNxTextEncoding(teUTF16LE, true).GetBytes(AText);
   }
@@ -55,7 +57,8 @@ class TFakeFileSystem final : public INxCommandLineFileSystem {
   }
   std::string AbsolutePath(const std::string& AFolder, const std::string& AName) override {
     const std::string combined = CombinePathName(AFolder, AName);
-    const std::u8string normal = std::filesystem::path(std::u8string(combined.begin(), combined.end())).lexically_normal().u8string();
+    const std::u8string normal =
+        std::filesystem::path(std::u8string(combined.begin(), combined.end())).lexically_normal().u8string();
     return std::string(normal.begin(), normal.end());
   }
   std::string CurrentFolder() override { return P("cwd"); }
@@ -104,6 +107,9 @@ TEST_F(CommandLinePlan, MissingPathsAreKeptOnlyWhenWanted) {
 }
 
 TEST_F(CommandLinePlan, RecursionAndBlockSwitches) {
+  const auto Bad = [](std::string ASwitch, std::string AValue) {
+    return TCommandLineNotice{clpBadNumber, std::move(ASwitch), std::move(AValue)};
+  };
   struct Case {
     std::string Switches;
     bool SettingRecursion;
@@ -118,10 +124,9 @@ TEST_F(CommandLinePlan, RecursionAndBlockSwitches) {
       {"-RECURSION", false, false, 0, 0, {}},
       {"/OFFSET:1024 /blocksize=4096", false, false, 1024, 4096, {}},
       {"/OFFSET:9223372036854775807", false, false, 9223372036854775807, 0, {}},
-      {"/OFFSET:abc /BLOCKSIZE:-5", false, false, 0, 0,
-       {{clpBadNumber, "OFFSET", "abc"}, {clpBadNumber, "BLOCKSIZE", "-5"}}},
-      {"/OFFSET /BLOCKSIZE:12k", false, false, 0, 0, {{clpBadNumber, "OFFSET", ""}, {clpBadNumber, "BLOCKSIZE", "12k"}}},
-      {"/OFFSET:9223372036854775808", false, false, 0, 0, {{clpBadNumber, "OFFSET", "9223372036854775808"}}},
+      {"/OFFSET:abc /BLOCKSIZE:-5", false, false, 0, 0, {Bad("OFFSET", "abc"), Bad("BLOCKSIZE", "-5")}},
+      {"/OFFSET /BLOCKSIZE:12k", false, false, 0, 0, {Bad("OFFSET", ""), Bad("BLOCKSIZE", "12k")}},
+      {"/OFFSET:9223372036854775808", false, false, 0, 0, {Bad("OFFSET", "9223372036854775808")}},
   };
   for (const Case& c : cases) {
     Settings.UseFolderRecursion = c.SettingRecursion;
@@ -139,7 +144,8 @@ TEST_F(CommandLinePlan, RecursionAndBlockSwitches) {
 TEST_F(CommandLinePlan, BatchFilesAddTheirLinesAgainstTheirOwnFolder) {
   const std::string batch = P("tmp/") + Guid + ".tmp";
   Fs.AddFile(P("tmp/rel.txt"));
-  Fs.AddBatch(batch, P("cwd/a.txt") + "\n\"" + P("cwd/sub") + "\"\n\nrel.txt\nnot-there\n" + P("cwd/list.sha256") + "\n");
+  Fs.AddBatch(batch,
+              P("cwd/a.txt") + "\n\"" + P("cwd/sub") + "\"\n\nrel.txt\nnot-there\n" + P("cwd/list.sha256") + "\n");
   const TCommandLinePlan plan = Plan("/FCME /BATCH /DELETEBATCH \"../tmp/" + Guid + ".tmp\"");
   EXPECT_EQ(plan.Folders, std::vector<std::string>{P("cwd/sub")});
   EXPECT_EQ(plan.Candidates, (std::vector<std::string>{P("cwd/a.txt"), P("tmp/rel.txt"), P("cwd/list.sha256")}));
@@ -157,8 +163,8 @@ TEST_F(CommandLinePlan, BatchModeRefusalsLoseNothing) {
   Fs.AddBatch(good, P("data/d.bin") + "\n");
   Fs.AddBatch(unreadable, P("cwd/a.txt") + "\n");
   Fs.Unreadable.insert(unreadable);
-  const TCommandLinePlan plan =
-      Plan("q /BATCH /DELETEBATCH \"../tmp/1" + Guid.substr(1) + ".tmp\" missing.tmp sub ../tmp/" + Guid + ".tmp a.txt");
+  const TCommandLinePlan plan = Plan("q /BATCH /DELETEBATCH \"../tmp/1" + Guid.substr(1) +
+                                     ".tmp\" missing.tmp sub ../tmp/" + Guid + ".tmp a.txt");
   // A folder or a missing name is no batch file; an unreadable one is reported and kept.
   EXPECT_EQ(plan.BatchFiles, (std::vector<std::string>{good, foreign}));
   EXPECT_EQ(plan.Candidates, std::vector<std::string>{P("data/d.bin")});

@@ -16,7 +16,8 @@ TEST(JoinCommandLine, QuotedTokensSplitBackUnchanged) {
       {R"(C:\Program Files\q.exe)", R"(C:\dir\)", R"(C:\dir with blank\)", R"(a\"b)", R"(\\)", "\"", R"(x"")"},
       {"/FCME", "/BATCH", R"(C:\T\x.tmp)", R"(end\\)", R"(mid\\\"q)"},
   };
-  for (const auto& tokens : lists) EXPECT_EQ(SplitCommandLine(JoinCommandLine(tokens)), tokens) << JoinCommandLine(tokens);
+  for (const auto& tokens : lists)
+    EXPECT_EQ(SplitCommandLine(JoinCommandLine(tokens)), tokens) << JoinCommandLine(tokens);
 }
 
 TEST(JoinCommandLine, EveryShortTokenSurvivesQuoting) {

@@ -37,17 +37,17 @@ TEST(HandOver, ReceiverReadsNoFurtherThanTheRecordAllows) {
   };
   const Case cases[] = {
       {{'a', 0, 'b', 0, 0, 0}, horText, "ab"},
-      {{'a', 0, 0, 0, 'b', 0}, horText, "a"},          // text ends at the first NUL
+      {{'a', 0, 0, 0, 'b', 0}, horText, "a"},  // text ends at the first NUL
       {{'a', 0, 0, 0}, horText, "a"},
-      {{'a', 0, 'b', 0}, horRefused, ""},              // no NUL within cbData
-      {{'a', 0, 'b', 0, 0}, horRefused, ""},           // odd size
+      {{'a', 0, 'b', 0}, horRefused, ""},     // no NUL within cbData
+      {{'a', 0, 'b', 0, 0}, horRefused, ""},  // odd size
       {{'a', 0, 0}, horRefused, ""},
       {{0}, horRefused, ""},
       {{}, horRefused, ""},
-      {{0, 0}, horEmpty, ""},                          // empty: would re-run the receiver's own line
+      {{0, 0}, horEmpty, ""},  // empty: would re-run the receiver's own line
       {{0, 0, 'a', 0}, horEmpty, ""},
-      {{0, 'a', 0, 0}, horText, "\xE6\x84\x80"},       // U+6100: a NUL byte is not a NUL unit
-      {{0x00, 0xD8, 0, 0}, horText, "\xEF\xBF\xBD"},   // a lone surrogate becomes U+FFFD
+      {{0, 'a', 0, 0}, horText, "\xE6\x84\x80"},      // U+6100: a NUL byte is not a NUL unit
+      {{0x00, 0xD8, 0, 0}, horText, "\xEF\xBF\xBD"},  // a lone surrogate becomes U+FFFD
   };
   for (const Case& c : cases) {
     std::string text;
@@ -68,7 +68,8 @@ TEST(HandOver, SenderMakesRelativePathsAbsolute) {
   };
   const Case cases[] = {
       {R"(q.exe a.txt "sub dir\b" C:\abs \\srv\s\f /RECURSION "" /BATCH:x)",
-       {"q.exe", R"(C:\Work\a.txt)", R"(C:\Work\sub dir\b)", R"(C:\abs)", R"(\\srv\s\f)", "/RECURSION", "", "/BATCH:x"}},
+       {"q.exe", R"(C:\Work\a.txt)", R"(C:\Work\sub dir\b)", R"(C:\abs)", R"(\\srv\s\f)", "/RECURSION", "",
+        "/BATCH:x"}},
       {R"("C:\P F\q.exe" %DOCS%\f.md5 -hash ..\up)",
        {R"(C:\P F\q.exe)", R"(C:\Docs\f.md5)", R"(C:\Work\-hash)", R"(C:\Work\..\up)"}},
       {R"(/FCME /BATCH "rel\x.tmp")", {"/FCME", "/BATCH", R"(C:\Work\rel\x.tmp)"}},

@@ -75,8 +75,8 @@ TCommandLinePlan ProcessCommandLine(std::string_view ACmdLine, const TCommandLin
   for (int i = 0; i < cmdLine.ArgCount(); ++i) {
     const std::string token = cmdLine.Argument(i);
     if (token.empty() || token[0] == '/') continue;
-    const std::string path =
-        AFileSystem.AbsolutePath(startFolder, AFileSystem.ExpandEnvironment(std::string(StripSurroundingQuotes(token))));
+    const std::string path = AFileSystem.AbsolutePath(
+        startFolder, AFileSystem.ExpandEnvironment(std::string(StripSurroundingQuotes(token))));
     if (batchMode)
       builder.AddBatchFile(path);
     else

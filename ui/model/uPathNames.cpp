@@ -7,7 +7,8 @@ namespace {
 bool IsSeparator(char C, TNxPathStyle AStyle) { return C == '/' || (AStyle == psWindows && C == '\\'); }
 
 bool HasDrive(std::string_view AName) {
-  return AName.size() >= 2 && AName[1] == ':' && ((AName[0] >= 'A' && AName[0] <= 'Z') || (AName[0] >= 'a' && AName[0] <= 'z'));
+  return AName.size() >= 2 && AName[1] == ':' &&
+         ((AName[0] >= 'A' && AName[0] <= 'Z') || (AName[0] >= 'a' && AName[0] <= 'z'));
 }
 
 // "C:" or "\\server\share" of a Windows name; empty when it has neither.

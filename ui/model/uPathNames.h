@@ -26,5 +26,4 @@ std::string_view ExtractFileNamePart(std::string_view AName, TNxPathStyle AStyle
 // AName when absolute, else AName below AFolder. On Windows "\name" is below AFolder's
 // drive or share root and "X:name" below AFolder when that is on drive X, else below
 // "X:\". Dots are left to the platform's normalisation.
-std::string CombinePathName(std::string_view AFolder, std::string_view AName,
-                            TNxPathStyle AStyle = NativePathStyle);
+std::string CombinePathName(std::string_view AFolder, std::string_view AName, TNxPathStyle AStyle = NativePathStyle);

@@ -1,8 +1,7 @@
 // The splitting table put to the Windows shell's own splitter.
-#include <windows.h>
-#include <shellapi.h>
-
 #include <gtest/gtest.h>
+#include <shellapi.h>
+#include <windows.h>
 
 #include "CommandLineAlphabet.h"
 #include "CommandLineCases.h"
