@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SettingsSandbox.h"
 #include "uSettings.h"
 #include "uStartupSwitches.h"
 
@@ -39,4 +40,20 @@ TEST(LanguageSwitch, ValueOrNothing) {
   EXPECT_EQ(LanguageSwitch({"-lang=fr"}), "fr");
   EXPECT_EQ(LanguageSwitch({"/LANG"}), "");
   EXPECT_EQ(LanguageSwitch({"/LANGUAGE:x"}), std::nullopt);
+}
+
+TEST(HashSwitch, ProcessSwitchIsSavedUnlessReadOnly) {
+  {
+    TSettingsSandbox box({"/HASH:md5,sha1"});
+    EXPECT_EQ(ApplyHashSwitch().Hashes, (TNxHashes{hshMd5, hshSha1}));
+    // A fresh load sees what the switch selected: it holds for later runs.
+    DetectPortableMode();
+    EXPECT_EQ(Settings()->SelectedHashes(), (TNxHashes{hshMd5, hshSha1}));
+  }
+  {
+    TSettingsSandbox box({"/HASH:md5", "/READONLY"});
+    ApplyHashSwitch();
+    EXPECT_EQ(Settings()->SelectedHashes(), TNxHashes{hshMd5});
+    EXPECT_FALSE(Exists(box.UserSettingsFile()));
+  }
 }

@@ -1,7 +1,8 @@
 // The splitting table put to the Windows shell's own splitter.
 #include <gtest/gtest.h>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include "CommandLineAlphabet.h"
 #include "CommandLineCases.h"
