@@ -6,36 +6,19 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <string>
-#include <vector>
-
 #include "uProgramPath.h"
 #include "uSettingsStore.h"
 #include "uTranslation.h"
-#include "uWideText.h"
 #include "wndMainForm.h"
 
 namespace {
-
-// The paths of the command line; switches are for the program, not files.
-std::vector<std::string> CommandLinePaths() {
-  std::vector<std::string> paths;
-  int count = 0;
-  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; args && i < count; ++i) {
-    const std::wstring arg = args[i];
-    if (!arg.empty() && arg[0] != L'/' && arg[0] != L'-') paths.push_back(WideToUtf8(arg));
-  }
-  LocalFree(args);
-  return paths;
-}
 
 int Run(int AShowCommand) {
   HeapSetInformation(nullptr, HeapEnableTerminationOnCorruption, nullptr, 0);
   LoadSettings();
   TNlsManager& texts = CreateTranslationManager(ProgramFolder());
   SelectStartupLanguage(texts, Settings()->Language());
-  if (!ShowMainForm(AShowCommand, CommandLinePaths())) return 1;
+  if (!ShowMainForm(AShowCommand)) return 1;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

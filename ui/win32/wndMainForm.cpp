@@ -13,6 +13,10 @@
 #include "NxLib.TaskWindowDispatcher.h"
 #include "uCalculationRun.h"
 #include "uChecksumFiles.h"
+#include "uCommandLineFileSystem.h"
+#include "uCommandLinePlan.h"
+#include "NxLib.CommandLine.h"
+#include "uStartupSwitches.h"
 #include "uQueueCardPainter.h"
 #include "uSaveListChoices.h"
 #include "uSettingsStore.h"
@@ -75,24 +79,30 @@ bool IsExistingFolder(const std::string& APath) {
   return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec);
 }
 
-// The files of a folder and its sub-folders, sorted the way the queue orders names.
-std::vector<std::string> FolderFiles(const std::string& AFolder) {
+// The files of a folder (and its sub-folders with ARecursive), sorted the way the queue
+// orders names.
+std::vector<std::string> FolderFiles(const std::string& AFolder, bool ARecursive) {
   std::vector<std::string> files;
   std::error_code ec;
   namespace fs = std::filesystem;
-  for (auto it = fs::recursive_directory_iterator(fs::path(Utf8ToWide(AFolder)),
-                                                  fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code typeError;
-    if (it->is_regular_file(typeError)) files.push_back(WideToUtf8(it->path().wstring()));
-  }
+  const auto options = fs::directory_options::skip_permission_denied;
+  auto collect = [&](auto AIterator) {
+    for (auto it = AIterator; !ec && it != decltype(AIterator){}; it.increment(ec)) {
+      std::error_code typeError;
+      if (it->is_regular_file(typeError)) files.push_back(WideToUtf8(it->path().wstring()));
+    }
+  };
+  if (ARecursive)
+    collect(fs::recursive_directory_iterator(fs::path(Utf8ToWide(AFolder)), options, ec));
+  else
+    collect(fs::directory_iterator(fs::path(Utf8ToWide(AFolder)), options, ec));
   std::sort(files.begin(), files.end(), [](const std::string& A, const std::string& B) { return CompareFileNames(A, B) < 0; });
   return files;
 }
 
 class TMainForm final : public ICalculationView, public ITaskbarProgress {
  public:
-  bool Create(int AShowCommand, std::vector<std::string> AFiles);
+  bool Create(int AShowCommand);
 
   // ICalculationView
   void RepaintItem(TNxFileHashInfo& AInfo) override {
@@ -124,8 +134,10 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnCommand(int AId);
   LRESULT OnNotify(NMHDR* AHeader);
   LRESULT CustomDraw(NMLVCUSTOMDRAW* ADraw);
-  void AddFiles(const std::vector<std::string>& AFiles, bool AReplace);
-  void AddPaths(const std::vector<std::string>& APaths, bool AReplace);
+  void AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset = 0,
+                std::int64_t ABlockSize = 0);
+  void AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive);
+  void CarryOutCommandLine(const std::string& ACmdLine);
   TChecksumFileResult OpenChecksumList(const std::string& AFile, bool AReplace);
   void ReplaceQueue();
   void QueueChanged();
@@ -152,14 +164,12 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TCalculationRun> FRun;
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::vector<TNxFileHashInfo*> FRows;
-  std::vector<std::string> FStartFiles;
   bool FOwnedByWindow = false;  // freed with the window once it was created
 };
 
 // --- creation ----------------------------------------------------------------------------
 
-bool TMainForm::Create(int AShowCommand, std::vector<std::string> AFiles) {
-  FStartFiles = std::move(AFiles);
+bool TMainForm::Create(int AShowCommand) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -235,8 +245,9 @@ void TMainForm::OnCreate() {
   FCalculator = std::make_unique<TNxHashCalculator>(*FDispatcher);
   FRun = std::make_unique<TCalculationRun>(FFiles, *FCalculator, *this, *this, NlsManager());
   FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
+  ApplyHashSwitch();
   SetSelectedHashes(Settings()->SelectedHashes());
-  AddPaths(FStartFiles, false);
+  CarryOutCommandLine(CurrentProcessCommandLine().CmdLine);
   QueueChanged();
 }
 
@@ -322,13 +333,14 @@ void TMainForm::QueueChanged() {
   InvalidateRect(FList, nullptr, FALSE);
 }
 
-void TMainForm::AddFiles(const std::vector<std::string>& AFiles, bool AReplace) {
+void TMainForm::AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset,
+                         std::int64_t ABlockSize) {
   if (AFiles.empty()) return;
   if (AReplace) ReplaceQueue();
   const bool keepMissing = Settings()->IgnorePathNotExist();
   for (const std::string& file : AFiles) {
     TNxFileHashInfo* info = nullptr;
-    if (!FFiles.Add(file, info) || !info) continue;
+    if (!FFiles.Add(file, info, AOffset, ABlockSize) || !info) continue;
     // Vanished files stay only when missing ones are to be shown.
     if (!keepMissing && !info->FileExists()) FFiles.Delete(info);
   }
@@ -358,12 +370,12 @@ TChecksumFileResult TMainForm::OpenChecksumList(const std::string& AFile, bool A
 }
 
 // Folders are listed, lists are opened, everything else is a file to hash.
-void TMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace) {
+void TMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive) {
   std::vector<std::string> files;
   bool replace = AReplace;
   for (const std::string& path : APaths) {
     if (IsExistingFolder(path)) {
-      const std::vector<std::string> found = FolderFiles(path);
+      const std::vector<std::string> found = FolderFiles(path, ARecursive);
       files.insert(files.end(), found.begin(), found.end());
     } else if (OpenChecksumList(path, replace) == csfrUnrecognizedFormat) {
       files.push_back(path);
@@ -372,6 +384,22 @@ void TMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace) 
     }
   }
   AddFiles(files, replace);
+}
+
+// The program's own command line, or one a second instance handed over.
+void TMainForm::CarryOutCommandLine(const std::string& ACmdLine) {
+  TNxSystemCommandLineFileSystem fileSystem;
+  const TCommandLineSettings settings{Settings()->UseFolderRecursion(), Settings()->IgnorePathNotExist()};
+  const TCommandLinePlan plan = ProcessCommandLine(ACmdLine, settings, fileSystem);
+  std::vector<std::string> files;
+  for (const std::string& candidate : plan.Candidates)
+    if (OpenChecksumList(candidate, false) == csfrUnrecognizedFormat) files.push_back(candidate);
+  for (const std::string& folder : plan.Folders) {
+    const std::vector<std::string> found = FolderFiles(folder, plan.Recursive);
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  AddFiles(files, false, plan.Offset, plan.BlockSize);
+  DeleteBatchFiles(plan, fileSystem);
 }
 
 std::vector<TNxFileHashInfo*> TMainForm::SelectedItems() const {
@@ -494,7 +522,7 @@ void TMainForm::AddFilesDialog() {
 }
 
 void TMainForm::AddFolderDialog() {
-  AddPaths(RunOpenDialog(FWindow, UiText(StrSelectFolder), true, {}), false);
+  AddPaths(RunOpenDialog(FWindow, UiText(StrSelectFolder), true, {}), false, Settings()->UseFolderRecursion());
   AutoStartIfEnabled();
 }
 
@@ -578,7 +606,8 @@ void TMainForm::OnDropFiles(HDROP ADrop) {
   DragFinish(ADrop);
   const bool replace = GetKeyState(VK_SHIFT) < 0;
   const bool start = Settings()->AutoStartCalc() != (GetKeyState(VK_CONTROL) < 0);
-  AddPaths(paths, replace);
+  const bool recursive = Settings()->UseFolderRecursion() != (GetKeyState(VK_MENU) < 0);
+  AddPaths(paths, replace, recursive);
   if (start && !FCalculator->IsRunning() && FRun->Buttons().CalculateEnabled) FRun->StartCalculation();
 }
 
@@ -677,9 +706,9 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, 
 
 }  // namespace
 
-bool ShowMainForm(int AShowCommand, const std::vector<std::string>& AFiles) {
+bool ShowMainForm(int AShowCommand) {
   auto form = std::make_unique<TMainForm>();
-  if (!form->Create(AShowCommand, AFiles)) return false;
+  if (!form->Create(AShowCommand)) return false;
   form.release();  // the window frees it with itself
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
-// Creates and shows the main window (window class "TQuorvexMainForm") with AFiles
-// queued; false when it could not be created. The window lives until it is closed.
-bool ShowMainForm(int AShowCommand, const std::vector<std::string>& AFiles);
+// Creates and shows the main window (window class "TQuorvexMainForm") with what the
+// program's command line names queued; false when it could not be created. The window
+// lives until it is closed.
+bool ShowMainForm(int AShowCommand);
