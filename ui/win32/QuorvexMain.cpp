@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include "NxLib.CommandLine.h"
 #include "uProgramPath.h"
 #include "uSettingsStore.h"
 #include "uTranslation.h"
@@ -18,7 +19,7 @@ int Run(int AShowCommand) {
   LoadSettings();
   TNlsManager& texts = CreateTranslationManager(ProgramFolder());
   SelectStartupLanguage(texts, Settings()->Language());
-  if (!ShowMainForm(AShowCommand)) return 1;
+  if (!ShowMainForm(AShowCommand, CurrentProcessCommandLine().CmdLine)) return 1;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

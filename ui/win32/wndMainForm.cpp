@@ -15,7 +15,6 @@
 #include "uChecksumFiles.h"
 #include "uCommandLineFileSystem.h"
 #include "uCommandLinePlan.h"
-#include "NxLib.CommandLine.h"
 #include "uStartupSwitches.h"
 #include "uQueueCardPainter.h"
 #include "uSaveListChoices.h"
@@ -24,30 +23,12 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 
+using namespace MainFormIds;
+
 namespace {
 
 constexpr wchar_t MainFormClass[] = L"TQuorvexMainForm";
 
-enum : int {
-  IdList = 100,
-  IdStatus,
-  IdPause,
-  IdSkip,
-  IdCalculate,
-  IdSelectFiles,
-  IdSelectFolder,
-  IdVerify,
-  IdDropText,
-  IdAddFiles,
-  IdRemove,
-  IdHashes,
-  CmdOpenList = 200,
-  CmdSaveList,
-  CmdExit,
-  CmdRemoveAll,
-  CmdSelectAll,
-  CmdHashFirst = 300,  // one per algorithm
-};
 
 // Texts of the window, by number.
 enum : int {
@@ -102,7 +83,7 @@ std::vector<std::string> FolderFiles(const std::string& AFolder, bool ARecursive
 
 class TMainForm final : public ICalculationView, public ITaskbarProgress {
  public:
-  bool Create(int AShowCommand);
+  bool Create(int AShowCommand, const std::string& ACmdLine);
 
   // ICalculationView
   void RepaintItem(TNxFileHashInfo& AInfo) override {
@@ -164,12 +145,14 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TCalculationRun> FRun;
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::vector<TNxFileHashInfo*> FRows;
+  std::string FStartCommandLine;
   bool FOwnedByWindow = false;  // freed with the window once it was created
 };
 
 // --- creation ----------------------------------------------------------------------------
 
-bool TMainForm::Create(int AShowCommand) {
+bool TMainForm::Create(int AShowCommand, const std::string& ACmdLine) {
+  FStartCommandLine = ACmdLine;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -247,7 +230,7 @@ void TMainForm::OnCreate() {
   FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
   ApplyHashSwitch();
   SetSelectedHashes(Settings()->SelectedHashes());
-  CarryOutCommandLine(CurrentProcessCommandLine().CmdLine);
+  CarryOutCommandLine(FStartCommandLine);
   QueueChanged();
 }
 
@@ -706,9 +689,9 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, 
 
 }  // namespace
 
-bool ShowMainForm(int AShowCommand) {
+bool ShowMainForm(int AShowCommand, const std::string& ACmdLine) {
   auto form = std::make_unique<TMainForm>();
-  if (!form->Create(AShowCommand)) return false;
+  if (!form->Create(AShowCommand, ACmdLine)) return false;
   form.release();  // the window frees it with itself
   return true;
 }

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
+
+#include "wndMainFormIds.h"
 
 // Creates and shows the main window (window class "TQuorvexMainForm") with what the
 // program's command line names queued; false when it could not be created. The window
 // lives until it is closed.
-bool ShowMainForm(int AShowCommand);
+// ACmdLine: the program's command line (its first token is the program and is skipped).
+bool ShowMainForm(int AShowCommand, const std::string& ACmdLine);

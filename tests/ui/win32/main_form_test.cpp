@@ -1,0 +1,90 @@
+// The real main window, in this process, driven by messages as a user's actions send
+// them: files from the command line, a drop, the run to its end, Remove all, closing.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "TempFiles.h"
+#include "wndMainForm.h"
+
+using namespace MainFormIds;
+
+namespace {
+
+std::wstring TextOf(HWND AWindow) {
+  wchar_t text[256] = {};
+  GetWindowTextW(AWindow, text, 256);
+  return text;
+}
+
+// Runs this thread's message loop until ADone holds; false when the deadline came first.
+bool PumpUntil(const std::function<bool()>& ADone) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  MSG msg;
+  while (!ADone()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+  }
+  return true;
+}
+
+// What Explorer puts on a drop: a DROPFILES block with the wide names.
+HGLOBAL DropOf(const std::wstring& AFile) {
+  const std::size_t bytes = sizeof(DROPFILES) + (AFile.size() + 2) * sizeof(wchar_t);
+  const HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
+  AFile.copy(names, AFile.size());
+  GlobalUnlock(memory);
+  return memory;
+}
+
+TEST(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(1000));
+  const std::string b = files.Write("b.bin", PatternBytes(200000));
+  const std::string c = files.Write("c.txt", PatternBytes(10));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\" \"" + b + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(TextOf(form), L"Quorvex");
+  const HWND list = GetDlgItem(form, IdList), status = GetDlgItem(form, IdStatus);
+  const HWND calculate = GetDlgItem(form, IdCalculate), pause = GetDlgItem(form, IdPause);
+  EXPECT_EQ(ListView_GetItemCount(list), 2);
+  EXPECT_TRUE(IsWindowVisible(list));
+
+  // The run starts by itself (automatic start is the default) and ends with everything done.
+  auto idle = [&] { return TextOf(calculate) == L"Calculate" && !IsWindowEnabled(pause); };
+  ASSERT_TRUE(PumpUntil([&] { return idle() && TextOf(status) == L"2 file(s)."; }));
+
+  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(c).wstring())), 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 3);
+  ASSERT_TRUE(PumpUntil([&] { return idle() && TextOf(status) == L"3 file(s)."; }));
+
+  SendMessageW(form, WM_COMMAND, CmdRemoveAll, 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 0);
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(form, IdSelectFiles))) << "the empty page again";
+  EXPECT_FALSE(IsWindowEnabled(calculate));
+
+  SendMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(form));
+  MSG msg;
+  EXPECT_TRUE(PumpUntil([&] { return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0; }));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The main window's control and command identifiers, shared with the tests that drive it.
+
+namespace MainFormIds {
+enum : int {
+  IdList = 100,
+  IdStatus,
+  IdPause,
+  IdSkip,
+  IdCalculate,
+  IdSelectFiles,
+  IdSelectFolder,
+  IdVerify,
+  IdDropText,
+  IdAddFiles,
+  IdRemove,
+  IdHashes,
+  CmdOpenList = 200,
+  CmdSaveList,
+  CmdExit,
+  CmdRemoveAll,
+  CmdSelectAll,
+  CmdHashFirst = 300,  // one per algorithm
+};
+}  // namespace MainFormIds
