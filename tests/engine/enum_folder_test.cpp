@@ -128,7 +128,7 @@ class TEndlessReader final : public TNxFolderReader {
  public:
   bool ReadFolder(const std::string&, const TEntryHandler& AOnEntry) override {
     for (int i = 0;; ++i) {
-      if (!AOnEntry({"f" + std::to_string(i), false})) return true;
+      if (!AOnEntry({std::to_string(i), false})) return true;
       if (i > 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // keeps the list small
     }
   }
