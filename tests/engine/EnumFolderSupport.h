@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,30 @@ inline void Observe(TThreadedEnumFolder& AEnum, TListingOutcome& AOutcome) {
   AEnum.OnBusyEnd = [&AOutcome](TThreadedEnumFolder&) { ++AOutcome.BusyEnds; };
 }
 
+// A listing of AFolders and the handed-in AList, observed through AOutcome.
+inline std::unique_ptr<TThreadedEnumFolder> NewListing(TNxQueueDispatcher& ADispatcher, TNxFolderReader& AReader,
+                                                       TListingOutcome& AOutcome,
+                                                       const std::vector<std::string>& AFolders,
+                                                       std::vector<std::string> AList, bool ARecursive) {
+  auto listing = std::make_unique<TThreadedEnumFolder>(ADispatcher, AReader);
+  Observe(*listing, AOutcome);
+  listing->SetList(std::move(AList));
+  listing->SetFolders(AFolders, ARecursive);
+  return listing;
+}
+
+// Runs a listing to its end, the window's delay included.
+inline void RunToEnd(TNxQueueDispatcher& ADispatcher, TThreadedEnumFolder& AListing, const TListingOutcome& AOutcome) {
+  if (AListing.StartOperation() == esShowBusyWindow) PumpUntilEnded(ADispatcher, AOutcome);
+}
+
 inline TListingOutcome RunListing(const std::vector<std::string>& AFolders, const std::vector<std::string>& AList,
                                   bool ARecursive) {
   TNxQueueDispatcher dispatcher;
   TListingOutcome outcome;
   {
-    TThreadedEnumFolder enumFolder(dispatcher);
-    Observe(enumFolder, outcome);
-    enumFolder.SetList(AList);
-    enumFolder.SetFolders(AFolders, ARecursive);
-    if (enumFolder.StartOperation() == esShowBusyWindow) PumpUntilEnded(dispatcher, outcome);
+    const auto listing = NewListing(dispatcher, PlatformFolderReader(), outcome, AFolders, AList, ARecursive);
+    RunToEnd(dispatcher, *listing, outcome);
   }
   return outcome;
 }

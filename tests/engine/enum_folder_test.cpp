@@ -113,6 +113,20 @@ TEST(FolderListingLinks, ALinkLoopEndsAndALinkedFolderIsListedOnce) {
   EXPECT_NE(contains(Native(temp.Root(), "alias/d.txt")), contains(Native(temp.Root(), "sub/deeper/d.txt")));
 }
 
+TEST(FolderIdentity, OneFolderUnderTwoNamesIsOneAndAFileOrNothingHasNone) {
+  TTempFiles temp;
+  MakeTree(temp);
+  TNxFolderReader& reader = PlatformFolderReader();
+  TNxFolderIdentity sub, again, deeper, none;
+  ASSERT_TRUE(reader.IdentifyFolder(Native(temp.Root(), "sub"), sub));
+  ASSERT_TRUE(reader.IdentifyFolder(Native(temp.Root(), "sub/deeper/.."), again));
+  ASSERT_TRUE(reader.IdentifyFolder(Native(temp.Root(), "sub/deeper"), deeper));
+  EXPECT_EQ(sub, again);
+  EXPECT_NE(sub, deeper);
+  EXPECT_FALSE(reader.IdentifyFolder(Native(temp.Root(), "a.txt"), none));
+  EXPECT_FALSE(reader.IdentifyFolder(Native(temp.Root(), "missing"), none));
+}
+
 TEST(FileNameOrder, SortsInTheQueuesOrderAndKeepsTheFirstOfSameNames) {
   std::vector<std::string> names{"b", "A", "a", "c", "b"};
   SortUniqueFileNames(names);
@@ -146,27 +160,25 @@ TEST(FolderListingControl, CountsWhileRunningAndACancelEndsItOnceWithoutAList) {
   TNxQueueDispatcher dispatcher;
   TListingOutcome outcome;
   std::int64_t counted = -1;
-  TThreadedEnumFolder enumFolder(dispatcher, reader);
-  Observe(enumFolder, outcome);
-  enumFolder.OnCount = [&counted](TThreadedEnumFolder&, std::int64_t ACount) { counted = ACount; };
-  enumFolder.SetFolder("endless", true);
-  ASSERT_EQ(enumFolder.StartOperation(0), esShowBusyWindow);
-  EXPECT_EQ(enumFolder.StartOperation(0), esNotStarted) << "one listing at a time";
+  const auto listing = NewListing(dispatcher, reader, outcome, {"endless"}, {}, true);
+  listing->OnCount = [&counted](TThreadedEnumFolder&, std::int64_t ACount) { counted = ACount; };
+  ASSERT_EQ(listing->StartOperation(0), esShowBusyWindow);
+  EXPECT_EQ(listing->StartOperation(0), esNotStarted) << "one listing at a time";
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (counted < 0 && std::chrono::steady_clock::now() < deadline) {
-    ASSERT_TRUE(enumFolder.RequestCount());
+    ASSERT_TRUE(listing->RequestCount());
     dispatcher.WaitAndProcess(100);
   }
   EXPECT_GT(counted, 0);
   EXPECT_EQ(outcome.EndCallbacks, 0);
 
-  enumFolder.Cancel();
+  listing->Cancel();
   PumpUntilEnded(dispatcher, outcome);
   EXPECT_EQ(outcome.Result, Canceled);
   EXPECT_TRUE(outcome.List.empty());
   EXPECT_EQ(outcome.BusyEnds, 1);
-  EXPECT_FALSE(enumFolder.RequestCount()) << "the busy window's timer stops";
+  EXPECT_FALSE(listing->RequestCount()) << "the busy window's timer stops";
   dispatcher.ProcessPending();
   EXPECT_EQ(outcome.EndCallbacks, 1);
 }
@@ -175,13 +187,9 @@ TEST(FolderListingControl, DestroyingARunningListingStillReportsItsEndOnce) {
   TEndlessReader reader;
   TNxQueueDispatcher dispatcher;
   TListingOutcome outcome;
-  {
-    TThreadedEnumFolder enumFolder(dispatcher, reader);
-    Observe(enumFolder, outcome);
-    enumFolder.SetList({"kept"});
-    enumFolder.SetFolder("endless", false);
-    ASSERT_EQ(enumFolder.StartOperation(0), esShowBusyWindow);
-  }
+  auto listing = NewListing(dispatcher, reader, outcome, {"endless"}, {"kept"}, false);
+  ASSERT_EQ(listing->StartOperation(0), esShowBusyWindow);
+  listing.reset();
   dispatcher.ProcessPending();
   EXPECT_EQ(outcome.EndCallbacks, 1);
   EXPECT_EQ(outcome.Result, Canceled);
@@ -192,11 +200,8 @@ TEST(FolderListingControl, AFailureEndsTheListingWithoutAList) {
   TFailingReader reader;
   TNxQueueDispatcher dispatcher;
   TListingOutcome outcome;
-  TThreadedEnumFolder enumFolder(dispatcher, reader);
-  Observe(enumFolder, outcome);
-  enumFolder.SetList({"kept"});
-  enumFolder.SetFolder("any", true);
-  if (enumFolder.StartOperation() == esShowBusyWindow) PumpUntilEnded(dispatcher, outcome);
+  const auto listing = NewListing(dispatcher, reader, outcome, {"any"}, {"kept"}, true);
+  RunToEnd(dispatcher, *listing, outcome);
   EXPECT_EQ(outcome.EndCallbacks, 1);
   EXPECT_EQ(outcome.Result, Failed);
   EXPECT_TRUE(outcome.List.empty());
@@ -205,13 +210,10 @@ TEST(FolderListingControl, AFailureEndsTheListingWithoutAList) {
 TEST(FolderListingControl, WithoutAFolderNothingStarts) {
   TNxQueueDispatcher dispatcher;
   TListingOutcome outcome;
-  TThreadedEnumFolder enumFolder(dispatcher);
-  Observe(enumFolder, outcome);
-  enumFolder.SetList({"kept"});
-  enumFolder.SetFolders({"", "  \t"}, true);
-  EXPECT_EQ(enumFolder.StartOperation(), esNotStarted);
+  const auto listing = NewListing(dispatcher, PlatformFolderReader(), outcome, {"", "  \t"}, {"kept"}, true);
+  EXPECT_EQ(listing->StartOperation(), esNotStarted);
   EXPECT_EQ(outcome.EndCallbacks, 0);
-  EXPECT_EQ(enumFolder.GetResult(), -1);
+  EXPECT_EQ(listing->GetResult(), -1);
 }
 
 }  // namespace

@@ -87,4 +87,22 @@ TEST(FolderListingWindows, FoldersBeyondMaxPathAreListed) {
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) RemoveDirectoryW(it->c_str());
 }
 
+// The Windows side of the portable link test: the C++ library here makes no links.
+TEST(FolderListingWindows, AFolderLinkBackToAnAncestorEnds) {
+  const TTempFiles temp;
+  temp.Write("a.txt", std::string("x"));
+  ASSERT_TRUE(CreateDirectoryW(Utf8ToWide(temp.Path("sub")).c_str(), nullptr));
+  const std::wstring link = Utf8ToWide(temp.Path("sub") + "\\loop");
+  constexpr DWORD AllowUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  // Wine 8 reports success but makes no link: only a link that shows as a folder counts.
+  const bool made = CreateSymbolicLinkW(link.c_str(), Utf8ToWide(temp.Root()).c_str(),
+                                        SYMBOLIC_LINK_FLAG_DIRECTORY | AllowUnprivileged) != FALSE;
+  const DWORD attributes = GetFileAttributesW(link.c_str());
+  if (!made || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    GTEST_SKIP() << "no folder links here";
+  const TListingOutcome outcome = RunListing({temp.Root()}, {}, true);
+  RemoveDirectoryW(link.c_str());
+  EXPECT_EQ(outcome.List, std::vector<std::string>{temp.Path("a.txt")});
+}
+
 }  // namespace
