@@ -60,7 +60,9 @@ class TThreadedEnumFolder {
   const std::vector<std::string>& List() const { return FList; }
   std::vector<std::string> TakeList() { return std::move(FList); }
 
-  // For the busy window: the status line ("%s files to add.") and its closing.
+  // For the busy window: the status line ("%s files to add.") and its closing, right
+  // after the end callback. The listing is freed by its creator once StartOperation has
+  // returned, never inside a callback.
   TCountEvent OnCount;
   TNotifyEvent OnBusyEnd;
 
