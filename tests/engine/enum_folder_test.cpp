@@ -183,28 +183,33 @@ TEST(FolderListingControl, CountsWhileRunningAndACancelEndsItOnceWithoutAList) {
   EXPECT_EQ(outcome.EndCallbacks, 1);
 }
 
-TEST(FolderListingControl, DestroyingARunningListingStillReportsItsEndOnce) {
-  TEndlessReader reader;
-  TNxQueueDispatcher dispatcher;
-  TListingOutcome outcome;
-  auto listing = NewListing(dispatcher, reader, outcome, {"endless"}, {"kept"}, false);
-  ASSERT_EQ(listing->StartOperation(0), esShowBusyWindow);
-  listing.reset();
-  dispatcher.ProcessPending();
-  EXPECT_EQ(outcome.EndCallbacks, 1);
-  EXPECT_EQ(outcome.Result, Canceled);
-  EXPECT_TRUE(outcome.List.empty());
-}
-
-TEST(FolderListingControl, AFailureEndsTheListingWithoutAList) {
-  TFailingReader reader;
-  TNxQueueDispatcher dispatcher;
-  TListingOutcome outcome;
-  const auto listing = NewListing(dispatcher, reader, outcome, {"any"}, {"kept"}, true);
-  RunToEnd(dispatcher, *listing, outcome);
-  EXPECT_EQ(outcome.EndCallbacks, 1);
-  EXPECT_EQ(outcome.Result, Failed);
-  EXPECT_TRUE(outcome.List.empty());
+// Destroyed while running or failed: the end is reported once and no path is left,
+// not even the handed-in ones.
+TEST(FolderListingControl, EndsWithoutAListAreReportedOnce) {
+  TEndlessReader endless;
+  TFailingReader failing;
+  const struct {
+    const char* Name;
+    TNxFolderReader& Reader;
+    bool DestroyWhileRunning;
+    int Result;
+  } cases[] = {{"destroyed while running", endless, true, Canceled}, {"reader fails", failing, false, Failed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNxQueueDispatcher dispatcher;
+    TListingOutcome outcome;
+    auto listing = NewListing(dispatcher, c.Reader, outcome, {"any"}, {"kept"}, true);
+    if (c.DestroyWhileRunning) {
+      ASSERT_EQ(listing->StartOperation(0), esShowBusyWindow);
+      listing.reset();
+      dispatcher.ProcessPending();
+    } else {
+      RunToEnd(dispatcher, *listing, outcome);
+    }
+    EXPECT_EQ(outcome.EndCallbacks, 1);
+    EXPECT_EQ(outcome.Result, c.Result);
+    EXPECT_TRUE(outcome.List.empty());
+  }
 }
 
 TEST(FolderListingControl, WithoutAFolderNothingStarts) {
