@@ -14,15 +14,15 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset"
 done
 
-# The threaded parts (calculator, hash team, task framework, the window's calculation run)
-# under ThreadSanitizer.
+# The threaded parts (calculator, hash team, task framework, folder listing, the window's
+# calculation run) under ThreadSanitizer.
 echo "== tsan"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 tsan_status=0
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 for run in "tests/engine/queue_tests" "tests/engine/queue_tests portable" "tests/tasks/tasks_tests" \
-  "tests/ui/ui_model_tests"; do
+  "tests/ui/ui_model_tests" "tests/engine/enumfolder_tests"; do
   set -- $run
   QV_DIGEST_PORTABLE=$([ "${2:-}" = portable ] && echo 1 || echo 0) \
     "build/tsan/$1" --gtest_brief=1 || tsan_status=1

@@ -84,6 +84,9 @@ class TNxTaskControl {
   void Terminate();
   // Blocks until the task's thread has ended.
   void WaitFor();
+  // The same for at most ATimeoutMs; true when the thread has ended (and is joined) or
+  // was never started, false when it still runs.
+  bool WaitFor(int ATimeoutMs);
   // Started and its thread not yet ended.
   bool Running() const;
 

@@ -1,6 +1,7 @@
 // The owner's side of a task and the task's side of its channels.
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 #include "NxLib.Spin.h"
@@ -49,6 +50,7 @@ void TNxTaskControl::TState::Execute() {
     std::lock_guard lock(FLock);
     FEnded = true;
   }
+  FEndedChanged.notify_all();
   WakeMonitor();
 }
 
@@ -137,6 +139,17 @@ void TNxTaskControl::Terminate() {
 
 void TNxTaskControl::WaitFor() {
   if (FState->FThread.joinable()) FState->FThread.join();
+}
+
+bool TNxTaskControl::WaitFor(int ATimeoutMs) {
+  {
+    std::unique_lock lock(FState->FLock);
+    const bool ended = FState->FEndedChanged.wait_for(lock, std::chrono::milliseconds(std::max(ATimeoutMs, 0)),
+                                                      [this] { return !FState->FStarted || FState->FEnded; });
+    if (!ended) return false;
+  }
+  WaitFor();
+  return true;
 }
 
 bool TNxTaskControl::Running() const {

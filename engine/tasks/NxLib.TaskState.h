@@ -34,6 +34,7 @@ struct TNxTaskControl::TState final : TNxTaskContext {
 
   mutable std::mutex FLock;
   std::condition_variable FInboxChanged;  // a message for the task, or the token
+  std::condition_variable FEndedChanged;  // FEnded became true
   std::deque<TNxTaskMessage> FInbox;      // owner to task
   std::atomic<bool> FInboxFilled{false};  // FInbox is not empty; written under FLock
   std::deque<TNxTaskMessage> FOutbox;     // task to owner

@@ -161,4 +161,22 @@ TEST(TaskControl, RunsOnceAndItsDestructorStopsAndJoinsTheTask) {
   EXPECT_TRUE(sawToken);
 }
 
+// The owner gives a task a moment to end before it decides to show that it is busy.
+TEST(TaskControl, TimedWaitReportsWhetherTheTaskHasEnded) {
+  TNxTaskControl task("Idle", [](TNxTaskContext& ATask) {
+    while (ATask.WaitForMessageOrTermination() == TWaitResult::Message) {
+      TNxTaskMessage message;
+      ATask.TryReceive(message);
+    }
+  });
+  EXPECT_TRUE(task.WaitFor(0)) << "a task never started has nothing to wait for";
+  ASSERT_TRUE(task.Run());
+  EXPECT_FALSE(task.WaitFor(0));
+  EXPECT_FALSE(task.WaitFor(20)) << "the task waits for its token";
+  task.Terminate();
+  EXPECT_TRUE(task.WaitFor(DeadlineMs));
+  EXPECT_FALSE(task.Running());
+  EXPECT_TRUE(task.WaitFor(0));
+}
+
 }  // namespace

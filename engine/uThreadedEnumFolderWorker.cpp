@@ -1,0 +1,108 @@
+#include "uThreadedEnumFolderWorker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "uCommonUtils.h"
+#include "uFileHashInfo.h"
+
+namespace {
+
+bool EndsWithSeparator(const std::string& AName) {
+  return !AName.empty() && (AName.back() == '\\' || AName.back() == '/');
+}
+
+}  // namespace
+
+void SortUniqueFileNames(std::vector<std::string>& ANames) {
+  std::stable_sort(ANames.begin(), ANames.end(),
+                   [](const std::string& A, const std::string& B) { return CompareFileNames(A, B) < 0; });
+  ANames.erase(std::unique(ANames.begin(), ANames.end(),
+                           [](const std::string& A, const std::string& B) { return SameFileName(A, B); }),
+               ANames.end());
+}
+
+TThreadedEnumFolderWorker::TThreadedEnumFolderWorker(std::vector<std::string> AFolders,
+                                                     std::vector<std::string> AList, bool ARecursive,
+                                                     TNxFolderReader& AReader)
+    : FFolders(std::move(AFolders)), FList(std::move(AList)), FReader(AReader), FRecursive(ARecursive) {}
+
+void TThreadedEnumFolderWorker::DoEnumFolder(TNxTaskContext& ATask) {
+  FTask = &ATask;
+  try {
+    // A 32-bit program on 64-bit Windows would otherwise list SysWOW64 when asked for
+    // System32, and the queue would hash other files than the user chose.
+    const TNxWow64RedirectionGuard redirection;
+    for (const std::string& folder : FFolders) {
+      if (FCanceled) break;
+      EnumFolder(folder);
+    }
+    if (FCanceled) {
+      SendResult({EnumFolderMsg::Canceled, {}});
+    } else if (FList.empty()) {
+      SendResult({EnumFolderMsg::NothingFound, {}});
+    } else {
+      SortUniqueFileNames(FList);
+      auto result = std::make_unique<TNxPathList>();
+      result->Items = std::move(FList);
+      SendResult({EnumFolderMsg::Finished, std::unique_ptr<TNxTaskObject>(std::move(result))});
+    }
+  } catch (...) {  // out of memory: the owner learns that the listing failed
+    FList.clear();
+    SendResult({EnumFolderMsg::Failed, {}});
+  }
+}
+
+void TThreadedEnumFolderWorker::EnumFolder(const std::string& AFolder) {
+  // Depth first without recursion: a tree as deep as the longest path allows must not
+  // exhaust the thread's stack.
+  std::vector<std::string> pending{AFolder};
+  std::vector<std::string> subfolders;
+  while (!pending.empty() && !FCanceled) {
+    const std::string folder = std::move(pending.back());
+    pending.pop_back();
+    if (!FirstVisit(folder)) continue;
+    subfolders.clear();
+    ReadOneFolder(folder, subfolders);
+    pending.insert(pending.end(), std::make_move_iterator(subfolders.rbegin()),
+                   std::make_move_iterator(subfolders.rend()));
+    if (CheckMessages()) break;
+  }
+}
+
+void TThreadedEnumFolderWorker::ReadOneFolder(const std::string& AFolder, std::vector<std::string>& ASubfolders) {
+  const std::string prefix = EndsWithSeparator(AFolder) ? AFolder : AFolder + FolderSeparator;
+  // A folder that cannot be read (missing, access denied) contributes nothing.
+  FReader.ReadFolder(prefix, [&](const TNxFolderEntry& AEntry) {
+    if (!AEntry.IsFolder)
+      FList.push_back(prefix + AEntry.Name);
+    else if (FRecursive && !AEntry.Name.starts_with('.'))  // hidden by convention, like ".git"
+      ASubfolders.push_back(prefix + AEntry.Name);
+    return !CheckMessages();
+  });
+}
+
+bool TThreadedEnumFolderWorker::FirstVisit(const std::string& AFolder) {
+  TNxFolderIdentity identity;
+  // Without an identity the folder is listed; a loop still ends where names grow too long.
+  return !FReader.IdentifyFolder(AFolder, identity) || FVisited.insert(identity).second;
+}
+
+bool TThreadedEnumFolderWorker::CheckMessages() {
+  if (FTask->Terminated()) FCanceled = true;
+  TNxTaskMessage message;
+  if (!FCanceled && FTask->TryReceive(message)) {
+    if (message.MsgID == EnumFolderMsg::Cancel)
+      FCanceled = true;
+    else if (message.MsgID == EnumFolderMsg::ReportCount)
+      FTask->TrySend({EnumFolderMsg::Count, static_cast<std::int64_t>(FList.size())});  // a lost count is harmless
+  }
+  return FCanceled;
+}
+
+void TThreadedEnumFolderWorker::SendResult(TNxTaskMessage AMessage) {
+  // The owner drains the channel on its own thread, and once it terminates the task the
+  // channel takes everything: this wait ends.
+  while (!FTask->TrySend(std::move(AMessage))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
