@@ -16,6 +16,7 @@
 #include "uCommandLineFileSystem.h"
 #include "uCommandLinePlan.h"
 #include "uStartupSwitches.h"
+#include "uThreadedEnumFolder.h"
 #include "uQueueCardPainter.h"
 #include "uSaveListChoices.h"
 #include "uSettingsStore.h"
@@ -41,6 +42,8 @@ enum : int {
 
 constexpr UINT WM_QV_CALCULATENEXT = WM_APP + 10;
 constexpr UINT WM_QV_FIRSTSHOW = WM_APP + 11;
+constexpr UINT WM_QV_FOLDERSLISTED = WM_APP + 12;
+constexpr int StrReadingFolder = 590;
 constexpr UINT_PTR TaskbarTimerId = 1;
 
 std::wstring SelectedHashesCaption(TNxHashes AHashes) {
@@ -58,27 +61,6 @@ std::string ByteSizeText(std::int64_t ABytes) {
 bool IsExistingFolder(const std::string& APath) {
   std::error_code ec;
   return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec);
-}
-
-// The files of a folder (and its sub-folders with ARecursive), sorted the way the queue
-// orders names.
-std::vector<std::string> FolderFiles(const std::string& AFolder, bool ARecursive) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  namespace fs = std::filesystem;
-  const auto options = fs::directory_options::skip_permission_denied;
-  auto collect = [&](auto AIterator) {
-    for (auto it = AIterator; !ec && it != decltype(AIterator){}; it.increment(ec)) {
-      std::error_code typeError;
-      if (it->is_regular_file(typeError)) files.push_back(WideToUtf8(it->path().wstring()));
-    }
-  };
-  if (ARecursive)
-    collect(fs::recursive_directory_iterator(fs::path(Utf8ToWide(AFolder)), options, ec));
-  else
-    collect(fs::directory_iterator(fs::path(Utf8ToWide(AFolder)), options, ec));
-  std::sort(files.begin(), files.end(), [](const std::string& A, const std::string& B) { return CompareFileNames(A, B) < 0; });
-  return files;
 }
 
 class TMainForm final : public ICalculationView, public ITaskbarProgress {
@@ -117,7 +99,12 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   LRESULT CustomDraw(NMLVCUSTOMDRAW* ADraw);
   void AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset = 0,
                 std::int64_t ABlockSize = 0);
-  void AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive);
+  // Lists are opened, folders listed in the background, files added; with AStart the run
+  // starts once everything is in.
+  void AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive, bool AStart);
+  void AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders, bool ARecursive,
+                          bool AReplace, bool AStart);
+  void FoldersListed();
   void CarryOutCommandLine(const std::string& ACmdLine);
   TChecksumFileResult OpenChecksumList(const std::string& AFile, bool AReplace);
   void ReplaceQueue();
@@ -130,7 +117,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
-  void AutoStartIfEnabled();
+  void AutoStartIfEnabled() { StartIf(Settings()->AutoStartCalc()); }
+  void StartIf(bool AStart);
   int RowOf(const TNxFileHashInfo& AInfo) const;
 
   HWND FWindow = nullptr;
@@ -144,6 +132,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TNxHashCalculator> FCalculator;
   std::unique_ptr<TCalculationRun> FRun;
   std::unique_ptr<TQueueCardPainter> FPainter;
+  std::unique_ptr<TThreadedEnumFolder> FFolderListing;
+  bool FReplaceAfterListing = false, FStartAfterListing = false;
   std::vector<TNxFileHashInfo*> FRows;
   std::string FStartCommandLine;
   bool FOwnedByWindow = false;  // freed with the window once it was created
@@ -352,21 +342,48 @@ TChecksumFileResult TMainForm::OpenChecksumList(const std::string& AFile, bool A
   return result;
 }
 
-// Folders are listed, lists are opened, everything else is a file to hash.
-void TMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive) {
-  std::vector<std::string> files;
+void TMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive, bool AStart) {
+  std::vector<std::string> files, folders;
   bool replace = AReplace;
   for (const std::string& path : APaths) {
     if (IsExistingFolder(path)) {
-      const std::vector<std::string> found = FolderFiles(path, ARecursive);
-      files.insert(files.end(), found.begin(), found.end());
+      folders.push_back(path);
     } else if (OpenChecksumList(path, replace) == csfrUnrecognizedFormat) {
       files.push_back(path);
     } else {
       replace = false;  // replaced once, by the first list
     }
   }
-  AddFiles(files, replace);
+  AddFilesAndFolders(std::move(files), folders, ARecursive, replace, AStart);
+}
+
+void TMainForm::AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders,
+                                   bool ARecursive, bool AReplace, bool AStart) {
+  // One listing at a time; the window stays usable meanwhile and the files come when it ends.
+  if (AFolders.empty() || (FFolderListing && FFolderListing->Running())) {
+    AddFiles(AFiles, AReplace);
+    StartIf(AStart);
+    return;
+  }
+  FFolderListing = std::make_unique<TThreadedEnumFolder>(*FDispatcher);
+  FFolderListing->SetFolders(AFolders, ARecursive);
+  FFolderListing->SetList(std::move(AFiles));
+  FReplaceAfterListing = AReplace;
+  FStartAfterListing = AStart;
+  // The callback runs inside the listing's own message delivery: the rest waits for a
+  // posted message, where the listing may be freed.
+  FFolderListing->SetEndOperationCallback([this](TThreadedEnumFolder&) { PostMessageW(FWindow, WM_QV_FOLDERSLISTED, 0, 0); });
+  SetWindowTextW(FStatus, UiText(StrReadingFolder).c_str());
+  FFolderListing->StartOperation(0);
+}
+
+void TMainForm::FoldersListed() {
+  if (!FFolderListing || FFolderListing->Running()) return;
+  std::vector<std::string> files = FFolderListing->TakeList();
+  FFolderListing.reset();
+  AddFiles(files, FReplaceAfterListing);
+  QueueChanged();
+  StartIf(FStartAfterListing);
 }
 
 // The program's own command line, or one a second instance handed over.
@@ -377,11 +394,10 @@ void TMainForm::CarryOutCommandLine(const std::string& ACmdLine) {
   std::vector<std::string> files;
   for (const std::string& candidate : plan.Candidates)
     if (OpenChecksumList(candidate, false) == csfrUnrecognizedFormat) files.push_back(candidate);
-  for (const std::string& folder : plan.Folders) {
-    const std::vector<std::string> found = FolderFiles(folder, plan.Recursive);
-    files.insert(files.end(), found.begin(), found.end());
-  }
-  AddFiles(files, false, plan.Offset, plan.BlockSize);
+  if (plan.Folders.empty())
+    AddFiles(files, false, plan.Offset, plan.BlockSize);
+  else
+    AddFilesAndFolders(std::move(files), plan.Folders, plan.Recursive, false, Settings()->AutoStartCalc());
   DeleteBatchFiles(plan, fileSystem);
 }
 
@@ -393,9 +409,8 @@ std::vector<TNxFileHashInfo*> TMainForm::SelectedItems() const {
   return items;
 }
 
-void TMainForm::AutoStartIfEnabled() {
-  if (Settings()->AutoStartCalc() && FRun->Buttons().CalculateEnabled && !FCalculator->IsRunning())
-    FRun->StartCalculation();
+void TMainForm::StartIf(bool AStart) {
+  if (AStart && FRun->Buttons().CalculateEnabled && !FCalculator->IsRunning()) FRun->StartCalculation();
 }
 
 void TMainForm::SetSelectedHashes(TNxHashes AHashes) {
@@ -505,8 +520,8 @@ void TMainForm::AddFilesDialog() {
 }
 
 void TMainForm::AddFolderDialog() {
-  AddPaths(RunOpenDialog(FWindow, UiText(StrSelectFolder), true, {}), false, Settings()->UseFolderRecursion());
-  AutoStartIfEnabled();
+  AddPaths(RunOpenDialog(FWindow, UiText(StrSelectFolder), true, {}), false, Settings()->UseFolderRecursion(),
+           Settings()->AutoStartCalc());
 }
 
 void TMainForm::OpenListDialog() {
@@ -590,8 +605,7 @@ void TMainForm::OnDropFiles(HDROP ADrop) {
   const bool replace = GetKeyState(VK_SHIFT) < 0;
   const bool start = Settings()->AutoStartCalc() != (GetKeyState(VK_CONTROL) < 0);
   const bool recursive = Settings()->UseFolderRecursion() != (GetKeyState(VK_MENU) < 0);
-  AddPaths(paths, replace, recursive);
-  if (start && !FCalculator->IsRunning() && FRun->Buttons().CalculateEnabled) FRun->StartCalculation();
+  AddPaths(paths, replace, recursive, start);
 }
 
 // --- drawing -----------------------------------------------------------------------------
@@ -647,6 +661,7 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(AWParam)); return 0;
     case WM_QV_CALCULATENEXT: FRun->CalculateNextPosted(); return 0;
     case WM_QV_FIRSTSHOW: AutoStartIfEnabled(); return 0;
+    case WM_QV_FOLDERSLISTED: FoldersListed(); return 0;
     case WM_TIMER:
       if (AWParam == TaskbarTimerId) FRun->TaskbarTimerFired();
       return 0;
@@ -656,6 +671,7 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       return 0;
     }
     case WM_CLOSE:
+      FFolderListing.reset();
       FRun->StopAndWait();
       DestroyWindow(FWindow);
       return 0;

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -74,6 +75,14 @@ TEST(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(c).wstring())), 0);
   EXPECT_EQ(ListView_GetItemCount(list), 3);
   ASSERT_TRUE(PumpUntil([&] { return idle() && TextOf(status) == L"3 file(s)."; }));
+
+  // A dropped folder is listed in the background; its files come when the listing ends.
+  std::filesystem::create_directories(TTempFiles::FromUtf8(files.Path("sub")));
+  files.Write("sub/one.txt", PatternBytes(5));
+  files.Write("sub/two.txt", PatternBytes(6));
+  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(files.Path("sub")).wstring())), 0);
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 5; }));
+  ASSERT_TRUE(PumpUntil([&] { return idle() && TextOf(status) == L"5 file(s)."; }));
 
   SendMessageW(form, WM_COMMAND, CmdRemoveAll, 0);
   EXPECT_EQ(ListView_GetItemCount(list), 0);
