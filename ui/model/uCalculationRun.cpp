@@ -129,14 +129,12 @@ TNxCalculateFunctionReturn TCalculationRun::CalculateItem(TNxFileHashInfo* AInfo
   AInfo->SetStatus(fhsInProgress);
   FView.RepaintItem(*AInfo);
   FView.ItemStarted(*AInfo);
-  TRunButtons running;
-  running.Running = true;
-  running.CalculateEnabled = true;
-  running.PauseEnabled = true;
-  running.SkipEnabled = true;
-  running.SpinnerVisible = true;
-  running.AlgorithmsEnabled = false;
-  ShowButtons(running);
+  ShowButtons({.Running = true,
+               .CalculateEnabled = true,
+               .PauseEnabled = true,
+               .SkipEnabled = true,
+               .SpinnerVisible = true,
+               .AlgorithmsEnabled = false});
   UpdateStatus();
   return result;
 }
