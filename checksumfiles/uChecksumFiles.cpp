@@ -202,8 +202,8 @@ IChecksumFilePtr DetectChecksumFileType(const std::string& AFileName) {
   static constexpr struct {
     std::string_view Extension;
     TNxHash Hash;
-  } Sums[] = {{".md5", hshMd5}, {".sha1", hshSha1}, {".sha256", hshSha256}, {".sha384", hshSha384},
-              {".sha512", hshSha512}};
+  } Sums[] = {{".md5", hshMd5},       {".sha1", hshSha1},     {".sha224", hshSha224},
+              {".sha256", hshSha256}, {".sha384", hshSha384}, {".sha512", hshSha512}};
   for (const auto& sum : Sums)
     if (SameTextAscii(extension, sum.Extension)) return std::make_shared<TChecksumFileSum>(sum.Hash);
   return nullptr;

@@ -30,11 +30,7 @@ const char* ListProblem(TChecksumFileResult AResult) {
 bool LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashList& AQueue) {
   TChecksumFileResult result = csfrFileNotFound;
   if (FileExistsByName(AList) && !IsFolder(AList)) {
-    // The window opens only the list types it registers; a list this tool can write it
-    // also reads back (".sha224").
-    IChecksumFilePtr reader = DetectChecksumFileType(AList);
-    TChecksumFileFormat format;
-    if (!reader && FormatOfExtension(AList, format)) reader = CreateChecksumFile(format);
+    const IChecksumFilePtr reader = DetectChecksumFileType(AList);
     result = reader ? LoadChecksumFile(AList, reader, &AQueue, AOptions.Base, nullptr, nullptr)
                     : csfrUnrecognizedFormat;
   }

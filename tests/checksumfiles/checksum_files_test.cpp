@@ -50,13 +50,14 @@ TEST(ChecksumFileFormats, ReadersByExtension) {
   };
   EXPECT_EQ(sumHash(DetectChecksumFileType("a.MD5")), "md5");
   EXPECT_EQ(sumHash(DetectChecksumFileType("dir.sha256\\a.sha1")), "sha1");
+  EXPECT_EQ(sumHash(DetectChecksumFileType("a.SHA224")), "sha224");
   EXPECT_EQ(sumHash(DetectChecksumFileType("a.sha256")), "sha256");
   EXPECT_EQ(sumHash(DetectChecksumFileType("a.Sha384")), "sha384");
   EXPECT_EQ(sumHash(DetectChecksumFileType("a.sha512")), "sha512");
   EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumSFVFile>(DetectChecksumFileType("a.sfv")));
   EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumQVDFile>(DetectChecksumFileType("a.QVD")));
   EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumFCIVFile>(DetectChecksumFileType(fciv)));
-  for (const std::string& none : {std::string("a.sha224"), std::string("a.txt"), std::string("sha256"), other,
+  for (const std::string& none : {std::string("a.sha2"), std::string("a.txt"), std::string("sha256"), other,
                                   files.Path("missing.xml")})
     EXPECT_EQ(DetectChecksumFileType(none), nullptr) << none;
   EXPECT_TRUE(IsFCIVFile(fciv));
@@ -124,9 +125,7 @@ TEST_F(ChecksumListFiles, EveryFormatReadsBackWhatItCarries) {
     const std::string list = ListPath(format);
     SCOPED_TRACE(list);
     ASSERT_EQ(CreateChecksumFile(format)->SaveToFile(list, &Queue), csfrOK);
-    if (format != csffSha224sum && format != csffSha224sumUnix && format != csffSha224sumBsd) {
-      EXPECT_NE(DetectChecksumFileType(list), nullptr);
-    }
+    EXPECT_NE(DetectChecksumFileType(list), nullptr);
 
     TNxFileHashList loaded;
     std::vector<TNxFileHashInfo*> added;
