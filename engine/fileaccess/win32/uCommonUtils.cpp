@@ -4,9 +4,6 @@
 #include "uCommonUtils.h"
 
 #include <windows.h>
-#include <winnetwk.h>
-
-#include <vector>
 
 #include "NxLib.NT.FileSystem.h"
 #include "uWin32Path.h"
@@ -23,21 +20,6 @@ bool HasWildcard(const std::wstring& AName) { return AName.find_first_of(L"*?", 
 
 std::int64_t Compose(DWORD AHigh, DWORD ALow) {
   return static_cast<std::int64_t>((static_cast<std::uint64_t>(AHigh) << 32) | ALow);
-}
-
-// A drive path on a mapped network drive in its UNC form; any other name unchanged.
-std::wstring UniversalName(const std::wstring& AFullName) {
-  if (AFullName.size() < 3 || AFullName[1] != L':' || AFullName[2] != L'\\') return AFullName;
-  const std::wstring root = AFullName.substr(0, 3);
-  if (GetDriveTypeW(root.c_str()) != DRIVE_REMOTE) return AFullName;
-  std::vector<unsigned char> buffer(1024);
-  for (;;) {
-    DWORD size = static_cast<DWORD>(buffer.size());
-    const DWORD result = WNetGetUniversalNameW(AFullName.c_str(), UNIVERSAL_NAME_INFO_LEVEL, buffer.data(), &size);
-    if (result == NO_ERROR) return reinterpret_cast<UNIVERSAL_NAME_INFOW*>(buffer.data())->lpUniversalName;
-    if (result != ERROR_MORE_DATA || size <= buffer.size()) return AFullName;
-    buffer.resize(size);
-  }
 }
 
 struct TNxWow64Api {
@@ -80,13 +62,12 @@ std::string ExpandEnvironment(const std::string& AText) {
   }
 }
 
+// A drive path stays on its drive, mapped network drives included: the user named the
+// drive, and lists written relative to a folder on it must stay relative.
 std::string ExpandPath(const std::string& AName) {
   if (AName == "\\\\") return AName;
   const std::wstring full = FullPathNameW(Utf8ToWide(AName));
-  if (full.empty()) return AName;
-  // A name already in UNC form is only normalised.
-  if (AName.starts_with("\\\\")) return WideToUtf8(full);
-  return WideToUtf8(UniversalName(full));
+  return full.empty() ? AName : WideToUtf8(full);
 }
 
 std::int64_t FileSizeByName(const std::string& AName) {
