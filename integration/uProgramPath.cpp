@@ -35,14 +35,3 @@ std::string ProgramPath() {
 std::string ProgramFolder() { return ExtractFilePath(ProgramPath()); }
 
 void SetProgramPathOverride(const std::string& APath) { ProgramPathOverride() = APath; }
-
-std::string ExtractFilePath(const std::string& AFileName) {
-  const std::size_t last = AFileName.find_last_of("\\/:");
-  return last == std::string::npos ? std::string() : AFileName.substr(0, last + 1);
-}
-
-std::string ExtractFileDir(const std::string& AFileName) {
-  std::string dir = ExtractFilePath(AFileName);
-  if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && dir[dir.size() - 2] != ':') dir.pop_back();
-  return dir;
-}

@@ -17,8 +17,6 @@ TNxBaseFolderSource& BaseFolderSource() {
   return source;
 }
 
-bool IsDelimiter(char C) { return C == SystemPathDelimiter || C == '/'; }
-
 std::filesystem::path FileSystemPath(std::string_view AName) {
   const std::string name = SystemPathName(AName);
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
@@ -41,29 +39,12 @@ bool BaseFolderRequired(std::uint32_t ACode) {
 
 std::string ProgramFolder() {
   if (ProgramFolderSource()) return IncludeTrailingPathDelimiter(ProgramFolderSource()());
-  const std::string file = SystemProgramFileName();
-  std::size_t end = file.size();
-  while (end > 0 && !IsDelimiter(file[end - 1])) --end;
-  return file.substr(0, end);
+  return ExtractFilePath(SystemProgramFileName());
 }
 
 void SetProgramFolderSource(TNxFolderSource ASource) { ProgramFolderSource() = std::move(ASource); }
 
 void SetBaseFolderSource(TNxBaseFolderSource ASource) { BaseFolderSource() = std::move(ASource); }
-
-std::string SystemPathName(std::string_view AName) {
-  std::string name(AName);
-  if (SystemPathDelimiter == '/')
-    for (char& c : name)
-      if (c == '\\') c = '/';
-  return name;
-}
-
-std::string IncludeTrailingPathDelimiter(std::string_view AName) {
-  std::string name = SystemPathName(AName);
-  if (!name.empty() && !IsDelimiter(name.back())) name += SystemPathDelimiter;
-  return name;
-}
 
 bool IsFullPath(std::string_view AName) { return !AName.empty() && FileSystemPath(AName).is_absolute(); }
 

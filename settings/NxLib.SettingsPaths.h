@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "NxLib.PathNames.h"
+
 // Base folder codes of a settings file. Any code not listed here means "no base folder":
 // the relative path is then a full path.
 inline constexpr std::uint32_t sbfNone = 0;
@@ -36,11 +38,6 @@ using TNxBaseFolderSource = std::function<std::string(std::uint32_t)>;
 void SetProgramFolderSource(TNxFolderSource ASource);
 void SetBaseFolderSource(TNxBaseFolderSource ASource);
 
-// The name with the system's separator: on POSIX the backslashes of names written on
-// Windows become slashes.
-std::string SystemPathName(std::string_view AName);
-// AName ending with the system's separator; an empty name stays empty.
-std::string IncludeTrailingPathDelimiter(std::string_view AName);
 // A name that does not depend on the current folder or drive: "C:\...", "\\server\..."
 // on Windows, "/..." on POSIX.
 bool IsFullPath(std::string_view AName);

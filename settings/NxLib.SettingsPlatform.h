@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-// The separator of the system's file names.
-extern const char SystemPathDelimiter;
-
 // The process's own arguments in order, without the program token. Windows splits its
 // command line by the rules of SplitCommandLineArguments; POSIX has them from exec.
 std::vector<std::string> SystemProcessArguments();

@@ -29,6 +29,9 @@ std::int64_t FileSizeByName(const std::string& AName);
 bool DiskGeometrySizeByName(const std::string& AName, std::int64_t& ASize);
 // The platform's file-exists test, links followed.
 bool FileExistsByName(const std::string& AName);
+// An existing file the user marked read-only (Windows: the attribute; POSIX: no write
+// permission bit, which also stops root, who could otherwise replace it).
+bool IsReadOnlyFile(const std::string& AName);
 
 // Turns off the file-system redirection of a 32-bit process on 64-bit Windows for
 // the calling thread while it lives; does nothing elsewhere.

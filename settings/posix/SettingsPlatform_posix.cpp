@@ -10,8 +10,6 @@
 
 #include "NxLib.SettingsPlatform.h"
 
-const char SystemPathDelimiter = '/';
-
 namespace {
 
 // Only absolute names count: the XDG rules say a relative one is to be ignored.

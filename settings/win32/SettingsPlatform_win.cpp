@@ -10,8 +10,6 @@
 #include "NxLib.SettingsPlatform.h"
 #include "uWideText.h"
 
-const char SystemPathDelimiter = '\\';
-
 std::vector<std::string> SystemProcessArguments() {
   std::vector<std::string> args = SplitCommandLineArguments(WideToUtf8(GetCommandLineW()));
   if (!args.empty()) args.erase(args.begin());

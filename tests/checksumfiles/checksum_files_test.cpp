@@ -174,6 +174,18 @@ TEST_F(ChecksumListFiles, SavingOverAReadOnlyListChangesNothing) {
   EXPECT_EQ(ListFolderEntries(), std::vector<std::string>{"list_sha256_unix.sha256"});
 }
 
+// Saving and the read-only test go through the same long names as every other file call.
+TEST_F(ChecksumListFiles, ListsBeyondTwoHundredSixtyCharactersSaveAndLoad) {
+  const std::string deep = "lists/" + std::string(120, 'x') + "/" + std::string(120, 'y') + "/";
+  fs::create_directories(TTempFiles::FromUtf8(Files.Path(deep)));
+  const std::string list = Files.Path(deep + "deep.qvd");
+  ASSERT_GT(list.size(), 260u);
+  ASSERT_EQ(CreateChecksumFile(csffQuorvexXML)->SaveToFile(list, &Queue), csfrOK);
+  TNxFileHashList loaded;
+  EXPECT_EQ(LoadChecksumFile(list, DetectChecksumFileType(list), &loaded, "", nullptr, nullptr), csfrOK);
+  EXPECT_EQ(loaded.Count(), Queue.Count());
+}
+
 TEST_F(ChecksumListFiles, AFailedSaveLeavesTheOldListAndNoTemporaryFile) {
   const std::string list = ListPath(csffSFV);
   Files.Write("lists/list_sfv.sfv", "old\r\n");

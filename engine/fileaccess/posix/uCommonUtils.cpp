@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "NxLib.PathNames.h"
 #include "uPosixFile.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool IsBlank(const std::string& AText) {
 }
 
 bool StatName(const std::string& AName, struct stat& AStat) {
-  return !AName.empty() && ::stat(PosixName(AName).c_str(), &AStat) == 0;
+  return !AName.empty() && ::stat(SystemPathName(AName).c_str(), &AStat) == 0;
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ std::string ExpandEnvironment(const std::string& AText) {
 std::string ExpandPath(const std::string& AName) {
   if (AName.empty()) return AName;
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(PosixName(AName), error);
+  const std::filesystem::path absolute = std::filesystem::absolute(SystemPathName(AName), error);
   if (error) return AName;
   return absolute.lexically_normal().string();
 }
@@ -79,6 +80,11 @@ bool DiskGeometrySizeByName(const std::string& AName, std::int64_t& ASize) {
 bool FileExistsByName(const std::string& AName) {
   struct stat st {};
   return StatName(AName, st) && !S_ISDIR(st.st_mode);
+}
+
+bool IsReadOnlyFile(const std::string& AName) {
+  struct stat st {};
+  return StatName(AName, st) && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
 TNxWow64RedirectionGuard::TNxWow64RedirectionGuard() = default;

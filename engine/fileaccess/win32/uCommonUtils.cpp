@@ -125,6 +125,13 @@ bool FileExistsByName(const std::string& AName) {
   return isFile;
 }
 
+bool IsReadOnlyFile(const std::string& AName) {
+  if (AName.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(Win32LongPath(AName).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 TNxWow64RedirectionGuard::TNxWow64RedirectionGuard() {
   const TNxWow64Api& api = Wow64Api();
   if (api.Disable) FDisabled = api.Disable(&FOldValue) != FALSE;

@@ -1,6 +1,8 @@
 // POSIX: a temporary file in the same folder (rename is atomic only within one file
 // system), fsync, rename, then fsync of the folder so that the new name survives a crash.
 
+#include "NxLib.SafeFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,23 +11,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "NxLib.SafeFile.h"
+#include "NxLib.PathNames.h"
 
 namespace {
-
-// Names from Windows habits use backslashes; here they are separators.
-std::string PosixName(const std::string& AName) {
-  std::string n = AName;
-  for (char& c : n)
-    if (c == '\\') c = '/';
-  return n;
-}
-
-std::string FolderOf(const std::string& AName) {
-  const std::size_t slash = AName.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : AName.substr(0, slash);
-}
 
 bool WriteAll(int AFd, std::string_view AData) {
   while (!AData.empty()) {
@@ -50,28 +38,8 @@ int CreateTemporary(const std::string& AName, std::string& ATempName) {
 
 }  // namespace
 
-bool ReadFileContents(const std::string& AFileName, TNxBytes& AContents) {
-  AContents.clear();
-  // Only regular files: a FIFO would block the open, a device never end the read.
-  const int fd = ::open(PosixName(AFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::uint8_t buffer[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    AContents.insert(AContents.end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  if (!ok) AContents.clear();
-  return ok;
-}
-
 bool ReplaceFileContents(const std::string& AFileName, std::string_view AContents) {
-  const std::string name = PosixName(AFileName);
+  const std::string name = SystemPathName(AFileName);
   std::string temp;
   const int fd = CreateTemporary(name, temp);
   if (fd < 0) return false;
@@ -86,10 +54,11 @@ bool ReplaceFileContents(const std::string& AFileName, std::string_view AContent
     ::unlink(temp.c_str());
     return false;
   }
-  const int folder = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
+  const std::string folder = ExtractFileDir(name);
+  const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
   }
   return true;
 }
