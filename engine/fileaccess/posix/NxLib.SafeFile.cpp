@@ -1,5 +1,6 @@
-// POSIX: a temporary file in the same folder (rename is atomic only within one file
-// system), fsync, rename, then fsync of the folder so that the new name survives a crash.
+// POSIX: a temporary file in the folder of the file itself (rename is atomic only within
+// one file system, and renaming over a symbolic link would replace the link), fsync,
+// rename, then fsync of the folder so that the new name survives a crash.
 
 #include "NxLib.SafeFile.h"
 
@@ -36,10 +37,28 @@ int CreateTemporary(const std::string& AName, std::string& ATempName) {
   return -1;
 }
 
+// The file a name stands for: a symbolic link is followed (a dangling one too) so that
+// the file it points at is replaced and the link stays. Empty for a loop of links.
+std::string FinalTarget(std::string AName) {
+  constexpr int MostLinks = 40;  // what Linux itself follows
+  for (int link = 0; link < MostLinks; ++link) {
+    struct stat st;
+    if (::lstat(AName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return AName;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t n = ::readlink(AName.c_str(), target.data(), target.size());
+    // A full buffer means the link changed since lstat: no guessing where it points.
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return {};
+    target.resize(static_cast<std::size_t>(n));
+    AName = target.front() == '/' ? target : ExtractFilePath(AName) + target;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::string& AFileName, std::string_view AContents) {
-  const std::string name = SystemPathName(AFileName);
+  const std::string name = FinalTarget(SystemPathName(AFileName));
+  if (name.empty()) return false;
   std::string temp;
   const int fd = CreateTemporary(name, temp);
   if (fd < 0) return false;
