@@ -183,10 +183,13 @@ IChecksumFilePtr DetectChecksumFileType(const std::string& AFileName) {
 }
 
 bool IsFCIVFile(const std::string& AFileName) {
+  // Every dropped ".xml" is asked: a declaration, comments and a document type fit in
+  // the first bytes, and a large file then costs no more than a small one.
+  constexpr std::size_t FirstElementBytes = 65536;
   if (!FileExistsByName(AFileName)) return false;
   try {
     TNxBytes bytes;
-    return ReadFileContents(AFileName, bytes) && IsFCIVDocument(bytes);
+    return ReadFileContents(AFileName, bytes, FirstElementBytes) && IsFCIVDocument(bytes);
   } catch (const std::bad_alloc&) {
     return false;
   }

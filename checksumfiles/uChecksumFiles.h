@@ -119,8 +119,8 @@ IChecksumFilePtr CreateChecksumFile(TChecksumFileFormat AFormat);
 // Null for anything else. Every list the program writes opens again through it.
 IChecksumFilePtr DetectChecksumFileType(const std::string& AFileName);
 
-// Whether the file's first element is "FCIV" (ASCII case ignored); false for a file that
-// does not exist or cannot be read.
+// Whether the file's first element is "FCIV" (ASCII case ignored), read from the file's
+// first 64 KiB only; false for a file that does not exist or cannot be read.
 bool IsFCIVFile(const std::string& AFileName);
 
 // Reads the list AFileName with AReader into AQueue: new files are added (and listed in

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ListTestSupport.h"
+#include "NxLib.Stream.h"
 #include "TempFiles.h"
 #include "uChecksumFiles.h"
 #include "uText.h"
@@ -63,6 +64,23 @@ TEST(ChecksumFileFormats, ReadersByExtension) {
   EXPECT_TRUE(IsFCIVFile(fciv));
   EXPECT_FALSE(IsFCIVFile(other));
   EXPECT_FALSE(IsFCIVFile(files.Path("missing.xml")));
+}
+
+// Only the start of an ".xml" file is read to find its first element: a file far larger
+// than memory (sparse, so it takes no disk) is recognised all the same.
+TEST(ChecksumFileFormats, FCIVDetectionReadsOnlyTheStart) {
+  TTempFiles files;
+  const std::string name = files.Path("huge.xml");
+  {
+    TNxFileStream file(name, fmCreate);
+    const std::string start = "<?xml version=\"1.0\"?>\n<FCIV>\n";
+    ASSERT_EQ(file.Write(start.data(), static_cast<std::int64_t>(start.size())), static_cast<std::int64_t>(start.size()));
+    const std::int64_t end = std::int64_t{4} << 40;
+    ASSERT_EQ(file.Seek(end, soBeginning), end);
+    ASSERT_EQ(file.Write("</FCIV>", 7), 7);
+  }
+  EXPECT_TRUE(IsFCIVFile(name));
+  EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumFCIVFile>(DetectChecksumFileType(name)));
 }
 
 // A queue over real files in data/ (a sub-folder, non-ASCII names, an empty file and a

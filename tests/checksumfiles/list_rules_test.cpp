@@ -236,6 +236,12 @@ TEST(FcivRules, ElementsAndTheRootsCase) {
   EXPECT_TRUE(IsFCIVDocument(Bytes("<!-- c --><x:Fciv xmlns:x=\"u\"><FILE_ENTRY>")));  // broken after the start
   EXPECT_FALSE(IsFCIVDocument(Bytes("<QuorvexDB/>")));
   EXPECT_FALSE(IsFCIVDocument(Bytes("FCIV")));
+  // Bytes that stop inside the first name (the start of a longer file) cannot tell.
+  EXPECT_FALSE(IsFCIVDocument(Bytes("<?xml version=\"1.0\"?><FCIV")));
+  EXPECT_TRUE(IsFCIVDocument(Bytes("<?xml version=\"1.0\"?><FCIV ")));
+  EXPECT_TRUE(IsFCIVDocument(Bytes("<FCIV><FILE_ENTRY><na")));
+  EXPECT_TRUE(IsFCIVDocument(Bytes(std::string("\xFF\xFE<\0F\0C\0I\0V\0>\0<\0", 16))));  // UTF-16
+  EXPECT_FALSE(IsFCIVDocument(Bytes(std::string("\xFF\xFE<\0F\0C\0I\0V\0", 12))));
   EXPECT_EQ(ParseFCIVList(Bytes("<FCIV/>"), entries), csfrFileEmpty);
   EXPECT_EQ(ParseFCIVList({}, entries), csfrBadParameters);
 }
