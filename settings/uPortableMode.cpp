@@ -26,10 +26,12 @@ TPortableSetupChoice InitialPortableSetupChoice() {
 }
 
 TPortableSetupResult ApplyPortableSetup(const TPortableSetupChoice& AChoice) {
-  const TNxSettingsFile config = AppConfigFile();
+  TNxSettingsFile config = AppConfigFile();
   TNxSettingsFile target;
   if (AChoice.UseDataFolder) {
     TAppConfig appConfig;
+    // Read first, so that one that cannot be parsed is kept before it is replaced.
+    config.Load(appConfig);
     appConfig.SetAppDataDir(AChoice.DataFolder);
     if (!config.Save(appConfig)) return psrConfigNotWritten;
     // Resolved exactly as the next start will resolve it, so that the settings written

@@ -116,6 +116,22 @@ TEST(PortableMode, DataFolderWithReadOnly) {
   EXPECT_FALSE(Exists(box.RoamingDir()));
 }
 
+// A hand-edited "Quorvex.json" that no longer parses, and settings beside it that do not
+// either, are kept as backups when the set-up replaces them.
+TEST(PortableMode, UnreadableFilesAreKeptBeforeTheSetupReplacesThem) {
+  TSettingsSandbox box;
+  box.Write(box.ProgramFile(AppConfigFileName), "{\"appdata_dir\": \"Data");
+  box.Write(box.ProgramDir() + "Data" + Sep + SettingsFileName, "{\"ui\"");
+  EXPECT_EQ(ApplyPortableSetup({true, "Data", false}), psrDone);
+  EXPECT_EQ(ReadText(box.ProgramFile(AppConfigFileName) + ".bak"), "{\"appdata_dir\": \"Data");
+  EXPECT_EQ(ReadPortableDataDir(), "Data");
+  EXPECT_EQ(ReadText(box.ProgramDir() + "Data" + Sep + SettingsFileName + ".bak"), "{\"ui\"");
+
+  box.Write(box.ProgramFile(AppConfigFileName), "{\"appdata_dir\": \"Other\"}");
+  EXPECT_EQ(ApplyPortableSetup({true, "Data", false}), psrDone);
+  EXPECT_EQ(ReadText(box.ProgramFile(AppConfigFileName) + ".bak"), "{\"appdata_dir\": \"Data") << "a readable file is not";
+}
+
 // A folder where a file must go makes that step fail: the result names it, and nothing
 // after it happens, so the form can stay open without having half applied the choice.
 TEST(PortableMode, FailuresAreReportedAndStopTheSetup) {
