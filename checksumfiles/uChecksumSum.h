@@ -18,8 +18,11 @@ TChecksumFileResult ParseSumList(std::span<const std::uint8_t> ABytes, TNxHash A
 
 // Four header lines (generator, web address, ADateTime, an empty line), then one line per
 // whole-file record; UTF-8 without a byte-order mark, every line ended by the layout's
-// break (LF for Unix, CR LF otherwise). csfrOK when at least one record line was written;
-// otherwise csfrBadParameters and AOut left empty.
+// break (LF for Unix, CR LF otherwise). POSIX names with a line break or a backslash are
+// written in coreutils' escaped form (the line starts with "\", the name holds "\n",
+// "\r" and "\\"), which the reader takes too. csfrOK when at least one record line was
+// written; csfrNameNotWritable when a name would not read back the same; otherwise
+// csfrBadParameters. AOut is left empty on every failure.
 TChecksumFileResult WriteSumList(std::string& AOut, std::string_view ABasePath, const TNxFileHashList& AFileList,
                                  TNxHash AHash, TSumListLayout ALayout, TListPathStyle AStyle,
                                  std::string_view ADateTime);

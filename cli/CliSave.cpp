@@ -48,7 +48,9 @@ TNxHashes HashesOfFormat(TChecksumFileFormat AFormat) {
 bool SaveHashList(const TNxFileHashList& AList, const TCliOptions& AOptions, TChecksumFileFormat AFormat) {
   const TChecksumFileResult result = CreateChecksumFile(AFormat)->SaveToFile(AOptions.Output, &AList);
   if (result == csfrOK) return true;
-  const char* reason = result == csfrAccessDenied ? "cannot be written" : "nothing to write";
+  const char* reason = result == csfrAccessDenied      ? "cannot be written"
+                       : result == csfrNameNotWritable ? "a file name cannot be written in this format (qvd takes every name)"
+                                                       : "nothing to write";
   CliError(AOptions.Output + ": " + reason);
   return false;
 }
