@@ -20,7 +20,7 @@ bool IsAllHex(std::string_view AText) {
 bool IsBlankOrComment(std::string_view ATrimmed) { return ATrimmed.empty() || ATrimmed.front() == ';'; }
 
 // The escapes of a line that starts with a backslash, as coreutils writes names that
-// hold a line break or a backslash: "\\\\", "\\n" and "\\r".
+// hold a line break or a backslash: "\\", "\n" and "\r".
 std::string EscapedName(std::string_view AName) {
   std::string escaped;
   for (const char c : AName) {

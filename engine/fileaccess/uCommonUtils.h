@@ -19,7 +19,7 @@ TPathType GetPathTypeAndSize(const std::string& AFileName, std::int64_t& ASize);
 
 // %NAME% references replaced from the environment; blank or failing text unchanged.
 std::string ExpandEnvironment(const std::string& AText);
-// Made absolute against the current directory and normalised; "\\\\" alone is kept. A
+// Made absolute against the current directory and normalised; "\\" alone is kept. A
 // drive path on a mapped network drive stays a drive path.
 std::string ExpandPath(const std::string& AName);
 
