@@ -4,7 +4,6 @@
 #include "NxLib.SafeFile.h"
 
 #include <algorithm>
-#include <new>
 
 #include "NxLib.Stream.h"
 
@@ -16,7 +15,7 @@ bool ReadFileContents(const std::string& AFileName, TNxBytes& AContents, std::si
   if (size < 0) return false;
   const std::uint64_t wanted = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), AMaxBytes);
   // More than half the address space never fits beside everything else.
-  if (wanted > std::numeric_limits<std::size_t>::max() / 2) throw std::bad_alloc();
+  if (wanted > std::numeric_limits<std::size_t>::max() / 2) return false;
   AContents.resize(static_cast<std::size_t>(wanted));
   std::size_t done = 0;
   while (done < AContents.size()) {

@@ -13,7 +13,7 @@
 // The file's bytes from its start, at most AMaxBytes of them, opened for reading while
 // others may read but not write it (where the system can say so). Only what has a size
 // is read: a pipe or a terminal might never end. False when the file cannot be opened
-// or sized; std::bad_alloc when what is to be read cannot be held in memory.
+// or sized, or what is to be read is more than half the address space.
 bool ReadFileContents(const std::string& AFileName, TNxBytes& AContents,
                       std::size_t AMaxBytes = std::numeric_limits<std::size_t>::max());
 
