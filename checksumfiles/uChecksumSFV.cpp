@@ -61,10 +61,10 @@ TChecksumFileResult WriteSFVList(std::string& AOut, std::string_view ABasePath, 
     if (!crc) continue;
     const std::string name = RelativeListName(record->FileName(), ABasePath, AStyle);
     const std::string line = name + ' ' + crc->AsString(dotHexLowerCase);
-    // SFV has no escapes: a POSIX name with a line break, a character the reader refuses
-    // or white space at either end would not read back as itself.
+    // SFV has no escapes: a POSIX name with a line break, a character the reader refuses,
+    // white space at either end or bytes that are no UTF-8 would not read back as itself.
     TChecksumFileEntry entry;
-    if (ParseLine(line, entry) != lvEntry || entry.Name != SlashesToBackslashes(name)) {
+    if (!IsWellFormedUtf8(name) || ParseLine(line, entry) != lvEntry || entry.Name != SlashesToBackslashes(name)) {
       AOut.clear();
       return csfrNameNotWritable;
     }

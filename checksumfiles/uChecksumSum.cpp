@@ -195,8 +195,11 @@ std::string RecordLine(const TNxDigest& ADigest, const std::string& AName, TNxHa
   }
   // Read with the digest's own algorithm: only the name is in question here (a Unix
   // line of a neighbour's digest is written as it is, though a reader of AHash refuses it).
+  // Without a byte-order mark a list reads as UTF-8 only when all of it is: one NUL or
+  // malformed sequence would turn every name into ANSI.
   TChecksumFileEntry entry;
   const bool readsBack =
+      IsWellFormedUtf8(AName) && AName.find('\0') == std::string::npos &&
       ParseLine(TrimControlAndSpace(line), ALayout == sllBsd, ADigest.Algorithm(), entry) == lvEntry &&
       entry.Name == SlashesToBackslashes(AName);
   return readsBack ? line : std::string();

@@ -146,6 +146,9 @@ TEST(ListWriters, PosixNamesReadBackOrTheListIsRefused) {
       {"trailing space.txt ", false, false, true, false},
       {"colon:pipe|.txt", true, true, false, false},
       {"sub/plain name.txt", true, true, true, true},
+      // A NUL or bytes that are no UTF-8 would make the whole list read as ANSI.
+      {std::string("nul\0byte.txt", 12), false, false, false, false},
+      {"latin1 caf\xE9.txt", false, false, false, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
