@@ -153,6 +153,20 @@ TEST(PortableMode, FailuresAreReportedAndStopTheSetup) {
     ASSERT_TRUE(MakeFolders(box.ProgramFile(SettingsFileName)));
     EXPECT_EQ(ApplyPortableSetup({false, "", false}), psrSettingsNotSaved);
   }
+#ifdef _WIN32
+  {
+    // Windows refuses to delete a read-only file (POSIX lets root delete anything).
+    TSettingsSandbox box;
+    const std::string config = box.Write(box.ProgramFile(AppConfigFileName), "{\"appdata_dir\": \"Data\"}");
+    std::filesystem::permissions(TTempFiles::FromUtf8(config), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_EQ(ApplyPortableSetup({false, "", false}), psrConfigNotWritten);
+    EXPECT_TRUE(Exists(config));
+    EXPECT_FALSE(Exists(box.ProgramFile(SettingsFileName)));
+    std::filesystem::permissions(TTempFiles::FromUtf8(config), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+#endif
 }
 
 }  // namespace
