@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "NxLib.SettingsPlatform.h"
+#include "uCommonUtils.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool BaseFolderRequired(std::uint32_t ACode) {
 
 std::string ProgramFolder() {
   if (ProgramFolderSource()) return IncludeTrailingPathDelimiter(ProgramFolderSource()());
-  return ExtractFilePath(SystemProgramFileName());
+  return ExtractFilePath(ProgramFileName());
 }
 
 void SetProgramFolderSource(TNxFolderSource ASource) { ProgramFolderSource() = std::move(ASource); }

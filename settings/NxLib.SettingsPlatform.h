@@ -11,9 +11,6 @@
 // command line by the rules of SplitCommandLineArguments; POSIX has them from exec.
 std::vector<std::string> SystemProcessArguments();
 
-// The full file name of the running executable; empty when the system does not say.
-std::string SystemProgramFileName();
-
 // The folder of a base folder code from 1 to 6 (the user's roaming and local application
 // data, the low-integrity local data, the all-users data, the public and the user's
 // documents); empty when the system has no such folder.

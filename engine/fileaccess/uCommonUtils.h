@@ -33,6 +33,10 @@ bool FileExistsByName(const std::string& AName);
 // permission bit, which also stops root, who could otherwise replace it).
 bool IsReadOnlyFile(const std::string& AName);
 
+// The full file name of the running executable, whatever its length; empty when the
+// system does not say.
+std::string ProgramFileName();
+
 // Turns off the file-system redirection of a 32-bit process on 64-bit Windows for
 // the calling thread while it lives; does nothing elsewhere.
 class TNxWow64RedirectionGuard {

@@ -1,6 +1,7 @@
 // POSIX side of path handling: %NAME% expansion from the environment, absolute names
-// against the current directory, and sizes of regular files and block devices. Only
-// those two kinds count as files: a folder, FIFO or character device has no size.
+// against the current directory, sizes of regular files and block devices, and the
+// program's own file. Only regular files and block devices count as files: a folder,
+// FIFO or character device has no size.
 
 #include "uCommonUtils.h"
 
@@ -85,6 +86,19 @@ bool FileExistsByName(const std::string& AName) {
 bool IsReadOnlyFile(const std::string& AName) {
   struct stat st {};
   return StatName(AName, st) && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+std::string ProgramFileName() {
+  std::string buffer(4096, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 TNxWow64RedirectionGuard::TNxWow64RedirectionGuard() = default;

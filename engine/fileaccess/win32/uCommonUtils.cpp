@@ -1,5 +1,6 @@
 // Win32 side of path handling: environment expansion, absolute names, sizes by name,
-// the file-exists test and the WOW64 redirection switch.
+// the file-exists and read-only tests, the program's own file and the WOW64
+// redirection switch.
 
 #include "uCommonUtils.h"
 
@@ -130,6 +131,21 @@ bool IsReadOnlyFile(const std::string& AName) {
   const DWORD attributes = GetFileAttributesW(Win32LongPath(AName).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
          (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// The buffer grows until the name fits: a cut name would end up in the registry.
+std::string ProgramFileName() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return WideToUtf8(buffer);
+    }
+    if (buffer.size() >= 32768) return {};
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 TNxWow64RedirectionGuard::TNxWow64RedirectionGuard() {
