@@ -4,14 +4,8 @@
 #include <system_error>
 
 #include "NxLib.SettingsPlatform.h"
-#include "uCommonUtils.h"
 
 namespace {
-
-TNxFolderSource& ProgramFolderSource() {
-  static TNxFolderSource source;
-  return source;
-}
 
 TNxBaseFolderSource& BaseFolderSource() {
   static TNxBaseFolderSource source;
@@ -37,13 +31,6 @@ std::string SettingsBaseFolder(std::uint32_t ACode) {
 bool BaseFolderRequired(std::uint32_t ACode) {
   return (ACode >= sbfRoamingAppData && ACode <= sbfDocuments) || ACode == sbfProgramFolder;
 }
-
-std::string ProgramFolder() {
-  if (ProgramFolderSource()) return IncludeTrailingPathDelimiter(ProgramFolderSource()());
-  return ExtractFilePath(ProgramFileName());
-}
-
-void SetProgramFolderSource(TNxFolderSource ASource) { ProgramFolderSource() = std::move(ASource); }
 
 void SetBaseFolderSource(TNxBaseFolderSource ASource) { BaseFolderSource() = std::move(ASource); }
 

@@ -36,6 +36,15 @@ bool IsReadOnlyFile(const std::string& AName);
 // The full file name of the running executable, whatever its length; empty when the
 // system does not say.
 std::string ProgramFileName();
+// Where the running program lives: the registry entries name it, portable mode looks
+// beside it, and the extension and the helper are expected there. ProgramFileName, or
+// what a test put in its place.
+std::string ProgramPath();
+// Its folder, ending with a separator; empty when unknown.
+std::string ProgramFolder();
+// Tests stand the program in a scratch folder (a path of a program file that need not
+// exist); an empty path brings back the real one.
+void SetProgramPathOverride(const std::string& APath);
 
 // Turns off the file-system redirection of a 32-bit process on 64-bit Windows for
 // the calling thread while it lives; does nothing elsewhere.
