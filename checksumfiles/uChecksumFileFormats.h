@@ -16,6 +16,9 @@ enum class TChecksumFileResult : std::uint8_t {
   csfrAccessDenied,        // cannot be opened, created or replaced
   csfrFileNotFound,
   csfrInternalError,  // an XML element could not be added; memory ran out
+  // A name the format cannot carry so that it reads back the same (POSIX names with
+  // characters the format reserves): nothing is written.
+  csfrNameNotWritable,
 };
 using enum TChecksumFileResult;
 

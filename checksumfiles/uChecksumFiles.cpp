@@ -1,12 +1,11 @@
 #include "uChecksumFiles.h"
 
 #include <filesystem>
-#include <limits>
 #include <new>
 #include <system_error>
 
+#include "NxLib.PathNames.h"
 #include "NxLib.SafeFile.h"
-#include "NxLib.Stream.h"
 #include "uChecksumPlatform.h"
 #include "uChecksumSFV.h"
 #include "uChecksumSum.h"
@@ -16,36 +15,11 @@
 
 namespace {
 
-// The folder part of a full name, its last separator included.
-std::string FolderOf(const std::string& AFullName) {
-  const std::size_t separator = AFullName.find_last_of("\\/");
-  return separator == std::string::npos ? std::string() : AFullName.substr(0, separator + 1);
-}
-
 std::string ExtensionOf(const std::string& AFileName) {
   const std::size_t dot = AFileName.rfind('.');
   const std::size_t separator = AFileName.find_last_of("\\/:");
   if (dot == std::string::npos || (separator != std::string::npos && separator > dot)) return {};
   return AFileName.substr(dot);
-}
-
-// The whole file, opened so that others may read it meanwhile but not change it.
-TChecksumFileResult ReadListFile(const std::string& AFileName, TNxBytes& ABytes) {
-  TNxFileStream stream(AFileName, fmOpenRead | fmShareDenyWrite);
-  if (!stream.IsOpen()) return csfrAccessDenied;
-  // A pipe or a device has no size and might never end: not a list.
-  const std::int64_t size = stream.Size();
-  if (size < 0) return csfrAccessDenied;
-  if (static_cast<std::uint64_t>(size) > std::numeric_limits<std::size_t>::max() / 2) return csfrInternalError;
-  ABytes.resize(static_cast<std::size_t>(size));
-  std::size_t done = 0;
-  while (done < ABytes.size()) {
-    const std::int64_t n = stream.Read(ABytes.data() + done, static_cast<std::int64_t>(ABytes.size() - done));
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ABytes.resize(done);
-  return csfrOK;
 }
 
 std::string ToUtf8(const std::filesystem::path& APath) {
@@ -88,8 +62,7 @@ TChecksumFileResult TChecksumFileCustom::LoadFromFile(const std::string& AFile, 
     {
       // The file's bytes go before the records come: a long list is not held twice.
       TNxBytes bytes;
-      result = ReadListFile(AFile, bytes);
-      if (result != csfrOK) return result;
+      if (!ReadFileContents(AFile, bytes)) return csfrAccessDenied;
       result = ParseEntries(bytes, entries);
     }
     if (result == csfrOK) MakeChecksumRecords(entries, *AFileList);
@@ -116,7 +89,7 @@ TChecksumFileResult TChecksumFileCustom::SaveToFile(const std::string& AFile, co
   if (!AFileList) return csfrBadParameters;
   const std::string fullName = ExpandPath(AFile);
   std::string bytes;
-  const TChecksumFileResult result = SaveToStream(bytes, FolderOf(fullName), AFileList);
+  const TChecksumFileResult result = SaveToStream(bytes, ExtractFilePath(fullName), AFileList);
   if (result != csfrOK) return result;
   // Renaming over a file ignores its read-only mark on POSIX; the user's mark wins.
   if (IsReadOnlyFile(fullName) || !ReplaceFileContents(fullName, bytes)) return csfrAccessDenied;
@@ -202,18 +175,21 @@ IChecksumFilePtr DetectChecksumFileType(const std::string& AFileName) {
   static constexpr struct {
     std::string_view Extension;
     TNxHash Hash;
-  } Sums[] = {{".md5", hshMd5}, {".sha1", hshSha1}, {".sha256", hshSha256}, {".sha384", hshSha384},
-              {".sha512", hshSha512}};
+  } Sums[] = {{".md5", hshMd5},       {".sha1", hshSha1},     {".sha224", hshSha224},
+              {".sha256", hshSha256}, {".sha384", hshSha384}, {".sha512", hshSha512}};
   for (const auto& sum : Sums)
     if (SameTextAscii(extension, sum.Extension)) return std::make_shared<TChecksumFileSum>(sum.Hash);
   return nullptr;
 }
 
 bool IsFCIVFile(const std::string& AFileName) {
+  // Every dropped ".xml" is asked: a declaration, comments and a document type fit in
+  // the first bytes, and a large file then costs no more than a small one.
+  constexpr std::size_t FirstElementBytes = 65536;
   if (!FileExistsByName(AFileName)) return false;
   try {
     TNxBytes bytes;
-    return ReadListFile(AFileName, bytes) == csfrOK && IsFCIVDocument(bytes);
+    return ReadFileContents(AFileName, bytes, FirstElementBytes) && IsFCIVDocument(bytes);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -229,7 +205,7 @@ TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecks
   // Made absolute first: the current folder is about to change.
   const std::string listName = ExpandPath(AFileName);
   const std::string base(TrimControlAndSpace(ABaseFolder));
-  const std::string folder = base.empty() || base == "." ? FolderOf(listName) : ExpandPath(base);
+  const std::string folder = base.empty() || base == "." ? ExtractFilePath(listName) : ExpandPath(base);
   TNxFileHashInfoList records;
   TChecksumFileResult result;
   {

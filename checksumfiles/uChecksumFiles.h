@@ -115,12 +115,12 @@ class TChecksumBSDFileSum : public TChecksumFileSum {
 IChecksumFilePtr CreateChecksumFile(TChecksumFileFormat AFormat);
 
 // The reader for a list by its extension (ASCII case ignored): ".sfv", ".md5", ".sha1",
-// ".sha256", ".sha384", ".sha512", ".qvd", and ".xml" when IsFCIVFile holds. Null for
-// anything else (".sha224" lists are written, not recognised when opening).
+// ".sha224", ".sha256", ".sha384", ".sha512", ".qvd", and ".xml" when IsFCIVFile holds.
+// Null for anything else. Every list the program writes opens again through it.
 IChecksumFilePtr DetectChecksumFileType(const std::string& AFileName);
 
-// Whether the file's first element is "FCIV" (ASCII case ignored); false for a file that
-// does not exist or cannot be read.
+// Whether the file's first element is "FCIV" (ASCII case ignored), read from the file's
+// first 64 KiB only; false for a file that does not exist or cannot be read.
 bool IsFCIVFile(const std::string& AFileName);
 
 // Reads the list AFileName with AReader into AQueue: new files are added (and listed in

@@ -59,10 +59,16 @@ TChecksumFileResult WriteSFVList(std::string& AOut, std::string_view ABasePath, 
     if (!IsListedRecord(*record) || IsBlockRecord(*record)) continue;
     const INxDigest crc = RecordDigest(*record, hshCrc32);
     if (!crc) continue;
-    text += RelativeListName(record->FileName(), ABasePath, AStyle);
-    text += ' ';
-    text += crc->AsString(dotHexLowerCase);
-    text += "\r\n";
+    const std::string name = RelativeListName(record->FileName(), ABasePath, AStyle);
+    const std::string line = name + ' ' + crc->AsString(dotHexLowerCase);
+    // SFV has no escapes: a POSIX name with a line break, a character the reader refuses,
+    // white space at either end or bytes that are no UTF-8 would not read back as itself.
+    TChecksumFileEntry entry;
+    if (!IsWellFormedUtf8(name) || ParseLine(line, entry) != lvEntry || entry.Name != SlashesToBackslashes(name)) {
+      AOut.clear();
+      return csfrNameNotWritable;
+    }
+    (text += line) += "\r\n";
   }
   if (text.empty()) return csfrBadParameters;
   const TNxBytes bytes = TNxTextEncoding(teUTF8, true).GetBytes(text);

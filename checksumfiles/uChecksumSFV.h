@@ -15,6 +15,8 @@
 TChecksumFileResult ParseSFVList(std::span<const std::uint8_t> ABytes, TChecksumFileEntries& AEntries);
 
 // UTF-8 with a byte-order mark, CR LF after every line, no comments. csfrOK when at
-// least one line was written; otherwise csfrBadParameters and AOut left empty.
+// least one line was written; csfrNameNotWritable when a name would not read back the
+// same (SFV has no escapes); otherwise csfrBadParameters. AOut is left empty on every
+// failure.
 TChecksumFileResult WriteSFVList(std::string& AOut, std::string_view ABasePath, const TNxFileHashList& AFileList,
                                  TListPathStyle AStyle);

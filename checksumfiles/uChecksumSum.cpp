@@ -19,16 +19,58 @@ bool IsAllHex(std::string_view AText) {
 // A line without content or a comment.
 bool IsBlankOrComment(std::string_view ATrimmed) { return ATrimmed.empty() || ATrimmed.front() == ';'; }
 
-TLineVerdict MakeEntry(std::string_view AName, TNxHash AHash, std::string_view ADigest, TChecksumFileEntry& AEntry) {
+// The escapes of a line that starts with a backslash, as coreutils writes names that
+// hold a line break or a backslash: "\\", "\n" and "\r".
+std::string EscapedName(std::string_view AName) {
+  std::string escaped;
+  for (const char c : AName) {
+    if (c == '\\')
+      escaped += "\\\\";
+    else if (c == '\n')
+      escaped += "\\n";
+    else if (c == '\r')
+      escaped += "\\r";
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
+bool NeedsEscapes(std::string_view AName) { return AName.find_first_of("\\\n\r") != std::string_view::npos; }
+
+// False for any other escape, or a backslash at the end.
+bool UnescapedName(std::string_view AEscaped, std::string& AName) {
+  AName.clear();
+  for (std::size_t i = 0; i < AEscaped.size(); ++i) {
+    if (AEscaped[i] != '\\') {
+      AName += AEscaped[i];
+      continue;
+    }
+    if (++i == AEscaped.size()) return false;
+    switch (AEscaped[i]) {
+      case '\\': AName += '\\'; break;
+      case 'n': AName += '\n'; break;
+      case 'r': AName += '\r'; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+TLineVerdict MakeEntry(std::string_view AName, bool AEscaped, TNxHash AHash, std::string_view ADigest,
+                       TChecksumFileEntry& AEntry) {
   AEntry = TChecksumFileEntry();
-  AEntry.Name = SlashesToBackslashes(AName);
+  std::string name(AName);
+  if (AEscaped && !UnescapedName(AName, name)) return lvBroken;
+  AEntry.Name = SlashesToBackslashes(name);
   if (!AEntry.AddDigest(AHash, ADigest, dotHexLowerCase)) return lvSkip;
   AEntry.RequestHashes = {AHash};
   return lvEntry;
 }
 
-// digest, white space, then "*name", "?ALGO*name" or just the name.
-TLineVerdict ParseUnixLine(std::string_view ALine, TNxHash AHash, TChecksumFileEntry& AEntry) {
+// digest, white space, then "*name", "?ALGO*name" or just the name. Two spaces and a
+// star are coreutils' text mode for a name that starts with the star.
+TLineVerdict ParseUnixLine(std::string_view ALine, TNxHash AHash, bool AEscaped, TChecksumFileEntry& AEntry) {
   const std::size_t space = FindFirstWhiteSpace(ALine);
   if (space == std::string_view::npos) return lvSkip;
   const std::string_view digest = ALine.substr(0, space);
@@ -37,7 +79,9 @@ TLineVerdict ParseUnixLine(std::string_view ALine, TNxHash AHash, TChecksumFileE
   std::string_view name = SkipWhiteSpace(ALine.substr(space));
   std::string_view marker;
   bool marked = false;
-  if (name.starts_with('*')) {
+  if (ALine.substr(space).starts_with("  *")) {
+    name = ALine.substr(space + 2);
+  } else if (name.starts_with('*')) {
     name.remove_prefix(1);
   } else if (name.starts_with('?')) {
     const std::size_t star = name.find('*');
@@ -50,11 +94,11 @@ TLineVerdict ParseUnixLine(std::string_view ALine, TNxHash AHash, TChecksumFileE
   TNxHash hash = AHash;
   if (marked && !HashFromName(marker, hash)) return lvSkip;
   if (digest.size() != static_cast<std::size_t>(HashHexLengths[Ord(hash)])) return lvBroken;
-  return MakeEntry(name, hash, digest, AEntry);
+  return MakeEntry(name, AEscaped, hash, digest, AEntry);
 }
 
 // ALGO (name) = digest
-TLineVerdict ParseBsdLine(std::string_view ALine, TChecksumFileEntry& AEntry) {
+TLineVerdict ParseBsdLine(std::string_view ALine, bool AEscaped, TChecksumFileEntry& AEntry) {
   std::size_t tokenEnd = 0;
   while (tokenEnd < ALine.size() && ALine[tokenEnd] != '(') {
     std::size_t next = tokenEnd;
@@ -67,25 +111,36 @@ TLineVerdict ParseBsdLine(std::string_view ALine, TChecksumFileEntry& AEntry) {
   const std::size_t open = ALine.find('(', tokenEnd);
   const std::size_t close = ALine.rfind(')');
   if (open == std::string_view::npos || close == std::string_view::npos || close < open) return lvBroken;
-  const std::string name = SlashesToBackslashes(ALine.substr(open + 1, close - open - 1));
+  const std::string_view name = ALine.substr(open + 1, close - open - 1);
 
   const std::string_view equals = SkipWhiteSpace(ALine.substr(close + 1));
   if (!equals.starts_with('=')) return lvSkip;
   const std::string_view digest = SkipWhiteSpace(equals.substr(1));
   if (digest.empty()) return lvSkip;
   if (!IsHexDigit(digest.front())) return lvBroken;
-  if (Utf16Length(digest) != static_cast<std::size_t>(HashHexLengths[Ord(hash)]) || !IsValidListName(name))
+  // The name as written is checked: escapes stand for the line breaks a name may hold.
+  if (Utf16Length(digest) != static_cast<std::size_t>(HashHexLengths[Ord(hash)]) ||
+      !IsValidListName(SlashesToBackslashes(name)))
     return lvBroken;
   if (name.empty()) return lvSkip;
-  return MakeEntry(name, hash, digest, AEntry);
+  return MakeEntry(name, AEscaped, hash, digest, AEntry);
+}
+
+// One trimmed line that is neither blank nor a comment. A leading backslash marks the
+// escaped form of the rest.
+TLineVerdict ParseLine(std::string_view ATrimmed, bool ABsd, TNxHash AHash, TChecksumFileEntry& AEntry) {
+  const bool escaped = ATrimmed.starts_with('\\');
+  if (escaped) ATrimmed.remove_prefix(1);
+  return ABsd ? ParseBsdLine(ATrimmed, escaped, AEntry) : ParseUnixLine(ATrimmed, AHash, escaped, AEntry);
 }
 
 // The first line that holds white space decides: digits before it (or nothing) make a
 // Unix or plain list, a word makes a BSD list. False when no line decides.
 bool DetectBsdLayout(const std::vector<std::string_view>& ALines, bool& ABsd) {
   for (const std::string_view line : ALines) {
-    const std::string_view trimmed = TrimControlAndSpace(line);
+    std::string_view trimmed = TrimControlAndSpace(line);
     if (IsBlankOrComment(trimmed)) continue;
+    if (trimmed.starts_with('\\')) trimmed.remove_prefix(1);
     const std::size_t space = FindFirstWhiteSpace(trimmed);
     if (space == std::string_view::npos) continue;
     ABsd = !IsAllHex(trimmed.substr(0, space));
@@ -111,6 +166,45 @@ INxDigest DigestToWrite(const TNxFileHashInfo& ARecord, TNxHash AHash, TSumListL
   return expected ? expected->FindHashOrClosestNeighbor(AHash) : nullptr;
 }
 
+// The line of one record, without its break; empty when the layout cannot carry the
+// name so that it reads back the same (a POSIX name with a trailing space, or with a
+// character the BSD layout reserves). POSIX names with line breaks or backslashes take
+// coreutils' escaped form; a name the Unix layout's reader would take apart (a leading
+// space, or "?") is written in its binary form.
+std::string RecordLine(const TNxDigest& ADigest, const std::string& AName, TNxHash AHash, TSumListLayout ALayout,
+                       TListPathStyle AStyle) {
+  const bool escaped = AStyle == lpsPosix && NeedsEscapes(AName);
+  const std::string name = escaped ? EscapedName(AName) : AName;
+  const std::string hex = ADigest.AsString(dotHexLowerCase);
+  std::string line = escaped ? "\\" : "";
+  switch (ALayout) {
+    case sllPlain:
+      line += hex;
+      if (ADigest.Algorithm() == AHash)
+        line += " *";
+      else
+        ((line += " ?") += AlgorithmTag(ADigest.Algorithm(), ALayout)) += '*';
+      line += name;
+      break;
+    case sllUnix:
+      line += hex;
+      line += FindFirstWhiteSpace(name) == 0 || name.starts_with('?') ? " *" : "  ";
+      line += name;
+      break;
+    case sllBsd: ((((line += AlgorithmTag(ADigest.Algorithm(), ALayout)) += " (") += name) += ") = ") += hex; break;
+  }
+  // Read with the digest's own algorithm: only the name is in question here (a Unix
+  // line of a neighbour's digest is written as it is, though a reader of AHash refuses it).
+  // Without a byte-order mark a list reads as UTF-8 only when all of it is: one NUL or
+  // malformed sequence would turn every name into ANSI.
+  TChecksumFileEntry entry;
+  const bool readsBack =
+      IsWellFormedUtf8(AName) && AName.find('\0') == std::string::npos &&
+      ParseLine(TrimControlAndSpace(line), ALayout == sllBsd, ADigest.Algorithm(), entry) == lvEntry &&
+      entry.Name == SlashesToBackslashes(AName);
+  return readsBack ? line : std::string();
+}
+
 }  // namespace
 
 TChecksumFileResult ParseSumList(std::span<const std::uint8_t> ABytes, TNxHash AHash, TChecksumFileEntries& AEntries) {
@@ -127,7 +221,7 @@ TChecksumFileResult ParseSumList(std::span<const std::uint8_t> ABytes, TNxHash A
   for (const std::string_view line : lines) {
     const std::string_view trimmed = TrimControlAndSpace(line);
     if (IsBlankOrComment(trimmed)) continue;
-    switch (bsd ? ParseBsdLine(trimmed, entry) : ParseUnixLine(trimmed, AHash, entry)) {
+    switch (ParseLine(trimmed, bsd, AHash, entry)) {
       case lvSkip: break;
       case lvEntry: AEntries.push_back(std::move(entry)); break;
       case lvBroken: AEntries.clear(); return csfrUnrecognizedFormat;
@@ -152,20 +246,16 @@ bool HashOfDigestLength(std::size_t ALength, TNxHash& AHash) {
   return false;
 }
 
-// One line read the way coreutils reads it: a GNU line when it starts with hex digits,
-// else a BSD line.
-bool ParseAnySumLine(std::string_view ALine, std::optional<TNxHash> AHash, TChecksumFileEntry& AEntry) {
-  const std::size_t space = FindFirstWhiteSpace(ALine);
-  const std::string_view first = ALine.substr(0, space);
-  if (space != std::string_view::npos && IsAllHex(first)) {
-    TNxHash hash;
-    if (AHash)
-      hash = *AHash;
-    else if (!HashOfDigestLength(first.size(), hash))
-      return false;
-    return ParseUnixLine(ALine, hash, AEntry) == lvEntry;
-  }
-  return ParseBsdLine(ALine, AEntry) == lvEntry;
+// One line read the way coreutils reads it: a GNU line when it starts with hex digits
+// (after the escape mark), else a BSD line.
+bool ParseAnySumLine(std::string_view ATrimmed, std::optional<TNxHash> AHash, TChecksumFileEntry& AEntry) {
+  const std::string_view body = ATrimmed.starts_with('\\') ? ATrimmed.substr(1) : ATrimmed;
+  const std::size_t space = FindFirstWhiteSpace(body);
+  const std::string_view first = body.substr(0, space);
+  const bool gnu = space != std::string_view::npos && IsAllHex(first);
+  TNxHash hash = AHash.value_or(hshMd5);
+  if (gnu && !AHash && !HashOfDigestLength(first.size(), hash)) return false;
+  return ParseLine(ATrimmed, !gnu, hash, AEntry) == lvEntry;
 }
 
 }  // namespace
@@ -201,21 +291,10 @@ TChecksumFileResult WriteSumList(std::string& AOut, std::string_view ABasePath, 
     if (!IsListedRecord(*record) || IsBlockRecord(*record)) continue;
     const INxDigest digest = DigestToWrite(*record, AHash, ALayout);
     if (!digest) continue;
-    const std::string name = RelativeListName(record->FileName(), ABasePath, AStyle);
-    const std::string hex = digest->AsString(dotHexLowerCase);
-    switch (ALayout) {
-      case sllPlain:
-        body += hex;
-        if (digest->Algorithm() == AHash)
-          body += " *";
-        else
-          ((body += " ?") += AlgorithmTag(digest->Algorithm(), ALayout)) += '*';
-        body += name;
-        break;
-      case sllUnix: ((body += hex) += "  ") += name; break;
-      case sllBsd: ((((body += AlgorithmTag(digest->Algorithm(), ALayout)) += " (") += name) += ") = ") += hex; break;
-    }
-    body += lineBreak;
+    const std::string line = RecordLine(*digest, RelativeListName(record->FileName(), ABasePath, AStyle), AHash,
+                                        ALayout, AStyle);
+    if (line.empty()) return csfrNameNotWritable;
+    (body += line) += lineBreak;
   }
   if (body.empty()) return csfrBadParameters;
 

@@ -28,9 +28,13 @@ TChecksumFileResult ParseSumListLines(std::span<const std::uint8_t> ABytes, std:
                                       TChecksumFileEntries& AEntries, std::vector<int>& AImproperLines);
 
 // Four header lines (generator, web address, ADateTime, an empty line; none without
-// AHeader, as coreutils' tools write lists), then one line per whole-file record; UTF-8 without a byte-order mark, every line ended by the layout's
-// break (LF for Unix, CR LF otherwise). csfrOK when at least one record line was written;
-// otherwise csfrBadParameters and AOut left empty.
+// AHeader, as coreutils' tools write lists), then one line per whole-file record; UTF-8
+// without a byte-order mark, every line ended by the layout's break (LF for Unix, CR LF
+// otherwise). POSIX names with a line break or a backslash are written in coreutils'
+// escaped form (the line starts with "\", the name holds "\n", "\r" and "\\"), which the
+// reader takes too. csfrOK when at least one record line was written; csfrNameNotWritable
+// when a name would not read back the same; otherwise csfrBadParameters. AOut is left
+// empty on every failure.
 TChecksumFileResult WriteSumList(std::string& AOut, std::string_view ABasePath, const TNxFileHashList& AFileList,
                                  TNxHash AHash, TSumListLayout ALayout, TListPathStyle AStyle,
                                  std::string_view ADateTime, bool AHeader = true);

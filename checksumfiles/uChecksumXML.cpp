@@ -181,12 +181,17 @@ TChecksumFileResult WriteFCIVList(std::string& AOut, std::string_view ABasePath,
 bool IsFCIVDocument(std::span<const std::uint8_t> ABytes) {
   if (ABytes.empty()) return false;
   pugi::xml_document document;
-  // A streaming reader stops at the first element; errors after it do not count, and
-  // what was parsed before an error stays in the document.
-  Parse(document, ABytes);
+  // As a streaming reader, the first element decides: what was parsed before an error
+  // stays in the document, so errors after its name do not count.
+  const pugi::xml_parse_result result = document.load_buffer(
+      ABytes.data(), ABytes.size(), pugi::parse_default & ~pugi::parse_eol, pugi::encoding_auto);
   for (const pugi::xml_node& node : document.children()) {
     if (node.type() != pugi::node_element) continue;
     std::string_view name = node.name();
+    // A name that runs to the end of the bytes may be cut short ("<FCIV" of "<FCIVX");
+    // an error at the end of the bytes is placed on their last one.
+    const std::ptrdiff_t nameEnd = node.offset_debug() + static_cast<std::ptrdiff_t>(name.size());
+    if (!result && (node.offset_debug() < 0 || result.offset < nameEnd)) return false;
     const std::size_t colon = name.find(':');
     if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
     return SameTextAscii(name, "FCIV");

@@ -26,5 +26,6 @@ TChecksumFileResult WriteFCIVList(std::string& AOut, std::string_view ABasePath,
                                   TListPathStyle AStyle);
 
 // Whether the first element of the document is named "FCIV" (local name, ASCII case
-// ignored). Content behind that element need not be well-formed.
+// ignored). Content behind that element's name need not be well-formed, nor be there:
+// the bytes may be the start of a file only.
 bool IsFCIVDocument(std::span<const std::uint8_t> ABytes);

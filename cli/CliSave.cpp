@@ -101,7 +101,9 @@ IChecksumFilePtr ListWriter(const TCliOptions& AOptions, TChecksumFileFormat AFo
 bool SaveHashList(const TNxFileHashList& AList, const TCliOptions& AOptions, TChecksumFileFormat AFormat) {
   const TChecksumFileResult result = ListWriter(AOptions, AFormat)->SaveToFile(AOptions.Output, &AList);
   if (result == csfrOK) return true;
-  const char* reason = result == csfrAccessDenied ? "cannot be written" : "nothing to write";
+  const char* reason = result == csfrAccessDenied      ? "cannot be written"
+                       : result == csfrNameNotWritable ? "a file name cannot be written in this format (qvd takes every name)"
+                                                       : "nothing to write";
   CliError(AOptions.Output + ": " + reason);
   return false;
 }

@@ -23,6 +23,7 @@ const char* ListProblem(TChecksumFileResult AResult) {
     case csfrBadParameters: return "empty: no usable entry";
     case csfrAccessDenied: return "access denied";
     case csfrInternalError: return "internal error";
+    case csfrNameNotWritable: break;  // a result of writing only
     case csfrOK: break;
   }
   return nullptr;

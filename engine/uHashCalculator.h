@@ -97,7 +97,7 @@ class TNxHashRequest final : public TNxTaskObject {
   std::int64_t Size() const { return FSize; }
   // Below 0: unknown, read to the end of the stream.
   void SetSize(std::int64_t ASize) { FSize = ASize; }
-  bool IsOpen() const { return FStreamHandle != InvalidNativeHandle && FStreamHandle != 0; }
+  bool IsOpen() const { return FStreamHandle != InvalidNativeHandle; }
   TNxCalculateOptions Options() const { return FOptions; }
   void SetOptions(TNxCalculateOptions AOptions) { FOptions = AOptions; }
 

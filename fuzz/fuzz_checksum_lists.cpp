@@ -1,6 +1,6 @@
 // libFuzzer target for every list parser (sum lists, SFV, the own XML list, FCIV): any
 // input is accepted with entries or rejected with none, never crashes or hangs. Accepted
-// XML lists are written again and must read back the same.
+// lists are written again in their format and must read back the same, or be refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "uChecksumSFV.h"
 #include "uChecksumSum.h"
@@ -35,11 +36,10 @@ void CheckEntries(TChecksumFileResult AResult, const TChecksumFileEntries& AEntr
   }
 }
 
-using TWriter = TChecksumFileResult (*)(std::string&, std::string_view, const TNxFileHashList&, TListPathStyle);
-using TParser = TChecksumFileResult (*)(std::span<const std::uint8_t>, TChecksumFileEntries&);
-
-// Entries as queue records (no file is looked at), written and read again.
-void CheckRoundTrip(const TChecksumFileEntries& AEntries, TWriter AWrite, TParser AParse, bool ABlocks) {
+// Entries as queue records (no file is looked at), written and read again. AWrite takes
+// (text, base folder, records, path style), AParse (bytes, entries).
+template <typename TWrite, typename TParse>
+void CheckRoundTrip(const TChecksumFileEntries& AEntries, TWrite AWrite, TParse AParse, bool ABlocks) {
   TNxFileHashList list;
   for (const TChecksumFileEntry& e : AEntries) {
     INxDigestList expected = CreateDigestList();
@@ -49,7 +49,11 @@ void CheckRoundTrip(const TChecksumFileEntries& AEntries, TWriter AWrite, TParse
     list.Add(record);  // a duplicate of an earlier entry stays out
   }
   std::string text;
-  Require(AWrite(text, "", list, lpsPosix) == csfrOK, "an accepted list cannot be written");
+  const TChecksumFileResult written = AWrite(text, "", list, lpsPosix);
+  // A name the format cannot carry (a NUL that turns a whole line list into ANSI) is
+  // refused; anything written must read back as it was.
+  Require(written == csfrOK || written == csfrNameNotWritable, "an accepted list cannot be written");
+  if (written != csfrOK) return;
   TChecksumFileEntries again;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   Require(AParse(std::span(bytes, text.size()), again) == csfrOK, "a written list is not accepted");
@@ -74,7 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   // The default algorithm of sum lists comes from the input, so every length is tried.
   const TNxHash hash = HashAt(ASize == 0 ? 0 : AData[ASize - 1] % HashCount);
   CheckEntries(ParseSumList(bytes, hash, entries), entries, true);
+  if (!entries.empty()) {
+    // The plain layout names the algorithm of every line that is not the list's own.
+    CheckRoundTrip(
+        entries,
+        [hash](std::string& AOut, std::string_view ABase, const TNxFileHashList& AList, TListPathStyle AStyle) {
+          return WriteSumList(AOut, ABase, AList, hash, sllPlain, AStyle, "now");
+        },
+        [hash](std::span<const std::uint8_t> ABytes, TChecksumFileEntries& AEntries) {
+          return ParseSumList(ABytes, hash, AEntries);
+        },
+        false);
+  }
   CheckEntries(ParseSFVList(bytes, entries), entries, true);
+  if (!entries.empty()) CheckRoundTrip(entries, WriteSFVList, ParseSFVList, false);
 
   // Base64 values of any length are kept as FCIV has them.
   CheckEntries(ParseFCIVList(bytes, entries), entries, false);

@@ -3,7 +3,6 @@
 #include "NxLib.Registry.h"
 #include "uCommonUtils.h"
 #include "uContextMenuLayout.h"
-#include "uProgramPath.h"
 #include "uText.h"
 #include "uWindowsFacts.h"
 

@@ -3,7 +3,7 @@
 
 #include "NxLib.Registry.h"
 #include "uFileTypes.h"
-#include "uProgramPath.h"
+#include "uCommonUtils.h"
 #include "uText.h"
 #include "uWindowsFacts.h"
 

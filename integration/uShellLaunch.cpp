@@ -1,7 +1,7 @@
 #include "uShellLaunch.h"
 
+#include "NxLib.PathNames.h"
 #include "uCommonUtils.h"
-#include "uProgramPath.h"
 #include "uWideText.h"
 
 namespace {

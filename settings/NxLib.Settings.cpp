@@ -10,13 +10,29 @@ namespace {
 
 bool IsBlank(std::string_view AText) { return TrimControlAndSpace(AText).empty(); }
 
+// A byte-order mark, white space and NULs (of UTF-16 white space) at most: an empty
+// document, with nothing in it to lose.
+bool HoldsNothing(const TNxBytes& ABytes) {
+  std::string_view text(reinterpret_cast<const char*>(ABytes.data()), ABytes.size());
+  for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+    if (text.starts_with(mark)) {
+      text.remove_prefix(mark.size());
+      break;
+    }
+  return text.find_first_not_of(std::string_view(" \t\r\n\0", 5)) == std::string_view::npos;
+}
+
+bool LoadSettingsFromBytes(INxCustomSettingsReader& AReader, const TNxBytes& ABytes) {
+  std::istringstream stream(std::string(ABytes.begin(), ABytes.end()), std::ios::binary);
+  return AReader.LoadFromStream(stream);
+}
+
 }  // namespace
 
 bool LoadSettingsFromFile(INxCustomSettingsReader& AReader, const std::string& AFileName) {
   TNxBytes bytes;
   if (AFileName.empty() || !ReadFileContents(AFileName, bytes)) return false;
-  std::istringstream stream(std::string(bytes.begin(), bytes.end()), std::ios::binary);
-  return AReader.LoadFromStream(stream);
+  return LoadSettingsFromBytes(AReader, bytes);
 }
 
 bool SaveSettingsToFile(INxCustomSettingsWriter& AWriter, const std::string& AFileName) {
@@ -41,15 +57,33 @@ bool TNxSettingsFile::FileExists() const { return FileExistsByName(GetFullPath()
 
 bool TNxSettingsFile::PathExists() const { return FolderExists(GetPath()); }
 
-bool TNxSettingsFile::Load(INxCustomSettingsReader& ASettings) const {
-  if (IsBlank(FFilename)) return false;
-  return LoadSettingsFromFile(ASettings, GetFullPath());
+bool TNxSettingsFile::Load(INxCustomSettingsReader& ASettings) {
+  FBackupBeforeSave = false;
+  TNxBytes bytes;
+  if (IsBlank(FFilename) || !ReadFileContents(GetFullPath(), bytes)) return false;
+  const bool loaded = LoadSettingsFromBytes(ASettings, bytes);
+  FBackupBeforeSave = ASettings.Unreadable() && !HoldsNothing(bytes);
+  return loaded;
 }
 
-bool TNxSettingsFile::Save(INxCustomSettingsWriter& ASettings) const {
+bool TNxSettingsFile::Save(INxCustomSettingsWriter& ASettings) {
   if (IsBlank(FFilename)) return false;
   const std::string path = GetPath();
   if (path.empty()) return false;
   if (FCreatePath && !FolderExists(path) && !ForceFolders(path)) return false;
+  if (FBackupBeforeSave) {
+    TNxBytes bytes;
+    const std::string name = GetFullPath();
+    // Gone meanwhile: nothing left to keep.
+    if (ReadFileContents(name, bytes) &&
+        !ReplaceFileContents(BackupFullPath(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+      return false;
+    FBackupBeforeSave = false;
+  }
   return SaveSettingsToFile(ASettings, path + SystemPathName(FFilename));
+}
+
+std::string TNxSettingsFile::BackupFullPath() const {
+  const std::string name = GetFullPath();
+  return name.empty() ? name : name + ".bak";
 }

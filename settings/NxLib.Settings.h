@@ -12,6 +12,9 @@ class INxCustomSettingsReader {
  public:
   virtual ~INxCustomSettingsReader() = default;
   virtual bool LoadFromStream(std::istream& AStream) = 0;
+  // Whether the last stream gave no usable document. Unless the file held nothing at
+  // all, a person may have made a mistake editing it and want it back.
+  virtual bool Unreadable() const { return false; }
 };
 
 class INxCustomSettingsWriter {
@@ -47,10 +50,14 @@ class TNxSettingsFile {
   bool FileExists() const;
   bool PathExists() const;
 
-  // False when the name is blank or the file cannot be read.
-  bool Load(INxCustomSettingsReader& ASettings) const;
-  // False when the name is blank, the folder cannot be created or the file written.
-  bool Save(INxCustomSettingsWriter& ASettings) const;
+  // False when the name is blank or the file cannot be read. A file the reader finds
+  // unreadable is kept as BackupFullPath() by the next Save, before it is replaced.
+  bool Load(INxCustomSettingsReader& ASettings);
+  // False when the name is blank, the folder cannot be created, the file written, or an
+  // unreadable file could not be kept first (it is then left as it is).
+  bool Save(INxCustomSettingsWriter& ASettings);
+  // GetFullPath and ".bak"; one backup, replaced by the next.
+  std::string BackupFullPath() const;
 
   std::uint32_t BasePath() const { return FBasePath; }
   const std::string& RelativePath() const { return FRelativePath; }
@@ -63,4 +70,5 @@ class TNxSettingsFile {
   std::string FRelativePath;
   std::string FFilename;
   bool FCreatePath = true;
+  bool FBackupBeforeSave = false;
 };

@@ -7,17 +7,10 @@
 
 namespace {
 
-TNxFolderSource& ProgramFolderSource() {
-  static TNxFolderSource source;
-  return source;
-}
-
 TNxBaseFolderSource& BaseFolderSource() {
   static TNxBaseFolderSource source;
   return source;
 }
-
-bool IsDelimiter(char C) { return C == SystemPathDelimiter || C == '/'; }
 
 std::filesystem::path FileSystemPath(std::string_view AName) {
   const std::string name = SystemPathName(AName);
@@ -39,31 +32,7 @@ bool BaseFolderRequired(std::uint32_t ACode) {
   return (ACode >= sbfRoamingAppData && ACode <= sbfDocuments) || ACode == sbfProgramFolder;
 }
 
-std::string ProgramFolder() {
-  if (ProgramFolderSource()) return IncludeTrailingPathDelimiter(ProgramFolderSource()());
-  const std::string file = SystemProgramFileName();
-  std::size_t end = file.size();
-  while (end > 0 && !IsDelimiter(file[end - 1])) --end;
-  return file.substr(0, end);
-}
-
-void SetProgramFolderSource(TNxFolderSource ASource) { ProgramFolderSource() = std::move(ASource); }
-
 void SetBaseFolderSource(TNxBaseFolderSource ASource) { BaseFolderSource() = std::move(ASource); }
-
-std::string SystemPathName(std::string_view AName) {
-  std::string name(AName);
-  if (SystemPathDelimiter == '/')
-    for (char& c : name)
-      if (c == '\\') c = '/';
-  return name;
-}
-
-std::string IncludeTrailingPathDelimiter(std::string_view AName) {
-  std::string name = SystemPathName(AName);
-  if (!name.empty() && !IsDelimiter(name.back())) name += SystemPathDelimiter;
-  return name;
-}
 
 bool IsFullPath(std::string_view AName) { return !AName.empty() && FileSystemPath(AName).is_absolute(); }
 

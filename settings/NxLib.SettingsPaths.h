@@ -1,11 +1,14 @@
 #pragma once
 // Folders the settings layer builds its file names from: the base folders of the
-// settings files, the running program's folder, and the few name operations on them.
+// settings files (the program's folder among them), and the few operations on them.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "NxLib.PathNames.h"
+#include "uCommonUtils.h"
 
 // Base folder codes of a settings file. Any code not listed here means "no base folder":
 // the relative path is then a full path.
@@ -26,21 +29,12 @@ std::string SettingsBaseFolder(std::uint32_t ACode);
 // could not be found, not that names are relative.
 bool BaseFolderRequired(std::uint32_t ACode);
 
-// The running program's folder, ending with the system's separator; empty when unknown.
-std::string ProgramFolder();
-
-// Replace the system's answers (tests); an empty function restores them. The base
-// folder source answers the codes 1 to 6.
-using TNxFolderSource = std::function<std::string()>;
+// Replace the system's answers (tests); an empty function restores them. The source
+// answers the codes 1 to 6; the program's folder is the file-access layer's
+// ProgramFolder, which tests move with SetProgramPathOverride.
 using TNxBaseFolderSource = std::function<std::string(std::uint32_t)>;
-void SetProgramFolderSource(TNxFolderSource ASource);
 void SetBaseFolderSource(TNxBaseFolderSource ASource);
 
-// The name with the system's separator: on POSIX the backslashes of names written on
-// Windows become slashes.
-std::string SystemPathName(std::string_view AName);
-// AName ending with the system's separator; an empty name stays empty.
-std::string IncludeTrailingPathDelimiter(std::string_view AName);
 // A name that does not depend on the current folder or drive: "C:\...", "\\server\..."
 // on Windows, "/..." on POSIX.
 bool IsFullPath(std::string_view AName);

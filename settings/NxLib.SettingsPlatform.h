@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-// The separator of the system's file names.
-extern const char SystemPathDelimiter;
-
 // The process's own arguments in order, without the program token. Windows splits its
 // command line by the rules of SplitCommandLineArguments; POSIX has them from exec.
 std::vector<std::string> SystemProcessArguments();
-
-// The full file name of the running executable; empty when the system does not say.
-std::string SystemProgramFileName();
 
 // The folder of a base folder code from 1 to 6 (the user's roaming and local application
 // data, the low-integrity local data, the all-users data, the public and the user's

@@ -10,8 +10,10 @@ bool TAppConfig::LoadFromStream(std::istream& AStream) {
   try {
     document = TNxJson::Parse(&AStream);
   } catch (const EJsonError&) {
+    FUnreadable = true;
     return false;
   }
+  FUnreadable = !document || !document->IsObject();
   if (!document || document->IsUndefined()) return false;
   const INxJsonValue dir = document->GetValues("appdata_dir");
   FAppDataDir = dir->IsString() ? dir->AsString() : std::string();

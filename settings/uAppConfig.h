@@ -19,9 +19,11 @@ class TAppConfig final : public INxCustomSettingsReader, public INxCustomSetting
   // otherwise true, and a missing or non-string "appdata_dir" reads as empty.
   bool LoadFromStream(std::istream& AStream) override;
   bool SaveToStream(std::ostream& AStream) override;
+  bool Unreadable() const override { return FUnreadable; }
 
  private:
   std::string FAppDataDir;
+  bool FUnreadable = false;
 };
 
 // "Quorvex.json" in the program's folder.

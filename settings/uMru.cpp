@@ -1,7 +1,5 @@
 #include "uMru.h"
 
-#include <algorithm>
-
 #include "NxLib.SafeFile.h"
 #include "NxLib.SettingsPaths.h"
 #include "NxLib.Unicode.h"
@@ -64,7 +62,11 @@ bool TMRUList::Trim() {
 }
 
 void TMRUList::AddFile(const std::string& AFileName) {
-  if (FMRUSize <= 0) return;
+  if (InsertFile(AFileName)) Changed();
+}
+
+bool TMRUList::InsertFile(const std::string& AFileName) {
+  if (FMRUSize <= 0) return false;
   bool changed = false;
   if (FFiles.empty() || !SameTextAscii(FFiles.front()->GetFileName(), AFileName)) {
     FFiles.insert(FFiles.begin(), std::make_shared<TRecentlyUsedFile>(AFileName));
@@ -78,8 +80,7 @@ void TMRUList::AddFile(const std::string& AFileName) {
       ++it;
     }
   }
-  changed = Trim() || changed;
-  if (changed) Changed();
+  return Trim() || changed;
 }
 
 void TMRUList::RemoveFile(const std::string& AFileName) {
@@ -125,10 +126,16 @@ bool TMRUList::LoadFromFile(const std::string& AFileName) {
   if (FMRUSize <= 0) return false;
   TNxBytes bytes;
   if (!ReadFileContents(AFileName, bytes)) return false;
-  const std::vector<std::string> lines =
-      SplitLines(DecodeListText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
-  const std::size_t count = std::min(lines.size(), static_cast<std::size_t>(FMRUSize));
-  for (std::size_t i = count; i-- > 0;) AddFile(lines[i]);
+  std::vector<std::string> names;
+  for (std::string& line :
+       SplitLines(DecodeListText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))))
+    if (!TrimControlAndSpace(line).empty() && names.size() < static_cast<std::size_t>(FMRUSize))
+      names.push_back(std::move(line));
+  // Last name first, so that the file's first line ends as entry 1; the file is one
+  // change, not one per line.
+  bool changed = false;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) changed = InsertFile(*it) || changed;
+  if (changed) Changed();
   return true;
 }
 

@@ -70,7 +70,8 @@ class TMRUList {
   void Click(int AIndex);
 
   // False when the file is missing or unreadable or the capacity is 0. Otherwise its
-  // first lines, up to the capacity, become the entries in file order, and true.
+  // first non-blank lines, up to the capacity, become the entries in file order, with
+  // one change event, and true.
   bool LoadFromFile(const std::string& AFileName);
   // One name per line, CR LF after each. Without entries the file is deleted and the
   // result false; otherwise true when the file was written.
@@ -85,6 +86,8 @@ class TMRUList {
   TOpenRecentFileEvent FOnOpenRecentFile;
   TMRUChangedEvent FOnChanged;
 
+  // AddFile without the change event; true when an entry came or went.
+  bool InsertFile(const std::string& AFileName);
   bool Trim();
   void Changed();
 };

@@ -25,24 +25,27 @@ TPortableSetupChoice InitialPortableSetupChoice() {
   return choice;
 }
 
-bool ApplyPortableSetup(const TPortableSetupChoice& AChoice) {
-  const TNxSettingsFile config = AppConfigFile();
+TPortableSetupResult ApplyPortableSetup(const TPortableSetupChoice& AChoice) {
+  TNxSettingsFile config = AppConfigFile();
   TNxSettingsFile target;
   if (AChoice.UseDataFolder) {
     TAppConfig appConfig;
+    // Read first, so that one that cannot be parsed is kept before it is replaced.
+    config.Load(appConfig);
     appConfig.SetAppDataDir(AChoice.DataFolder);
-    config.Save(appConfig);
+    if (!config.Save(appConfig)) return psrConfigNotWritten;
     // Resolved exactly as the next start will resolve it, so that the settings written
     // now are the ones read then.
     target = PortableSettingsFile(AChoice.DataFolder);
   } else {
-    if (config.FileExists()) DeleteFileByName(config.GetFullPath());
+    if (config.FileExists() && !DeleteFileByName(config.GetFullPath())) return psrConfigNotWritten;
     target = TNxSettingsFile(sbfProgramFolder, "", SettingsFileName);
   }
   TSettings settings;
   target.Load(settings);
   settings.SetReadOnly(AChoice.ReadOnly);
-  target.Save(settings);
-  if (AChoice.ReadOnly) DetectPortableMode();
-  return AChoice.ReadOnly;
+  if (!target.Save(settings)) return psrSettingsNotSaved;
+  if (!AChoice.ReadOnly) return psrDone;
+  DetectPortableMode();
+  return psrShowPreferences;
 }

@@ -170,7 +170,8 @@ bool TSettings::LoadFromStream(std::istream& AStream) {
     document = nullptr;
   }
   // Only an object holds settings; anything else would be thrown away by the first change.
-  FSettings = document && document->IsObject() ? document : EmptyObject();
+  FUnreadable = !document || !document->IsObject();
+  FSettings = FUnreadable ? EmptyObject() : document;
   HashesFromValue(FSettings->GetPathedValue(SettingsKey(stgSelectedHashes).Key), FSelectedHashes);
   HashesFromValue(FSettings->GetPathedValue(SettingsKey(stgSelectedTextHashes).Key), FSelectedTextHashes);
   const INxJsonValue output = FSettings->GetPathedValue(SettingsKey(stgDigestOutputType).Key);

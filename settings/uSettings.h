@@ -98,6 +98,8 @@ class TSettings final : public INxCustomSettingsReader, public INxCustomSettings
   void RevertToDefaults();
   // A document that cannot be parsed counts as empty; the result is always true.
   bool LoadFromStream(std::istream& AStream) override;
+  // Content that did not parse or decode, or held no object.
+  bool Unreadable() const override { return FUnreadable; }
   // Stamps "app_version", then writes UTF-8 with a byte-order mark.
   bool SaveToStream(std::ostream& AStream) override;
   bool LoadFromFile(const std::string& AFileName) { return LoadSettingsFromFile(*this, AFileName); }
@@ -113,6 +115,7 @@ class TSettings final : public INxCustomSettingsReader, public INxCustomSettings
   TNxHashes FSelectedTextHashes;
   TNxDigestOutputType FDigestOutputType = dotHexUpperCase;
   TSettingsChangeProc FOptionChangeProc;
+  bool FUnreadable = false;
 
   // The stored value when it has the key's type, else the default.
   INxJsonValue Value(TSettingsOption AOption) const;

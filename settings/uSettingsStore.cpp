@@ -84,7 +84,7 @@ std::string GetSettingsPath() {
 }
 
 std::string ReadPortableDataDir() {
-  const TNxSettingsFile file = AppConfigFile();
+  TNxSettingsFile file = AppConfigFile();
   if (!file.FileExists()) return {};
   TAppConfig config;
   file.Load(config);

@@ -27,10 +27,4 @@ std::string LocalDateTimeText() {
   return WideToUtf8(date + L" " + time);
 }
 
-bool IsReadOnlyFile(const std::string& AFileName) {
-  const DWORD attributes = GetFileAttributesW(Utf8ToWide(AFileName).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
 TListPathStyle NativeListPathStyle() { return lpsWindows; }

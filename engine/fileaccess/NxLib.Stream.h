@@ -28,8 +28,9 @@ class TNxStream {
   // -1 when unknown.
   virtual std::int64_t Size() = 0;
   virtual TNxNativeHandle Handle() const = 0;
-  // Neither -1 nor 0 counts as open.
-  bool IsOpen() const { return Handle() != InvalidNativeHandle && Handle() != 0; }
+  // Only -1 is closed: 0 is a valid POSIX descriptor (the Win32 streams never keep a
+  // null handle).
+  bool IsOpen() const { return Handle() != InvalidNativeHandle; }
 };
 
 using TNxStreamPtr = std::unique_ptr<TNxStream>;

@@ -4,8 +4,14 @@
 #include "uCommonUtils.h"
 
 #include "NxLib.NT.FileSystem.h"
+#include "NxLib.PathNames.h"
 
 namespace {
+
+std::string& ProgramPathOverride() {
+  static std::string path;
+  return path;
+}
 
 bool NtNameExists(const std::string& AName) { return NtPathExists(AName, false) || NtPathExists(AName, true); }
 
@@ -73,3 +79,13 @@ TPathType GetPathTypeAndSize(const std::string& AFileName, std::int64_t& ASize) 
   ASize = -1;
   return pthUnknown;
 }
+
+std::string ProgramPath() {
+  if (!ProgramPathOverride().empty()) return ProgramPathOverride();
+  static const std::string path = ProgramFileName();
+  return path;
+}
+
+std::string ProgramFolder() { return ExtractFilePath(ProgramPath()); }
+
+void SetProgramPathOverride(const std::string& APath) { ProgramPathOverride() = APath; }

@@ -1,5 +1,5 @@
-// POSIX answers: the arguments the kernel recorded at exec, the executable behind
-// /proc/self/exe, and the XDG base and user folders in place of the shell's folders.
+// POSIX answers: the arguments the kernel recorded at exec, and the XDG base and user
+// folders in place of the shell's folders.
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,8 +9,6 @@
 #include <iterator>
 
 #include "NxLib.SettingsPlatform.h"
-
-const char SystemPathDelimiter = '/';
 
 namespace {
 
@@ -77,19 +75,6 @@ std::vector<std::string> SystemProcessArguments() {
   }
   if (!args.empty()) args.erase(args.begin());
   return args;
-}
-
-std::string SystemProgramFileName() {
-  std::string buffer(4096, '\0');
-  for (;;) {
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      return buffer;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 std::string SystemBaseFolder(std::uint32_t ACode) {

@@ -1,5 +1,5 @@
-// Win32 answers: the command line as the system keeps it, the module's file name, and
-// the known folders of the shell.
+// Win32 answers: the command line as the system keeps it and the known folders of the
+// shell.
 
 #include <windows.h>
 // After windows.h, which they build on.
@@ -10,27 +10,10 @@
 #include "NxLib.SettingsPlatform.h"
 #include "uWideText.h"
 
-const char SystemPathDelimiter = '\\';
-
 std::vector<std::string> SystemProcessArguments() {
   std::vector<std::string> args = SplitCommandLineArguments(WideToUtf8(GetCommandLineW()));
   if (!args.empty()) args.erase(args.begin());
   return args;
-}
-
-std::string SystemProgramFileName() {
-  // The buffer grows until the name fits: programs may live beyond MAX_PATH.
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      return WideToUtf8(buffer);
-    }
-    if (buffer.size() >= 32768) return {};
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 std::string SystemBaseFolder(std::uint32_t ACode) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ListTestSupport.h"
+#include "NxLib.Stream.h"
 #include "TempFiles.h"
 #include "uChecksumFiles.h"
 #include "uText.h"
@@ -50,18 +51,36 @@ TEST(ChecksumFileFormats, ReadersByExtension) {
   };
   EXPECT_EQ(sumHash(DetectChecksumFileType("a.MD5")), "md5");
   EXPECT_EQ(sumHash(DetectChecksumFileType("dir.sha256\\a.sha1")), "sha1");
+  EXPECT_EQ(sumHash(DetectChecksumFileType("a.SHA224")), "sha224");
   EXPECT_EQ(sumHash(DetectChecksumFileType("a.sha256")), "sha256");
   EXPECT_EQ(sumHash(DetectChecksumFileType("a.Sha384")), "sha384");
   EXPECT_EQ(sumHash(DetectChecksumFileType("a.sha512")), "sha512");
   EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumSFVFile>(DetectChecksumFileType("a.sfv")));
   EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumQVDFile>(DetectChecksumFileType("a.QVD")));
   EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumFCIVFile>(DetectChecksumFileType(fciv)));
-  for (const std::string& none : {std::string("a.sha224"), std::string("a.txt"), std::string("sha256"), other,
+  for (const std::string& none : {std::string("a.sha2"), std::string("a.txt"), std::string("sha256"), other,
                                   files.Path("missing.xml")})
     EXPECT_EQ(DetectChecksumFileType(none), nullptr) << none;
   EXPECT_TRUE(IsFCIVFile(fciv));
   EXPECT_FALSE(IsFCIVFile(other));
   EXPECT_FALSE(IsFCIVFile(files.Path("missing.xml")));
+}
+
+// Only the start of an ".xml" file is read to find its first element: a file far larger
+// than memory (sparse, so it takes no disk) is recognised all the same.
+TEST(ChecksumFileFormats, FCIVDetectionReadsOnlyTheStart) {
+  TTempFiles files;
+  const std::string name = files.Path("huge.xml");
+  {
+    TNxFileStream file(name, fmCreate);
+    const std::string start = "<?xml version=\"1.0\"?>\n<FCIV>\n";
+    ASSERT_EQ(file.Write(start.data(), static_cast<std::int64_t>(start.size())), static_cast<std::int64_t>(start.size()));
+    const std::int64_t end = std::int64_t{4} << 40;
+    ASSERT_EQ(file.Seek(end, soBeginning), end);
+    ASSERT_EQ(file.Write("</FCIV>", 7), 7);
+  }
+  EXPECT_TRUE(IsFCIVFile(name));
+  EXPECT_TRUE(std::dynamic_pointer_cast<TChecksumFCIVFile>(DetectChecksumFileType(name)));
 }
 
 // A queue over real files in data/ (a sub-folder, non-ASCII names, an empty file and a
@@ -124,9 +143,7 @@ TEST_F(ChecksumListFiles, EveryFormatReadsBackWhatItCarries) {
     const std::string list = ListPath(format);
     SCOPED_TRACE(list);
     ASSERT_EQ(CreateChecksumFile(format)->SaveToFile(list, &Queue), csfrOK);
-    if (format != csffSha224sum && format != csffSha224sumUnix && format != csffSha224sumBsd) {
-      EXPECT_NE(DetectChecksumFileType(list), nullptr);
-    }
+    EXPECT_NE(DetectChecksumFileType(list), nullptr);
 
     TNxFileHashList loaded;
     std::vector<TNxFileHashInfo*> added;
@@ -173,6 +190,18 @@ TEST_F(ChecksumListFiles, SavingOverAReadOnlyListChangesNothing) {
   ASSERT_TRUE(ReadFileBytes(list, after));
   EXPECT_EQ(after, before);
   EXPECT_EQ(ListFolderEntries(), std::vector<std::string>{"list_sha256_unix.sha256"});
+}
+
+// Saving and the read-only test go through the same long names as every other file call.
+TEST_F(ChecksumListFiles, ListsBeyondTwoHundredSixtyCharactersSaveAndLoad) {
+  const std::string deep = "lists/" + std::string(120, 'x') + "/" + std::string(120, 'y') + "/";
+  fs::create_directories(TTempFiles::FromUtf8(Files.Path(deep)));
+  const std::string list = Files.Path(deep + "deep.qvd");
+  ASSERT_GT(list.size(), 260u);
+  ASSERT_EQ(CreateChecksumFile(csffQuorvexXML)->SaveToFile(list, &Queue), csfrOK);
+  TNxFileHashList loaded;
+  EXPECT_EQ(LoadChecksumFile(list, DetectChecksumFileType(list), &loaded, "", nullptr, nullptr), csfrOK);
+  EXPECT_EQ(loaded.Count(), Queue.Count());
 }
 
 TEST_F(ChecksumListFiles, AFailedSaveLeavesTheOldListAndNoTemporaryFile) {

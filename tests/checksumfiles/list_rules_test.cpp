@@ -65,6 +65,14 @@ TEST(SumListRules, LinesThatAreReadSkippedOrRejected) {
       {Md5 + " *dir/sub/my file.txt", csfrOK, {{"dir\\sub\\my file.txt", hshMd5, Md5}}},
       {Md5 + "  a?.txt", csfrOK, {{"a?.txt", hshMd5, Md5}}},
       {Md5 + " **star?", csfrOK, {{"*star?", hshMd5, Md5}}},
+      {Md5 + "  *star", csfrOK, {{"*star", hshMd5, Md5}}},  // coreutils' text mode
+      // A leading backslash: the name's escapes stand for line breaks and backslashes.
+      {"\\" + Md5 + "  a\\nb\\\\c\\rd", csfrOK, {{"a\nb\\c\rd", hshMd5, Md5}}},
+      {"\\" + Md5 + " *x\\ny", csfrOK, {{"x\ny", hshMd5, Md5}}},
+      {"\\" + Md5 + "  a\\tb", csfrUnrecognizedFormat, {}},
+      {"\\" + Md5 + "  a\\", csfrUnrecognizedFormat, {}},
+      {"\\MD5 (a\\nb) = " + Md5, csfrOK, {{"a\nb", hshMd5, Md5}}},
+      {"\\" + Md5 + "  a\\nb\n" + Md5 + "  c", csfrOK, {{"a\nb", hshMd5, Md5}, {"c", hshMd5, Md5}}},
       // BSD lines name their algorithm, aliases included.
       {"SHA256 (a.txt) = " + Sha256, csfrOK, {{"a.txt", hshSha256, Sha256}}},
       {"RMD160 (a.txt) = " + Rmd160, csfrOK, {{"a.txt", hshRipeMd160, Rmd160}}},
@@ -258,6 +266,12 @@ TEST(FcivRules, ElementsAndTheRootsCase) {
   EXPECT_TRUE(IsFCIVDocument(Bytes("<!-- c --><x:Fciv xmlns:x=\"u\"><FILE_ENTRY>")));  // broken after the start
   EXPECT_FALSE(IsFCIVDocument(Bytes("<QuorvexDB/>")));
   EXPECT_FALSE(IsFCIVDocument(Bytes("FCIV")));
+  // Bytes that stop inside the first name (the start of a longer file) cannot tell.
+  EXPECT_FALSE(IsFCIVDocument(Bytes("<?xml version=\"1.0\"?><FCIV")));
+  EXPECT_TRUE(IsFCIVDocument(Bytes("<?xml version=\"1.0\"?><FCIV ")));
+  EXPECT_TRUE(IsFCIVDocument(Bytes("<FCIV><FILE_ENTRY><na")));
+  EXPECT_TRUE(IsFCIVDocument(Bytes(std::string("\xFF\xFE<\0F\0C\0I\0V\0>\0<\0", 16))));  // UTF-16
+  EXPECT_FALSE(IsFCIVDocument(Bytes(std::string("\xFF\xFE<\0F\0C\0I\0V\0", 12))));
   EXPECT_EQ(ParseFCIVList(Bytes("<FCIV/>"), entries), csfrFileEmpty);
   EXPECT_EQ(ParseFCIVList({}, entries), csfrBadParameters);
 }

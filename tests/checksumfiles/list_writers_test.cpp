@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ListTestSupport.h"
+#include "uChecksumListText.h"
 #include "uChecksumSFV.h"
 #include "uChecksumSum.h"
 #include "uChecksumXML.h"
@@ -125,6 +126,65 @@ TEST(ListWriters, NothingToWrite) {
   EXPECT_TRUE(out.empty());
   for (TSumListLayout layout : {sllPlain, sllUnix, sllBsd})
     EXPECT_TRUE(WriteSum(uncalculated, hshMd5, layout, csfrBadParameters).empty());
+}
+
+// POSIX names may hold what a line format reserves. Sum lists write line breaks and
+// backslashes in coreutils' escaped form and names with a leading star, space or "?" so
+// that they read back; what a format still cannot carry refuses the whole list.
+TEST(ListWriters, PosixNamesReadBackOrTheListIsRefused) {
+  struct TCase {
+    std::string Name;
+    bool Plain, Unix, Bsd, Sfv;  // written and read back the same
+  };
+  const TCase cases[] = {
+      {"line\nbreak.txt", true, true, true, false},
+      {"carriage\rreturn.txt", true, true, true, false},
+      {"back\\slash.txt", true, true, true, true},
+      {"*star.txt", true, true, false, false},
+      {"?query.txt", true, true, false, false},
+      {" leading space.txt", true, true, true, false},
+      {"trailing space.txt ", false, false, true, false},
+      {"colon:pipe|.txt", true, true, false, false},
+      {"sub/plain name.txt", true, true, true, true},
+      // A NUL or bytes that are no UTF-8 would make the whole list read as ANSI.
+      {std::string("nul\0byte.txt", 12), false, false, false, false},
+      {"latin1 caf\xE9.txt", false, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNxFileHashList list;
+    AddRecord(list, "/lists/" + c.Name, {DigestOf(hshMd5, Md5), DigestOf(hshCrc32, Crc)});
+    AddRecord(list, "/lists/other.txt", {DigestOf(hshMd5, Md5), DigestOf(hshCrc32, Crc)});
+    // The reader turns slashes into backslashes, which POSIX opens as slashes again.
+    const std::vector<std::string> expected = {SlashesToBackslashes(c.Name), "other.txt"};
+    for (const auto& [layout, carried] :
+         {std::pair{sllPlain, c.Plain}, std::pair{sllUnix, c.Unix}, std::pair{sllBsd, c.Bsd}}) {
+      SCOPED_TRACE(static_cast<int>(layout));
+      const std::string out = WriteSum(list, hshMd5, layout, carried ? csfrOK : csfrNameNotWritable);
+      if (!carried) {
+        EXPECT_TRUE(out.empty());
+        continue;
+      }
+      TChecksumFileEntries entries;
+      ASSERT_EQ(ParseSumList(Bytes(out), hshMd5, entries), csfrOK) << out;
+      EXPECT_EQ(Names(entries), expected) << out;
+    }
+    std::string sfv;
+    ASSERT_EQ(WriteSFVList(sfv, "/lists/", list, lpsPosix), c.Sfv ? csfrOK : csfrNameNotWritable);
+    if (!c.Sfv) {
+      EXPECT_TRUE(sfv.empty());
+      continue;
+    }
+    TChecksumFileEntries entries;
+    ASSERT_EQ(ParseSFVList(Bytes(sfv), entries), csfrOK);
+    EXPECT_EQ(Names(entries), expected);
+  }
+  // Windows names hold no line breaks: their backslashes are separators, never escaped.
+  TNxFileHashList windows;
+  AddRecord(windows, "C:\\lists\\sub\\a.txt", {DigestOf(hshMd5, Md5)});
+  std::string out;
+  ASSERT_EQ(WriteSumList(out, "C:\\lists\\", windows, hshMd5, sllUnix, lpsWindows, "now"), csfrOK);
+  EXPECT_EQ(Body(out, "\n"), Md5 + "  sub\\a.txt\n");
 }
 
 TEST(ListWriters, NamesSurviveTheXmlLists) {

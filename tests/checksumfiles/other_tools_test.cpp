@@ -34,14 +34,18 @@ class OtherTools : public testing::Test {
              {"with space.bin", PatternBytes(1000)},
              {"\xC3\xBCn\xC3\xAF \xE2\x82\xAC.txt", Bytes("x")},  // ünï €.txt
              {"sub/nested.dat", PatternBytes(70000)},
-         }) {
-      const std::string path = Files.Write(name, data);
-      Names.push_back(name);
-      Digests[fs::canonical(TTempFiles::FromUtf8(path))] = AllDigestsOf(data);
-      TNxFileHashInfo* record = nullptr;
-      ASSERT_TRUE(Queue.Add(path, record));
-      for (const INxDigest& d : *Digests[fs::canonical(TTempFiles::FromUtf8(path))]) record->SetDigest(d);
-    }
+         })
+      AddFile(name, data);
+  }
+
+  // Writes the file and queues it with all its digests.
+  void AddFile(const std::string& AName, const TNxBytes& AData) {
+    const std::string path = Files.Write(AName, AData);
+    Names.push_back(AName);
+    const INxDigestList& digests = Digests[fs::canonical(TTempFiles::FromUtf8(path))] = AllDigestsOf(AData);
+    TNxFileHashInfo* record = nullptr;
+    ASSERT_TRUE(Queue.Add(path, record));
+    for (const INxDigest& d : *digests) record->SetDigest(d);
   }
 
   // Runs ACommand in the scratch folder; its exit status.
@@ -135,5 +139,35 @@ TEST_F(OtherTools, ListsWrittenHerePassTheirChecks) {
   EXPECT_NE(Run("rhash -c written.sfv"), 0);
   EXPECT_NE(Run("sha256sum -c written_sha256_unix"), 0);
 }
+
+#ifndef _WIN32
+// Names only POSIX allows: coreutils' lists of them (line breaks escaped, a leading star
+// after two spaces) read with the right names, and the sum lists written here pass its
+// check. The BSD layout cannot carry the star, SFV neither the star nor the line breaks.
+// (A name with a leading space in coreutils' text mode reads without it: white space
+// after the digest is skipped, as lists from Windows tools need.)
+TEST_F(OtherTools, NamesWithLineBreaksAndStarsTravelBothWays) {
+  if (!HaveTool("sha256sum")) GTEST_SKIP() << "sha256sum is not installed";
+  AddFile("line\nbreak.txt", Bytes("lf"));
+  AddFile("carriage\rreturn.txt", Bytes("cr"));
+  AddFile("*star.txt", Bytes("star"));
+  for (const char* option : {"", "-b"}) {
+    const std::string list = std::string("coreutils") + option + ".sha256";
+    ASSERT_EQ(Run("sha256sum " + std::string(option) + QuotedNames() + " > '" + list + "'"), 0);
+    ExpectListed(list, CreateChecksumFile(csffSha256sum), hshSha256);
+  }
+  // Written in the binary form, which both readers take with its space.
+  AddFile(" leading space.txt", Bytes("space"));
+  for (TChecksumFileFormat format : {csffSha256sum, csffSha256sumUnix}) {
+    const std::string list = "written_" + std::string(ChecksumFileFormatInfo(format).Key);
+    ASSERT_EQ(CreateChecksumFile(format)->SaveToFile(Files.Path(list), &Queue), csfrOK);
+    EXPECT_EQ(Run("sha256sum -c " + list), 0) << list;
+    ExpectListed(list, CreateChecksumFile(format), hshSha256);
+  }
+  EXPECT_EQ(CreateChecksumFile(csffSha256sumBsd)->SaveToFile(Files.Path("written.bsd"), &Queue), csfrNameNotWritable);
+  EXPECT_EQ(CreateChecksumFile(csffSFV)->SaveToFile(Files.Path("written.sfv"), &Queue), csfrNameNotWritable);
+  EXPECT_FALSE(fs::exists(TTempFiles::FromUtf8(Files.Path("written.sfv"))));
+}
+#endif
 
 }  // namespace

@@ -134,6 +134,17 @@ if have sha256sum && have md5sum && [[ "${cli[-1]}" != *.exe ]]; then
   [[ "$(q hash lin/one lin/one 2>&1 >/dev/null)" == *"named more than once"* ]] || fail "a file named twice is not said"
 fi
 
+# A POSIX name with a line break: a sum list carries it escaped, SFV refuses the list.
+if [[ "${cli[-1]}" != *.exe ]]; then
+  mkdir -p odd && printf 'odd' >"odd/line
+break.txt"
+  q hash -r -f sha256 -o odd.sha256 odd >/dev/null 2>&1 || fail "hash -o of a name with a line break"
+  out=$(q verify odd.sha256 2>/dev/null) || fail "a name with a line break does not verify back: $out"
+  err=$(q hash -r -f sfv -o odd.sfv odd 2>&1 >/dev/null); status=$?
+  [ $status -eq 1 ] && [ ! -e odd.sfv ] && echo "$err" | grep -q "cannot be written in this format" ||
+    fail "SFV of a name with a line break: exit $status, $err"
+fi
+
 # Exit statuses and usage errors.
 expect_status 1 "a missing file" q hash data/none.bin
 expect_status 2 "an unreadable list" q verify data/none.md5

@@ -127,6 +127,16 @@ TEST(ResolvePath, SparseFileBeyondFourGiBReportsItsFullSize) {
   EXPECT_EQ(Resolve(name).size, size);
 }
 
+TEST(ProgramFileName, NamesThisTestProgram) {
+  const std::string name = ProgramFileName();
+#ifdef _WIN32
+  EXPECT_TRUE(name.ends_with("\\fileaccess_tests.exe")) << name;
+#else
+  EXPECT_TRUE(name.ends_with("/fileaccess_tests")) << name;
+#endif
+  EXPECT_GT(FileSizeByName(name), 0);
+}
+
 TEST(FileExistsByName, FilesExistFoldersDoNot) {
   TTestFolder folder;
   EXPECT_TRUE(FileExistsByName(folder.File("x.txt", "x")));

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "uProgramPath.h"
+#include "uCommonUtils.h"
 #include "uWideText.h"
 
 TScratchProgram::TScratchProgram() {

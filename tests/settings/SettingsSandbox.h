@@ -43,13 +43,13 @@ class TSettingsSandbox {
   explicit TSettingsSandbox(std::vector<std::string> AArgs = {}) : FArgs(std::move(AArgs)) {
     MakeFolders(ProgramDir());
     SetArgumentsSource([this] { return FArgs; });
-    SetProgramFolderSource([this] { return ProgramDir(); });
+    SetProgramPathOverride(ProgramDir() + "Quorvex.exe");
     SetBaseFolderSource([this](std::uint32_t ACode) { return BaseDir(ACode); });
     DetectPortableMode();
   }
   ~TSettingsSandbox() {
     SetArgumentsSource({});
-    SetProgramFolderSource({});
+    SetProgramPathOverride("");
     SetBaseFolderSource({});
     DetectPortableMode();
   }

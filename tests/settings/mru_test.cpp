@@ -176,13 +176,18 @@ TEST(RecentLists, LoadingReadsAnyLineEndAndMarkUpToTheCapacity) {
       // Added last line first: the earlier spelling meets an entry 1 of the same name.
       {"duplicates", "a\nA\nb\n", {"A", "b"}},
       {"empty", "", {}},
+      {"blank lines", "\r\na\r\n\r\n \t\r\nb\r\n\r\n", {"a", "b"}},
+      {"blank lines take no place", "\n\n\n\n\n\n\n\n\n\n1\n2\n", {"1", "2"}},
   };
   TTempFiles folder;
   for (const TCase& c : cases) {
     const std::string name = folder.Write(RecentListsFileName, c.Bytes);
     TMRUList list;
+    int changes = 0;
+    list.OnChanged([&](TMRUList&) { ++changes; });
     EXPECT_TRUE(list.LoadFromFile(name)) << c.Name;
     EXPECT_EQ(list.FileNames(), c.Expected) << c.Name;
+    EXPECT_EQ(changes, c.Expected.empty() ? 0 : 1) << c.Name << ": one change for the whole file";
   }
   TMRUList none(0);
   EXPECT_FALSE(none.LoadFromFile(folder.Write(RecentListsFileName, "a\n")));

@@ -82,7 +82,7 @@ TEST(PortableMode, ApplicationFolderRemovesAnEarlierConfiguration) {
   TSettingsSandbox box;
   box.Write(box.ProgramFile(AppConfigFileName), "{\"appdata_dir\": \"Elsewhere\"}");
   box.Write(box.ProgramFile(SettingsFileName), "{\"folder_recursion\": true}");
-  EXPECT_FALSE(ApplyPortableSetup({false, "ignored", false}));
+  EXPECT_EQ(ApplyPortableSetup({false, "ignored", false}), psrDone);
   EXPECT_FALSE(Exists(box.ProgramFile(AppConfigFileName)));
   EXPECT_FALSE(Exists(box.ProgramFile("Elsewhere")));
 
@@ -101,7 +101,7 @@ TEST(PortableMode, DataFolderWithReadOnly) {
   const std::string data = box.ProgramDir() + "Portable Data" + Sep;
   box.Write(data + SettingsFileName, "{\"ui\": {\"locale\": \"nl-NL\"}}");
   Settings()->SetWidth(999);  // the process's settings before the set-up
-  EXPECT_TRUE(ApplyPortableSetup({true, "Portable Data", true}));
+  EXPECT_EQ(ApplyPortableSetup({true, "Portable Data", true}), psrShowPreferences);
   EXPECT_TRUE(Exists(box.ProgramFile(AppConfigFileName)));
   EXPECT_EQ(ReadPortableDataDir(), "Portable Data");
 
@@ -114,6 +114,59 @@ TEST(PortableMode, DataFolderWithReadOnly) {
   Settings()->SetSearchIncludeDigests(true);
   ASSERT_TRUE(SaveSettings(true)) << "the preferences opened from the form force their saves";
   EXPECT_FALSE(Exists(box.RoamingDir()));
+}
+
+// A hand-edited "Quorvex.json" that no longer parses, and settings beside it that do not
+// either, are kept as backups when the set-up replaces them.
+TEST(PortableMode, UnreadableFilesAreKeptBeforeTheSetupReplacesThem) {
+  TSettingsSandbox box;
+  box.Write(box.ProgramFile(AppConfigFileName), "{\"appdata_dir\": \"Data");
+  box.Write(box.ProgramDir() + "Data" + Sep + SettingsFileName, "{\"ui\"");
+  EXPECT_EQ(ApplyPortableSetup({true, "Data", false}), psrDone);
+  EXPECT_EQ(ReadText(box.ProgramFile(AppConfigFileName) + ".bak"), "{\"appdata_dir\": \"Data");
+  EXPECT_EQ(ReadPortableDataDir(), "Data");
+  EXPECT_EQ(ReadText(box.ProgramDir() + "Data" + Sep + SettingsFileName + ".bak"), "{\"ui\"");
+
+  box.Write(box.ProgramFile(AppConfigFileName), "{\"appdata_dir\": \"Other\"}");
+  EXPECT_EQ(ApplyPortableSetup({true, "Data", false}), psrDone);
+  EXPECT_EQ(ReadText(box.ProgramFile(AppConfigFileName) + ".bak"), "{\"appdata_dir\": \"Data") << "a readable file is not";
+}
+
+// A folder where a file must go makes that step fail: the result names it, and nothing
+// after it happens, so the form can stay open without having half applied the choice.
+TEST(PortableMode, FailuresAreReportedAndStopTheSetup) {
+  {
+    TSettingsSandbox box;
+    ASSERT_TRUE(MakeFolders(box.ProgramFile(AppConfigFileName)));
+    EXPECT_EQ(ApplyPortableSetup({true, "Data", true}), psrConfigNotWritten);
+    EXPECT_FALSE(Exists(box.ProgramDir() + "Data"));
+    EXPECT_FALSE(IsReadOnly()) << "the process keeps its settings";
+  }
+  {
+    TSettingsSandbox box;
+    ASSERT_TRUE(MakeFolders(box.ProgramDir() + "Data" + Sep + SettingsFileName));
+    EXPECT_EQ(ApplyPortableSetup({true, "Data", true}), psrSettingsNotSaved);
+    EXPECT_FALSE(IsReadOnly());
+  }
+  {
+    TSettingsSandbox box;
+    ASSERT_TRUE(MakeFolders(box.ProgramFile(SettingsFileName)));
+    EXPECT_EQ(ApplyPortableSetup({false, "", false}), psrSettingsNotSaved);
+  }
+#ifdef _WIN32
+  {
+    // Windows refuses to delete a read-only file (POSIX lets root delete anything).
+    TSettingsSandbox box;
+    const std::string config = box.Write(box.ProgramFile(AppConfigFileName), "{\"appdata_dir\": \"Data\"}");
+    std::filesystem::permissions(TTempFiles::FromUtf8(config), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_EQ(ApplyPortableSetup({false, "", false}), psrConfigNotWritten);
+    EXPECT_TRUE(Exists(config));
+    EXPECT_FALSE(Exists(box.ProgramFile(SettingsFileName)));
+    std::filesystem::permissions(TTempFiles::FromUtf8(config), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+#endif
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(SettingsFile, NoFolderNoFile) {
   const std::string name = "qv-settings-" + std::to_string(random()) + ".json";
   TTextDocument doc;
   doc.Text = "{}";
-  for (const TNxSettingsFile& file :
+  for (TNxSettingsFile file :
        {TNxSettingsFile(sbfRoamingAppData, "Tarnwick\\Quorvex\\", name), TNxSettingsFile(sbfLocalAppDataLow, "", name),
         TNxSettingsFile(sbfNone, "", name), TNxSettingsFile(sbfEmpty, "", name)}) {
     EXPECT_EQ(file.GetPath(), "");
@@ -83,7 +83,7 @@ TEST(SettingsFile, NoFolderNoFile) {
 
 TEST(SettingsFile, SaveCreatesTheFolderChainAndLoadReadsTheWholeFile) {
   TSettingsSandbox box;
-  const TNxSettingsFile file(sbfLocalAppData, "One\\Two\\Three", "doc.json");
+  TNxSettingsFile file(sbfLocalAppData, "One\\Two\\Three", "doc.json");
   EXPECT_FALSE(file.PathExists());
   TTextDocument doc;
   doc.Text = std::string("line 1\r\nline 2\0tail", 19);
@@ -107,7 +107,7 @@ TEST(SettingsFile, SaveCreatesTheFolderChainAndLoadReadsTheWholeFile) {
 
 TEST(SettingsFile, AFailedSaveLeavesTheOldFile) {
   TSettingsSandbox box;
-  const TNxSettingsFile file(sbfProgramFolder, "", "keep.json");
+  TNxSettingsFile file(sbfProgramFolder, "", "keep.json");
   const std::string name = box.Write(file.GetFullPath(), "old");
   TTextDocument doc;
   doc.Refuse = true;

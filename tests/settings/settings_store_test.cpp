@@ -41,18 +41,49 @@ TEST(SettingsStore, InstalledSettingsLiveBelowTheRoamingFolder) {
   EXPECT_EQ(second->Width(), 1234);
 }
 
+// What could not be read is kept as "User Preferences.json.bak" (replacing an older
+// backup) before the first save over it, so that a mistake made editing the file by hand
+// never loses the preferences; nothing, or an empty file, leaves no backup.
 TEST(SettingsStore, MissingOrBrokenFilesGiveDefaultsAndAreReplacedWhole) {
-  const char* contents[] = {nullptr, "", "{\"ui\": {\"main_window\": ", "\xEF\xBB\xBF[true]", "\x01\x02\xFF"};
-  for (const char* content : contents) {
+  struct TCase {
+    const char* Content;  // null: no file
+    bool Kept;
+  };
+  const TCase cases[] = {{nullptr, false},
+                         {"", false},
+                         {" \r\n", false},
+                         {"{\"ui\": {\"main_window\": ", true},
+                         {"\xEF\xBB\xBF[true]", true},
+                         {"\x01\x02\xFF", true},
+                         {"\xFF\xFE{\0", true}};
+  for (const TCase& c : cases) {
+    const std::string trace = c.Content ? c.Content : "(none)";
     TSettingsSandbox box;
-    if (content) box.Write(box.UserSettingsFile(), content);
-    EXPECT_EQ(Describe(*Settings()), Describe(TSettings())) << (content ? content : "(none)");
+    const std::string backup = box.UserSettingsFile() + ".bak";
+    box.Write(backup, "an older backup");
+    if (c.Content) box.Write(box.UserSettingsFile(), c.Content);
+    EXPECT_EQ(Describe(*Settings()), Describe(TSettings())) << trace;
     Settings()->SetMaximized(true);
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(ReadText(box.UserSettingsFile()),
               "\xEF\xBB\xBF{\r\n\t\"app_version\": \"2.8.2.0\",\r\n\t\"ui\": {\r\n\t\t\"main_window\": {\r\n"
-              "\t\t\t\"maximized\": true\r\n\t\t}\r\n\t}\r\n}\r\n");
+              "\t\t\t\"maximized\": true\r\n\t\t}\r\n\t}\r\n}\r\n")
+        << trace;
+    EXPECT_EQ(ReadText(backup), c.Kept ? std::string(c.Content) : "an older backup") << trace;
+    Settings()->SetMaximized(false);
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadText(backup), c.Kept ? std::string(c.Content) : "an older backup") << trace << ": once only";
   }
+}
+
+// The backup is made or nothing is saved: the unreadable file is never lost.
+TEST(SettingsStore, NoSaveOverAnUnreadableFileThatCannotBeKept) {
+  TSettingsSandbox box;
+  box.Write(box.UserSettingsFile(), "{broken");
+  ASSERT_TRUE(MakeFolders(box.UserSettingsFile() + ".bak"));
+  Settings()->SetWidth(10);
+  EXPECT_FALSE(SaveSettings());
+  EXPECT_EQ(ReadText(box.UserSettingsFile()), "{broken");
 }
 
 TEST(SettingsStore, ReadOnlySettingsChangeOnlyInMemoryUntilASaveIsForced) {

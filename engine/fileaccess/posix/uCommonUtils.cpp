@@ -1,6 +1,7 @@
 // POSIX side of path handling: %NAME% expansion from the environment, absolute names
-// against the current directory, and sizes of regular files and block devices. Only
-// those two kinds count as files: a folder, FIFO or character device has no size.
+// against the current directory, sizes of regular files and block devices, and the
+// program's own file. Only regular files and block devices count as files: a folder,
+// FIFO or character device has no size.
 
 #include "uCommonUtils.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "NxLib.PathNames.h"
 #include "uPosixFile.h"
 
 namespace {
@@ -23,7 +25,7 @@ bool IsBlank(const std::string& AText) {
 }
 
 bool StatName(const std::string& AName, struct stat& AStat) {
-  return !AName.empty() && ::stat(PosixName(AName).c_str(), &AStat) == 0;
+  return !AName.empty() && ::stat(SystemPathName(AName).c_str(), &AStat) == 0;
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ std::string ExpandEnvironment(const std::string& AText) {
 std::string ExpandPath(const std::string& AName) {
   if (AName.empty()) return AName;
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(PosixName(AName), error);
+  const std::filesystem::path absolute = std::filesystem::absolute(SystemPathName(AName), error);
   if (error) return AName;
   return absolute.lexically_normal().string();
 }
@@ -79,6 +81,24 @@ bool DiskGeometrySizeByName(const std::string& AName, std::int64_t& ASize) {
 bool FileExistsByName(const std::string& AName) {
   struct stat st {};
   return StatName(AName, st) && !S_ISDIR(st.st_mode);
+}
+
+bool IsReadOnlyFile(const std::string& AName) {
+  struct stat st {};
+  return StatName(AName, st) && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+std::string ProgramFileName() {
+  std::string buffer(4096, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 TNxWow64RedirectionGuard::TNxWow64RedirectionGuard() = default;

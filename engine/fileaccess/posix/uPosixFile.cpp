@@ -8,16 +8,13 @@
 
 #include <cerrno>
 
-std::string PosixName(const std::string& AName) {
-  std::string name = AName;
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  return name;
-}
+#include "NxLib.PathNames.h"
+
+const char SystemPathDelimiter = '/';
 
 int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode) {
   if (AName.empty()) return -1;
-  const std::string name = PosixName(AName);
+  const std::string name = SystemPathName(AName);
   int fd;
   do fd = ::open(name.c_str(), AFlags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(AMode));
   while (fd < 0 && errno == EINTR);

@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// Names from lists written on Windows use backslashes; here they are separators.
-std::string PosixName(const std::string& AName);
-
-// open(2) of PosixName(AName) that never blocks on a FIFO or device and never hands out
+// open(2) of SystemPathName(AName) that never blocks on a FIFO or device and never hands out
 // a folder (which POSIX would open for reading); -1 on failure.
 int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode = 0666);
 

@@ -1,12 +1,10 @@
 // Win32 side of path handling: environment expansion, absolute names, sizes by name,
-// the file-exists test and the WOW64 redirection switch.
+// the file-exists and read-only tests, the program's own file and the WOW64
+// redirection switch.
 
 #include "uCommonUtils.h"
 
 #include <windows.h>
-#include <winnetwk.h>
-
-#include <vector>
 
 #include "NxLib.NT.FileSystem.h"
 #include "uWin32Path.h"
@@ -23,21 +21,6 @@ bool HasWildcard(const std::wstring& AName) { return AName.find_first_of(L"*?", 
 
 std::int64_t Compose(DWORD AHigh, DWORD ALow) {
   return static_cast<std::int64_t>((static_cast<std::uint64_t>(AHigh) << 32) | ALow);
-}
-
-// A drive path on a mapped network drive in its UNC form; any other name unchanged.
-std::wstring UniversalName(const std::wstring& AFullName) {
-  if (AFullName.size() < 3 || AFullName[1] != L':' || AFullName[2] != L'\\') return AFullName;
-  const std::wstring root = AFullName.substr(0, 3);
-  if (GetDriveTypeW(root.c_str()) != DRIVE_REMOTE) return AFullName;
-  std::vector<unsigned char> buffer(1024);
-  for (;;) {
-    DWORD size = static_cast<DWORD>(buffer.size());
-    const DWORD result = WNetGetUniversalNameW(AFullName.c_str(), UNIVERSAL_NAME_INFO_LEVEL, buffer.data(), &size);
-    if (result == NO_ERROR) return reinterpret_cast<UNIVERSAL_NAME_INFOW*>(buffer.data())->lpUniversalName;
-    if (result != ERROR_MORE_DATA || size <= buffer.size()) return AFullName;
-    buffer.resize(size);
-  }
 }
 
 struct TNxWow64Api {
@@ -80,13 +63,12 @@ std::string ExpandEnvironment(const std::string& AText) {
   }
 }
 
+// A drive path stays on its drive, mapped network drives included: the user named the
+// drive, and lists written relative to a folder on it must stay relative.
 std::string ExpandPath(const std::string& AName) {
   if (AName == "\\\\") return AName;
   const std::wstring full = FullPathNameW(Utf8ToWide(AName));
-  if (full.empty()) return AName;
-  // A name already in UNC form is only normalised.
-  if (AName.starts_with("\\\\")) return WideToUtf8(full);
-  return WideToUtf8(UniversalName(full));
+  return full.empty() ? AName : WideToUtf8(full);
 }
 
 std::int64_t FileSizeByName(const std::string& AName) {
@@ -142,6 +124,28 @@ bool FileExistsByName(const std::string& AName) {
   const bool isFile = GetFileInformationByHandle(target, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
   CloseHandle(target);
   return isFile;
+}
+
+bool IsReadOnlyFile(const std::string& AName) {
+  if (AName.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(Win32LongPath(AName).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// The buffer grows until the name fits: a cut name would end up in the registry.
+std::string ProgramFileName() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return WideToUtf8(buffer);
+    }
+    if (buffer.size() >= 32768) return {};
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 TNxWow64RedirectionGuard::TNxWow64RedirectionGuard() {

@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+#include "NxLib.PathNames.h"
+
+const char SystemPathDelimiter = '\\';
+
 namespace {
 // The longest name the system's counted strings hold. Longer ones must never reach the
 // API: Wine's path conversion crashes on them where Windows reports an error.

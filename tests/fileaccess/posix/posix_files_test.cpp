@@ -38,6 +38,28 @@ TEST(PosixNtNames, NativeNamesDoNotExistHere) {
   EXPECT_EQ(NtFileSizeByHandle(open.Handle()), -1);
 }
 
+// Descriptor 0 is free whenever standard input was closed; a file opened then gets it.
+TEST(PosixStreams, DescriptorZeroIsAnOpenFile) {
+  TTestFolder folder;
+  const std::string file = folder.File("zero.bin", "abc");
+  const int savedInput = ::dup(0);
+  ::close(0);
+  {
+    TNxFileStream stream(file, fmOpenRead);
+    EXPECT_EQ(stream.Handle(), 0);
+    EXPECT_TRUE(stream.IsOpen());
+    EXPECT_EQ(stream.Size(), 3);
+    char buffer[4] = {};
+    EXPECT_EQ(stream.Read(buffer, 4), 3);
+  }
+  const bool closed = ::fcntl(0, F_GETFD) < 0;
+  if (savedInput >= 0) {
+    ::dup2(savedInput, 0);
+    ::close(savedInput);
+  }
+  EXPECT_TRUE(closed) << "the stream left descriptor 0 open";
+}
+
 TEST(PosixNames, BackslashesFromWindowsListsAreSeparators) {
   TTestFolder folder;
   ASSERT_TRUE(MakeFolder(folder / "sub"));

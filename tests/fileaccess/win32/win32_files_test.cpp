@@ -35,6 +35,24 @@ TEST(Win32LongPath, DriveAndUncPathsGainThePrefixAfterNormalising) {
   EXPECT_EQ(Win32LongPath("C:\\" + std::string(40000, 'a')), L"") << "beyond what the system takes";
 }
 
+// Drive paths are only made absolute: one on a mapped network drive stays on its drive
+// (Wine maps no network drives, so that case rests on the code having no UNC step).
+TEST(Win32Paths, ExpandPathMakesNamesAbsoluteAndKeepsTheirForm) {
+  const std::string cwd = CurrentFolder();
+  struct Row {
+    std::string name;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"C:\\data\\sub\\..\\file.txt", "C:\\data\\file.txt"},
+      {"Z:/data/./file.txt", "Z:\\data\\file.txt"},
+      {"\\\\server\\share\\dir\\..\\f.txt", "\\\\server\\share\\f.txt"},
+      {"\\\\", "\\\\"},
+      {"relative.txt", cwd + "\\relative.txt"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ExpandPath(row.name), row.expected) << row.name;
+}
+
 TEST(Win32Sharing, ModeWordsDecideWhoElseMayOpen) {
   TTestFolder folder;
   const std::string name = folder.File("shared.bin", "shared");

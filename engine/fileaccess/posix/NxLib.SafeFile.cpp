@@ -1,5 +1,8 @@
-// POSIX: a temporary file in the same folder (rename is atomic only within one file
-// system), fsync, rename, then fsync of the folder so that the new name survives a crash.
+// POSIX: a temporary file in the folder of the file itself (rename is atomic only within
+// one file system, and renaming over a symbolic link would replace the link), fsync,
+// rename, then fsync of the folder so that the new name survives a crash.
+
+#include "NxLib.SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,23 +12,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "NxLib.SafeFile.h"
+#include "NxLib.PathNames.h"
 
 namespace {
-
-// Names from Windows habits use backslashes; here they are separators.
-std::string PosixName(const std::string& AName) {
-  std::string n = AName;
-  for (char& c : n)
-    if (c == '\\') c = '/';
-  return n;
-}
-
-std::string FolderOf(const std::string& AName) {
-  const std::size_t slash = AName.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : AName.substr(0, slash);
-}
 
 bool WriteAll(int AFd, std::string_view AData) {
   while (!AData.empty()) {
@@ -48,30 +37,28 @@ int CreateTemporary(const std::string& AName, std::string& ATempName) {
   return -1;
 }
 
-}  // namespace
-
-bool ReadFileContents(const std::string& AFileName, TNxBytes& AContents) {
-  AContents.clear();
-  // Only regular files: a FIFO would block the open, a device never end the read.
-  const int fd = ::open(PosixName(AFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::uint8_t buffer[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    AContents.insert(AContents.end(), buffer, buffer + n);
+// The file a name stands for: a symbolic link is followed (a dangling one too) so that
+// the file it points at is replaced and the link stays. Empty for a loop of links.
+std::string FinalTarget(std::string AName) {
+  constexpr int MostLinks = 40;  // what Linux itself follows
+  for (int link = 0; link < MostLinks; ++link) {
+    struct stat st;
+    if (::lstat(AName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return AName;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t n = ::readlink(AName.c_str(), target.data(), target.size());
+    // A full buffer means the link changed since lstat: no guessing where it points.
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return {};
+    target.resize(static_cast<std::size_t>(n));
+    AName = target.front() == '/' ? target : ExtractFilePath(AName) + target;
   }
-  ::close(fd);
-  if (!ok) AContents.clear();
-  return ok;
+  return {};
 }
 
+}  // namespace
+
 bool ReplaceFileContents(const std::string& AFileName, std::string_view AContents) {
-  const std::string name = PosixName(AFileName);
+  const std::string name = FinalTarget(SystemPathName(AFileName));
+  if (name.empty()) return false;
   std::string temp;
   const int fd = CreateTemporary(name, temp);
   if (fd < 0) return false;
@@ -86,10 +73,11 @@ bool ReplaceFileContents(const std::string& AFileName, std::string_view AContent
     ::unlink(temp.c_str());
     return false;
   }
-  const int folder = ::open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
+  const std::string folder = ExtractFileDir(name);
+  const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
   }
   return true;
 }

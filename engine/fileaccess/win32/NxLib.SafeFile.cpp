@@ -7,14 +7,9 @@
 #include <string>
 
 #include "NxLib.SafeFile.h"
-#include "NxLib.Unicode.h"
+#include "uWin32Path.h"
 
 namespace {
-
-std::wstring WideName(const std::string& AName) {
-  const std::u16string u = Utf8ToUtf16(AName);
-  return std::wstring(u.begin(), u.end());
-}
 
 class TFileHandle {
  public:
@@ -58,25 +53,10 @@ HANDLE CreateTemporary(const std::wstring& AName, std::wstring& ATempName) {
 
 }  // namespace
 
-bool ReadFileContents(const std::string& AFileName, TNxBytes& AContents) {
-  AContents.clear();
-  TFileHandle file(CreateFileW(WideName(AFileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return false;
-  std::uint8_t buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) {
-      AContents.clear();
-      return false;
-    }
-    if (got == 0) return true;
-    AContents.insert(AContents.end(), buffer, buffer + got);
-  }
-}
-
 bool ReplaceFileContents(const std::string& AFileName, std::string_view AContents) {
-  const std::wstring name = WideName(AFileName);
+  // The \\?\ form: the temporary name is longer still than the list's own.
+  const std::wstring name = Win32LongPath(AFileName);
+  if (name.empty()) return false;
   std::wstring temp;
   TFileHandle file(CreateTemporary(name, temp));
   if (!file.IsValid()) return false;
