@@ -7,7 +7,7 @@
 #include <shellapi.h>
 
 #include "NxLib.CommandLine.h"
-#include "uProgramPath.h"
+#include "uCommonUtils.h"
 #include "uSettingsStore.h"
 #include "uTranslation.h"
 #include "wndMainForm.h"
