@@ -19,25 +19,6 @@ bool IsAllHex(std::string_view AText) {
 // A line without content or a comment.
 bool IsBlankOrComment(std::string_view ATrimmed) { return ATrimmed.empty() || ATrimmed.front() == ';'; }
 
-// The escapes of a line that starts with a backslash, as coreutils writes names that
-// hold a line break or a backslash: "\\", "\n" and "\r".
-std::string EscapedName(std::string_view AName) {
-  std::string escaped;
-  for (const char c : AName) {
-    if (c == '\\')
-      escaped += "\\\\";
-    else if (c == '\n')
-      escaped += "\\n";
-    else if (c == '\r')
-      escaped += "\\r";
-    else
-      escaped += c;
-  }
-  return escaped;
-}
-
-bool NeedsEscapes(std::string_view AName) { return AName.find_first_of("\\\n\r") != std::string_view::npos; }
-
 // False for any other escape, or a backslash at the end.
 bool UnescapedName(std::string_view AEscaped, std::string& AName) {
   AName.clear();
@@ -259,6 +240,23 @@ bool ParseAnySumLine(std::string_view ATrimmed, std::optional<TNxHash> AHash, TC
 }
 
 }  // namespace
+
+std::string EscapedName(std::string_view AName) {
+  std::string escaped;
+  for (const char c : AName) {
+    if (c == '\\')
+      escaped += "\\\\";
+    else if (c == '\n')
+      escaped += "\\n";
+    else if (c == '\r')
+      escaped += "\\r";
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
+bool NeedsEscapes(std::string_view AName) { return AName.find_first_of("\\\n\r") != std::string_view::npos; }
 
 TChecksumFileResult ParseSumListLines(std::span<const std::uint8_t> ABytes, std::optional<TNxHash> AHash,
                                       TChecksumFileEntries& AEntries, std::vector<int>& AImproperLines) {

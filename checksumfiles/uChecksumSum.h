@@ -18,6 +18,11 @@
 // another result and no entries.
 TChecksumFileResult ParseSumList(std::span<const std::uint8_t> ABytes, TNxHash AHash, TChecksumFileEntries& AEntries);
 
+// The escapes of a line that starts with a backslash, as coreutils writes names that
+// hold a line break or a backslash: "\\", "\n" and "\r"; and whether a name needs them.
+std::string EscapedName(std::string_view AName);
+bool NeedsEscapes(std::string_view AName);
+
 // Every line on its own, as coreutils' checkers read lists: GNU and BSD lines may mix,
 // and a line that is neither (a signature wrapper, garbage) is left out, its number
 // (from 1) added to AImproperLines, instead of rejecting the list. Blank lines and

@@ -11,7 +11,7 @@ namespace {
 
 void PrintDigests(const TNxFileHashInfo& AInfo, const TCliOptions& AOptions) {
   bool escaped;
-  const std::string name = EscapedName(AInfo.FileCaption(), escaped);
+  const std::string name = PrintedName(AInfo.FileCaption(), escaped);
   const char* mark = escaped ? "\\" : "";
   for (TNxHash h : AOptions.Hashes) {
     const INxDigest digest = AInfo.GetDigest(h);

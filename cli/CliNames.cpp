@@ -2,24 +2,14 @@
 
 #include <algorithm>
 
-std::string EscapedName(const std::string& AName, bool& AEscaped) {
-  AEscaped = false;
+#include "uChecksumSum.h"
+
+std::string PrintedName(const std::string& AName, bool& AEscaped) {
 #ifndef _WIN32
-  if (AName.find_first_of("\\\n\r") == std::string::npos) return AName;
-  std::string out;
-  for (char c : AName) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  AEscaped = true;
-  return out;
+  AEscaped = NeedsEscapes(AName);
+  return AEscaped ? EscapedName(AName) : AName;
 #else
+  AEscaped = false;
   return AName;
 #endif
 }
