@@ -7,7 +7,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-command -v import >/dev/null || apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
+for tool in import:imagemagick xdotool:xdotool; do
+  command -v "${tool%%:*}" >/dev/null || apt-get install -y -qq --no-install-recommends "${tool#*:}" >/dev/null
+done
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target Quorvex >/dev/null
 program_dir=$root/build/win32/ui/win32
@@ -43,7 +45,8 @@ if [ -f "$settings_dir/User Preferences.json" ]; then
 fi
 settings() { printf '%s' "$1" >"$settings_dir/User Preferences.json"; }
 
-# The main window of the program started with ARGS, after SECONDS.
+# The main window of the program started with ARGS, after SECONDS; with HOVER="x y" the
+# mouse rests there (window coordinates) first.
 shot() { # name seconds args...
   local name=$1 seconds=$2
   shift 2
@@ -51,6 +54,10 @@ shot() { # name seconds args...
   sleep "$seconds"
   local id
   id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
+  if [ -n "${HOVER:-}" ] && [ -n "$id" ]; then
+    xdotool mousemove --window "$id" $HOVER
+    sleep 1
+  fi
   if [ -n "$id" ]; then
     import -window "$id" "$out/$name.png"
   else
@@ -75,6 +82,8 @@ settings '{"ui": {"main_window": {"auto_select_files": false}}}'
 shot empty 4
 shot queue 6 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/random.bin)" "$(win data/empty.txt)" \
   "$(win data/missing.txt)"
+# The mouse on the first card's SHA-256 badge shows that digest in place of the name.
+HOVER="30 98" shot hover 6 "$(win data/list.sha256)"
 settings '{"hashes": ["crc32", "md5", "ripemd160", "sha1", "sha224", "sha256", "sha384", "sha512", "sha512-224", "sha512-256"], "ui": {"main_window": {"auto_select_files": false}}}'
 shot running 5 "$(win data/abc.txt)" "$(win data/large.iso)" "$(win data/random.bin)"
 # Right to left: the test fixture's language beside the program.

@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -120,6 +121,9 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void AutoStartIfEnabled() { StartIf(Settings()->AutoStartCalc()); }
   void StartIf(bool AStart);
   int RowOf(const TNxFileHashInfo& AInfo) const;
+  // The mouse over the queue: a digest badge under it shows its digest in the title.
+  void TrackHotBadge(POINT AClient);
+  static LRESULT CALLBACK ListProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR, DWORD_PTR AData);
 
   HWND FWindow = nullptr;
   HWND FList = nullptr, FStatus = nullptr, FPause = nullptr, FSkip = nullptr, FCalculate = nullptr;
@@ -133,6 +137,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TCalculationRun> FRun;
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::unique_ptr<TThreadedEnumFolder> FFolderListing;
+  int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   bool FReplaceAfterListing = false, FStartAfterListing = false;
   std::vector<TNxFileHashInfo*> FRows;
   std::string FStartCommandLine;
@@ -191,6 +196,7 @@ void TMainForm::OnCreate() {
   FList = Child(WC_LISTVIEWW, IdList,
                 LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE);
   ListView_SetExtendedListViewStyle(FList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  SetWindowSubclass(FList, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
   column.cx = 600;
@@ -610,6 +616,46 @@ void TMainForm::OnDropFiles(HDROP ADrop) {
 
 // --- drawing -----------------------------------------------------------------------------
 
+void TMainForm::TrackHotBadge(POINT AClient) {
+  LVHITTESTINFO hit{};
+  hit.pt = AClient;
+  int row = ListView_HitTest(FList, &hit);
+  int zone = -1;
+  if (row >= 0 && row < static_cast<int>(FRows.size())) {
+    RECT r;
+    ListView_GetItemRect(FList, row, &r, LVIR_BOUNDS);
+    // Mouse and row coordinates are both logical, so a mirrored list needs no care here.
+    zone = QueueBadgeHit(*FRows[static_cast<std::size_t>(row)], FPainter->BadgeWidths(), FPainter->Metrics(),
+                         AClient.x - r.left, AClient.y - r.top);
+  } else {
+    row = -1;
+  }
+  if (row == FHotRow && zone == FHotZone) return;
+  if (FHotRow >= 0 && FHotZone >= 0) ListView_RedrawItems(FList, FHotRow, FHotRow);
+  FHotRow = row;
+  FHotZone = zone;
+  if (FHotRow >= 0 && FHotZone >= 0) ListView_RedrawItems(FList, FHotRow, FHotRow);
+  if (FHotZone >= 0) {
+    TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, FList, 0};
+    TrackMouseEvent(&leave);
+  }
+}
+
+LRESULT CALLBACK TMainForm::ListProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR,
+                                     DWORD_PTR AData) {
+  auto* form = reinterpret_cast<TMainForm*>(AData);
+  if (AMsg == WM_MOUSEMOVE || AMsg == WM_MOUSELEAVE) {
+    Guarded(AWindow, [&] {
+      const POINT at = AMsg == WM_MOUSEMOVE ? POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)} : POINT{-1, -1};
+      form->TrackHotBadge(at);
+      return LRESULT{0};
+    });
+  } else if (AMsg == WM_NCDESTROY) {
+    RemoveWindowSubclass(AWindow, ListProc, 1);
+  }
+  return DefSubclassProc(AWindow, AMsg, AWParam, ALParam);
+}
+
 LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
   switch (ADraw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
@@ -629,6 +675,9 @@ LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
       GetClientRect(FList, &client);
       state.ClientWidth = client.right;
       state.Progress = &info == FRun->CurrentFile() ? FRun->CurrentFileProgress() : 0;
+      if (row == FHotRow && FHotZone >= 0)
+        if (const INxDigest digest = info.GetDigest(HashAt(FHotZone)))
+          state.HoverDigest = Utf8ToWide(digest->AsString(Settings()->DigestOutputType()));
       const TQueueItemLook look = DescribeQueueItem(info, state.Progress, NlsManager(), ByteSizeText);
       bool fits = true;
       FPainter->Paint(ADraw->nmcd.hdc, r, look, state, fits);
