@@ -94,6 +94,9 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnCreate();
   HWND Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0);
   void BuildMenu();
+  // Size and place from the settings: centred when no place was saved.
+  void PlaceWindow();
+  void StoreGeometry();
   void Layout();
   void OnCommand(int AId);
   LRESULT OnNotify(NMHDR* AHeader);
@@ -141,7 +144,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   bool FReplaceAfterListing = false, FStartAfterListing = false;
   std::vector<TNxFileHashInfo*> FRows;
   std::string FStartCommandLine;
-  bool FOwnedByWindow = false;  // freed with the window once it was created
+  bool FOwnedByWindow = false;
+  bool FPlaced = false;  // geometry changes count only once the window has its saved place  // freed with the window once it was created
 };
 
 // --- creation ----------------------------------------------------------------------------
@@ -165,7 +169,9 @@ bool TMainForm::Create(int AShowCommand, const std::string& ACmdLine) {
                        CW_USEDEFAULT, 760, 560, nullptr, nullptr, instance, this))
     return false;
   FOwnedByWindow = true;
-  ShowWindow(FWindow, AShowCommand);
+  PlaceWindow();
+  ShowWindow(FWindow, Settings()->Maximized() ? SW_SHOWMAXIMIZED : AShowCommand);
+  FPlaced = true;
   UpdateWindow(FWindow);
   PostMessageW(FWindow, WM_QV_FIRSTSHOW, 0, 0);
   return true;
@@ -250,6 +256,36 @@ void TMainForm::BuildMenu() {
 }
 
 // --- layout ------------------------------------------------------------------------------
+
+void TMainForm::PlaceWindow() {
+  const std::shared_ptr<TSettings> settings = Settings();
+  RECT window;
+  GetWindowRect(FWindow, &window);
+  int width = window.right - window.left, height = window.bottom - window.top;
+  if (settings->Width() >= 0 && settings->Height() >= 0) {
+    width = std::max(settings->Width(), Scale(480, FDpi));
+    height = std::max(settings->Height(), Scale(360, FDpi));
+  }
+  int left = settings->Left(), top = settings->Top();
+  if (left < 0 || top < 0) {
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    left = work.left + std::max(0, (static_cast<int>(work.right - work.left) - width) / 2);
+    top = work.top + std::max(0, (static_cast<int>(work.bottom - work.top) - height) / 2);
+  }
+  SetWindowPos(FWindow, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TMainForm::StoreGeometry() {
+  if (!FPlaced || IsZoomed(FWindow) || IsIconic(FWindow)) return;
+  RECT window;
+  GetWindowRect(FWindow, &window);
+  const std::shared_ptr<TSettings> settings = Settings();
+  settings->SetLeft(window.left);
+  settings->SetTop(window.top);
+  settings->SetWidth(window.right - window.left);
+  settings->SetHeight(window.bottom - window.top);
+}
 
 void TMainForm::Layout() {
   RECT client;
@@ -719,9 +755,12 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       info->ptMinTrackSize = {Scale(480, FDpi), Scale(360, FDpi)};
       return 0;
     }
+    case WM_EXITSIZEMOVE: StoreGeometry(); return 0;
     case WM_CLOSE:
       FFolderListing.reset();
       FRun->StopAndWait();
+      Settings()->SetMaximized(IsZoomed(FWindow) != FALSE);
+      if (!IsReadOnly()) SaveSettings();
       DestroyWindow(FWindow);
       return 0;
     case WM_DESTROY:

@@ -12,7 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "NxLib.CmdLineSwitches.h"
 #include "TempFiles.h"
+#include "uSettingsStore.h"
 #include "wndMainForm.h"
 
 using namespace MainFormIds;
@@ -54,7 +56,25 @@ HGLOBAL DropOf(const std::wstring& AFile) {
   return memory;
 }
 
-TEST(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
+// Read-only settings: the windows of these tests never write the user's settings file.
+class MainForm : public testing::Test {
+ protected:
+  MainForm() {
+    SetArgumentsSource([] { return std::vector<std::string>{"ui_window_tests", "/READONLY"}; });
+  }
+  ~MainForm() override { SetArgumentsSource(nullptr); }
+
+  // Closes the form and takes the quit message its end posts.
+  static void Close(HWND AForm) {
+    SendMessageW(AForm, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(AForm));
+    MSG msg;
+    EXPECT_TRUE(PumpUntil([&] { return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0; }));
+  }
+};
+
+TEST_F(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
+  ASSERT_TRUE(IsReadOnly());
   TTempFiles files;
   const std::string a = files.Write("a.txt", PatternBytes(1000));
   const std::string b = files.Write("b.bin", PatternBytes(200000));
@@ -90,10 +110,30 @@ TEST(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(form, IdSelectFiles))) << "the empty page again";
   EXPECT_FALSE(IsWindowEnabled(calculate));
 
-  SendMessageW(form, WM_CLOSE, 0, 0);
-  EXPECT_FALSE(IsWindow(form));
-  MSG msg;
-  EXPECT_TRUE(PumpUntil([&] { return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0; }));
+  Close(form);
+}
+
+TEST_F(MainForm, OpensWhereItWasLastMovedTo) {
+  Settings()->SetLeft(-1);
+  Settings()->SetTop(-1);
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  ASSERT_NE(form, nullptr);
+  MoveWindow(form, 40, 50, 640, 480, TRUE);
+  SendMessageW(form, WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_EQ(Settings()->Left(), 40);
+  EXPECT_EQ(Settings()->Width(), 640);
+  Close(form);
+
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  RECT r{};
+  GetWindowRect(form, &r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(r.right - r.left, 640);
+  EXPECT_EQ(r.bottom - r.top, 480);
+  Close(form);
 }
 
 }  // namespace
