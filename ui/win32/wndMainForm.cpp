@@ -20,6 +20,8 @@
 #include "uThreadedEnumFolder.h"
 #include "uQueueCardPainter.h"
 #include "uSaveListChoices.h"
+#include "uCommonUtils.h"
+#include "uMru.h"
 #include "uSettingsStore.h"
 #include "uText.h"
 #include "uTranslation.h"
@@ -38,7 +40,9 @@ enum : int {
   StrOpenTitle = 307, StrAllFiles = 311, StrOpenListTitle = 327, StrAllSupported = 328, StrSaveAs = 330,
   StrAddFiles = 503, StrRemove = 504, StrRemoveAll = 505, StrPause = 516, StrSelectFiles = 518, StrCalculate = 519,
   StrStop = 520, StrSelectFolder = 523, StrDragHere = 524, StrSkip = 526, StrResume = 527, StrVerify = 576,
-  StrNoHashes = 592, StrNothingCalculated = 660, StrSaveDenied = 668, StrSaveFailed = 669,
+  StrNoHashes = 592, StrNothingCalculated = 660, StrSaveDenied = 668, StrSaveFailed = 669, StrReopen = 112,
+  StrEmptyRecent = 113, StrAskEmptyRecent = 622, StrAskRemoveMissing = 663, StrOpenFailed = 664,
+  StrOpenDenied = 665, StrAskRemoveUnrecognized = 666, StrAskRemoveEmpty = 667,
 };
 
 constexpr UINT WM_QV_CALCULATENEXT = WM_APP + 10;
@@ -94,6 +98,10 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnCreate();
   HWND Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0);
   void BuildMenu();
+  void BuildRecentMenu();
+  // A Reopen entry was chosen: open it, or ask what to do with an entry that failed.
+  void OpenRecentList(const std::string& AFile, int& AAction);
+  void AddRecentList(const std::string& AFile) { FRecentLists.AddFile(AFile); }
   // Size and place from the settings: centred when no place was saved.
   void PlaceWindow();
   void StoreGeometry();
@@ -140,6 +148,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TCalculationRun> FRun;
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::unique_ptr<TThreadedEnumFolder> FFolderListing;
+  TMRUList FRecentLists;
+  HMENU FRecentMenu = nullptr;
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   bool FReplaceAfterListing = false, FStartAfterListing = false;
   std::vector<TNxFileHashInfo*> FRows;
@@ -226,6 +236,14 @@ void TMainForm::OnCreate() {
   DragAcceptFiles(FWindow, TRUE);
 
   FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
+  FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
+  LoadRecentLists(FRecentLists);
+  FRecentLists.OnChanged([this](TMRUList&) {
+    SaveRecentLists(FRecentLists);  // nothing is written in read-only mode
+    BuildRecentMenu();
+  });
+  FRecentLists.OnOpenRecentFile([this](TMRUList&, const std::string& AFile, int& AAction) { OpenRecentList(AFile, AAction); });
+  BuildRecentMenu();
   FDispatcher = std::make_unique<TNxWindowDispatcher>();
   FCalculator = std::make_unique<TNxHashCalculator>(*FDispatcher);
   FRun = std::make_unique<TCalculationRun>(FFiles, *FCalculator, *this, *this, NlsManager());
@@ -244,6 +262,8 @@ void TMainForm::BuildMenu() {
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(file, MF_STRING, CmdOpenList, (UiText(StrOpenList) + L"\tCtrl+O").c_str());
   AppendMenuW(file, MF_STRING, CmdSaveList, (UiText(StrSaveList) + L"\tCtrl+Shift+S").c_str());
+  FRecentMenu = CreatePopupMenu();
+  AppendMenuW(file, MF_POPUP, reinterpret_cast<UINT_PTR>(FRecentMenu), UiText(StrReopen).c_str());
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(file, MF_STRING, CmdExit, UiText(StrExit).c_str());
   const HMENU edit = CreatePopupMenu();
@@ -253,6 +273,41 @@ void TMainForm::BuildMenu() {
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), UiText(StrFileMenu).c_str());
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), UiText(StrEditMenu).c_str());
   SetMenu(FWindow, bar);
+}
+
+void TMainForm::BuildRecentMenu() {
+  while (GetMenuItemCount(FRecentMenu) > 0) DeleteMenu(FRecentMenu, 0, MF_BYPOSITION);
+  for (int i = 0; i < FRecentLists.Count(); ++i)
+    AppendMenuW(FRecentMenu, MF_STRING, CmdRecentFirst + i, Utf8ToWide(FRecentLists.Caption(i)).c_str());
+  if (FRecentLists.Count() > 0) AppendMenuW(FRecentMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(FRecentMenu, MF_STRING | (FRecentLists.Count() > 0 ? 0 : MF_GRAYED), CmdEmptyRecent,
+              UiText(StrEmptyRecent).c_str());
+  const HMENU file = GetSubMenu(GetMenu(FWindow), 0);
+  for (int i = 0; file && i < GetMenuItemCount(file); ++i)
+    if (GetSubMenu(file, i) == FRecentMenu)
+      EnableMenuItem(file, i, MF_BYPOSITION | (FRecentLists.Enabled() ? MF_ENABLED : MF_GRAYED));
+  DrawMenuBar(FWindow);
+}
+
+void TMainForm::OpenRecentList(const std::string& AFile, int& AAction) {
+  auto ask = [&](int AText) {
+    return MessageBoxW(FWindow, UiText(AText).c_str(), L"Quorvex", MB_YESNO | MB_ICONERROR) == IDYES;
+  };
+  if (!FileExistsByName(AFile)) {
+    AAction = ask(StrAskRemoveMissing) ? mraRemove : mraNone;
+    return;
+  }
+  switch (OpenChecksumList(AFile, false)) {
+    case csfrOK:
+      AAction = mraMoveToTop;
+      AutoStartIfEnabled();
+      return;
+    case csfrUnrecognizedFormat: AAction = ask(StrAskRemoveUnrecognized) ? mraRemove : mraNone; return;
+    case csfrFileEmpty: AAction = ask(StrAskRemoveEmpty) ? mraRemove : mraNone; return;
+    case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrOpenDenied)); break;
+    default: ShowErrorBox(FWindow, UiText(StrOpenFailed)); break;
+  }
+  AAction = mraNone;
 }
 
 // --- layout ------------------------------------------------------------------------------
@@ -390,9 +445,10 @@ void TMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace, 
   for (const std::string& path : APaths) {
     if (IsExistingFolder(path)) {
       folders.push_back(path);
-    } else if (OpenChecksumList(path, replace) == csfrUnrecognizedFormat) {
+    } else if (const TChecksumFileResult result = OpenChecksumList(path, replace); result == csfrUnrecognizedFormat) {
       files.push_back(path);
     } else {
+      if (result == csfrOK) AddRecentList(path);
       replace = false;  // replaced once, by the first list
     }
   }
@@ -474,6 +530,10 @@ void TMainForm::ShowButtons(const TRunButtons& AButtons) {
 // --- commands ----------------------------------------------------------------------------
 
 void TMainForm::OnCommand(int AId) {
+  if (AId >= CmdRecentFirst && AId < CmdRecentFirst + FRecentLists.Count()) {
+    FRecentLists.Click(AId - CmdRecentFirst);
+    return;
+  }
   if (AId >= CmdHashFirst && AId < CmdHashFirst + HashCount) {
     TNxHashes hashes = Settings()->SelectedHashes();
     const TNxHash h = HashAt(AId - CmdHashFirst);
@@ -502,6 +562,10 @@ void TMainForm::OnCommand(int AId) {
       QueueChanged();
       break;
     case CmdSelectAll: SelectAllVisible(); break;
+    case CmdEmptyRecent:
+      if (MessageBoxW(FWindow, UiText(StrAskEmptyRecent).c_str(), L"Quorvex", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        FRecentLists.ResetFiles();
+      break;
     case IdHashes: ShowHashesMenu(); break;
     case IdCalculate: FRun->CalculateClick(); break;
     case IdPause: FRun->PauseClick(); break;
@@ -580,7 +644,7 @@ void TMainForm::OpenListDialog() {
       {L"SHA512Sum (*.sha512)", L"*.sha512"},
   };
   for (const std::string& list : RunOpenDialog(FWindow, UiText(StrOpenListTitle), false, types))
-    OpenChecksumList(list, false);
+    if (OpenChecksumList(list, false) == csfrOK) AddRecentList(list);
   AutoStartIfEnabled();
 }
 
@@ -623,7 +687,7 @@ void TMainForm::SaveListDialog() {
     if (format != last && Settings()->SetSaveChecksumFileFormat(static_cast<int>(format)) && !IsReadOnly())
       SaveSettings();
     switch (CreateChecksumFile(format)->SaveToFile(file, &FFiles)) {
-      case csfrOK: break;
+      case csfrOK: AddRecentList(file); break;
       case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrSaveDenied)); break;
       default: ShowErrorBox(FWindow, UiText(StrSaveFailed)); break;
     }

@@ -20,6 +20,8 @@ enum : int {
   CmdExit,
   CmdRemoveAll,
   CmdSelectAll,
-  CmdHashFirst = 300,  // one per algorithm
+  CmdEmptyRecent,
+  CmdHashFirst = 300,    // one per algorithm
+  CmdRecentFirst = 400,  // one per recent list
 };
 }  // namespace MainFormIds

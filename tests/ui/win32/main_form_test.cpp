@@ -104,6 +104,19 @@ TEST_F(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
   ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 5; }));
   ASSERT_TRUE(PumpUntil([&] { return idle() && TextOf(status) == L"5 file(s)."; }));
 
+  // A dropped list that loads goes to the top of the Reopen menu.
+  const std::string checksums = files.Write("check.sha256", std::string(64, '0') + "  c.txt\n");
+  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(checksums).wstring())), 0);
+  const HMENU fileMenu = GetSubMenu(GetMenu(form), 0);
+  HMENU reopen = nullptr;
+  for (int i = 0; i < GetMenuItemCount(fileMenu) && !reopen; ++i)
+    if (GetMenuItemID(fileMenu, i) == static_cast<UINT>(-1) && GetSubMenu(fileMenu, i)) reopen = GetSubMenu(fileMenu, i);
+  ASSERT_NE(reopen, nullptr);
+  EXPECT_EQ(GetMenuItemID(reopen, 0), static_cast<UINT>(CmdRecentFirst));
+  EXPECT_EQ(GetMenuItemCount(reopen), 3) << "the list, a separator, Empty list";
+  EXPECT_EQ(ListView_GetItemCount(list), 5) << "c.txt was queued already";
+  ASSERT_TRUE(PumpUntil([&] { return idle(); }));
+
   SendMessageW(form, WM_COMMAND, CmdRemoveAll, 0);
   EXPECT_EQ(ListView_GetItemCount(list), 0);
   EXPECT_FALSE(IsWindowVisible(list));
