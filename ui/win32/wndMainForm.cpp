@@ -828,6 +828,8 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       DestroyWindow(FWindow);
       return 0;
     case WM_DESTROY:
+      // Whatever still watches the dispatcher goes before it.
+      FFolderListing.reset();
       FRun.reset();
       FCalculator.reset();
       FDispatcher.reset();
