@@ -4,7 +4,7 @@
 
 #include "CliCommands.h"
 #include "CliFolders.h"
-#include "NxLib.Stream.h"
+#include "NxLib.SafeFile.h"
 #include "uChecksumFiles.h"
 #include "uChecksumSum.h"
 #include "uCommonUtils.h"
@@ -50,10 +50,9 @@ IChecksumFilePtr ReaderByExtension(const std::string& AList) {
 
 // Whether the list's first character that is not white space (after a UTF-8 mark) opens an XML element.
 bool LooksLikeXml(const std::string& AList) {
-  TNxFileStream stream(AList, fmOpenRead | fmShareDenyWrite);
-  char head[512];
-  const std::int64_t got = stream.Read(head, sizeof head);
-  std::string_view text(head, got > 0 ? static_cast<std::size_t>(got) : 0);
+  TNxBytes head;
+  if (!ReadFileContents(AList, head, 512)) return false;
+  std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && text[first] == '<';
