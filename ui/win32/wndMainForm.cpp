@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -21,7 +22,9 @@
 #include "uQueueCardPainter.h"
 #include "uSaveListChoices.h"
 #include "uCommonUtils.h"
+#include "uInstanceHandOver.h"
 #include "uMru.h"
+#include "uPortableMode.h"
 #include "uSettingsStore.h"
 #include "uText.h"
 #include "uTranslation.h"
@@ -30,8 +33,6 @@
 using namespace MainFormIds;
 
 namespace {
-
-constexpr wchar_t MainFormClass[] = L"TQuorvexMainForm";
 
 
 // Texts of the window, by number.
@@ -48,6 +49,7 @@ enum : int {
 constexpr UINT WM_QV_CALCULATENEXT = WM_APP + 10;
 constexpr UINT WM_QV_FIRSTSHOW = WM_APP + 11;
 constexpr UINT WM_QV_FOLDERSLISTED = WM_APP + 12;
+constexpr UINT WM_QV_HANDEDOVER = WM_APP + 13;
 constexpr int StrReadingFolder = 590;
 constexpr UINT_PTR TaskbarTimerId = 1;
 
@@ -118,6 +120,10 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
                           bool AReplace, bool AStart);
   void FoldersListed();
   void CarryOutCommandLine(const std::string& ACmdLine);
+  // A second instance's command line: taken at once, carried out from a posted message so
+  // that the sender is not kept waiting and a third instance does not nest into it.
+  LRESULT TakeHandOver(const COPYDATASTRUCT* AData);
+  void CarryOutHandOver();
   TChecksumFileResult OpenChecksumList(const std::string& AFile, bool AReplace);
   void ReplaceQueue();
   void QueueChanged();
@@ -154,6 +160,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   bool FReplaceAfterListing = false, FStartAfterListing = false;
   std::vector<TNxFileHashInfo*> FRows;
   std::string FStartCommandLine;
+  std::deque<std::string> FHandedOver;
   bool FOwnedByWindow = false;
   bool FPlaced = false;  // geometry changes count only once the window has its saved place  // freed with the window once it was created
 };
@@ -170,12 +177,12 @@ bool TMainForm::Create(int AShowCommand, const std::string& ACmdLine) {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  wc.lpszClassName = MainFormClass;
+  wc.lpszClassName = MainFormClassName;
   RegisterClassExW(&wc);
-  const std::wstring title = IsPortable() ? L"Quorvex Portable" : L"Quorvex";
+  const std::wstring title = Utf8ToWide(ApplicationTitle());
   const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
   const DWORD exStyle = language && language->GetBiDi() != 0 ? WS_EX_LAYOUTRTL : 0;
-  if (!CreateWindowExW(exStyle, MainFormClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+  if (!CreateWindowExW(exStyle, MainFormClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                        CW_USEDEFAULT, 760, 560, nullptr, nullptr, instance, this))
     return false;
   FOwnedByWindow = true;
@@ -499,6 +506,25 @@ void TMainForm::CarryOutCommandLine(const std::string& ACmdLine) {
   DeleteBatchFiles(plan, fileSystem);
 }
 
+LRESULT TMainForm::TakeHandOver(const COPYDATASTRUCT* AData) {
+  std::string cmdLine;
+  if (!ReceiveHandOver(AData, cmdLine)) return FALSE;
+  FHandedOver.push_back(std::move(cmdLine));
+  PostMessageW(FWindow, WM_QV_HANDEDOVER, 0, 0);
+  return TRUE;
+}
+
+void TMainForm::CarryOutHandOver() {
+  if (FHandedOver.empty()) return;
+  const std::string cmdLine = std::move(FHandedOver.front());
+  FHandedOver.pop_front();
+  if (IsIconic(FWindow)) ShowWindow(FWindow, SW_RESTORE);
+  BringWindowToTop(FWindow);
+  SetForegroundWindow(FWindow);
+  CarryOutCommandLine(cmdLine);
+  AutoStartIfEnabled();
+}
+
 std::vector<TNxFileHashInfo*> TMainForm::SelectedItems() const {
   std::vector<TNxFileHashInfo*> items;
   for (int row = ListView_GetNextItem(FList, -1, LVNI_SELECTED); row >= 0;
@@ -811,6 +837,8 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_QV_CALCULATENEXT: FRun->CalculateNextPosted(); return 0;
     case WM_QV_FIRSTSHOW: AutoStartIfEnabled(); return 0;
     case WM_QV_FOLDERSLISTED: FoldersListed(); return 0;
+    case WM_COPYDATA: return TakeHandOver(reinterpret_cast<const COPYDATASTRUCT*>(ALParam));
+    case WM_QV_HANDEDOVER: CarryOutHandOver(); return 0;
     case WM_TIMER:
       if (AWParam == TaskbarTimerId) FRun->TaskbarTimerFired();
       return 0;
