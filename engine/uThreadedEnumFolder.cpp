@@ -84,6 +84,8 @@ void TThreadedEnumFolder::TaskMessage(TNxTaskMessage& AMessage) {
       return;
     }
     FList = std::move(list->Items);
+    FSizes = std::move(list->Sizes);
+    FSizes.resize(FList.size(), -1);
     if (OnCount) OnCount(*this, static_cast<std::int64_t>(FList.size()));
   } else if (AMessage.MsgID == EnumFolderMsg::Count) {
     if (const auto* count = std::get_if<std::int64_t>(&AMessage.Value); count && OnCount) OnCount(*this, *count);
@@ -100,7 +102,10 @@ void TThreadedEnumFolder::TaskTerminated() {
       FResult != EnumFolderMsg::Canceled)
     FResult = EnumFolderMsg::Failed;
   // Only a finished listing leaves paths for the callback to add.
-  if (FResult != EnumFolderMsg::Finished) FList.clear();
+  if (FResult != EnumFolderMsg::Finished) {
+    FList.clear();
+    FSizes.clear();
+  }
   if (FEndCallback) FEndCallback(*this);
   if (OnBusyEnd) OnBusyEnd(*this);
 }

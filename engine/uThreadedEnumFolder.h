@@ -59,6 +59,8 @@ class TThreadedEnumFolder {
   // The sorted paths after a finished listing; empty otherwise.
   const std::vector<std::string>& List() const { return FList; }
   std::vector<std::string> TakeList() { return std::move(FList); }
+  // Beside the sorted paths: each one's size as listed, -1 where it is not known.
+  std::vector<std::int64_t> TakeSizes() { return std::move(FSizes); }
 
   // For the busy window: the status line ("%s files to add.") and its closing, right
   // after the end callback. The listing is freed by its creator once StartOperation has
@@ -75,6 +77,7 @@ class TThreadedEnumFolder {
   TNxFolderReader& FReader;
   std::vector<std::string> FFolders;
   std::vector<std::string> FList;
+  std::vector<std::int64_t> FSizes;
   TNotifyEvent FEndCallback;
   int FResult = -1;
   bool FRecursive = false;

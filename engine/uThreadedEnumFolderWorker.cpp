@@ -15,18 +15,34 @@ bool EndsWithSeparator(const std::string& AName) {
 
 }  // namespace
 
+void SortUniqueFileNames(std::vector<std::string>& ANames, std::vector<std::int64_t>& ASizes) {
+  std::vector<std::size_t> order(ANames.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t A, std::size_t B) { return CompareFileNames(ANames[A], ANames[B]) < 0; });
+  std::vector<std::string> names;
+  std::vector<std::int64_t> sizes;
+  names.reserve(order.size());
+  sizes.reserve(order.size());
+  for (std::size_t i : order) {
+    if (!names.empty() && SameFileName(names.back(), ANames[i])) continue;
+    names.push_back(std::move(ANames[i]));
+    sizes.push_back(i < ASizes.size() ? ASizes[i] : -1);
+  }
+  ANames = std::move(names);
+  ASizes = std::move(sizes);
+}
+
 void SortUniqueFileNames(std::vector<std::string>& ANames) {
-  std::stable_sort(ANames.begin(), ANames.end(),
-                   [](const std::string& A, const std::string& B) { return CompareFileNames(A, B) < 0; });
-  ANames.erase(std::unique(ANames.begin(), ANames.end(),
-                           [](const std::string& A, const std::string& B) { return SameFileName(A, B); }),
-               ANames.end());
+  std::vector<std::int64_t> sizes;
+  SortUniqueFileNames(ANames, sizes);
 }
 
 TThreadedEnumFolderWorker::TThreadedEnumFolderWorker(std::vector<std::string> AFolders,
                                                      std::vector<std::string> AList, bool ARecursive,
                                                      TNxFolderReader& AReader)
-    : FFolders(std::move(AFolders)), FList(std::move(AList)), FReader(AReader), FRecursive(ARecursive) {}
+    : FFolders(std::move(AFolders)), FList(std::move(AList)), FSizes(FList.size(), -1), FReader(AReader),
+      FRecursive(ARecursive) {}
 
 void TThreadedEnumFolderWorker::DoEnumFolder(TNxTaskContext& ATask) {
   FTask = &ATask;
@@ -43,13 +59,15 @@ void TThreadedEnumFolderWorker::DoEnumFolder(TNxTaskContext& ATask) {
     } else if (FList.empty()) {
       SendResult({EnumFolderMsg::NothingFound, {}});
     } else {
-      SortUniqueFileNames(FList);
+      SortUniqueFileNames(FList, FSizes);
       auto result = std::make_unique<TNxPathList>();
       result->Items = std::move(FList);
+      result->Sizes = std::move(FSizes);
       SendResult({EnumFolderMsg::Finished, std::unique_ptr<TNxTaskObject>(std::move(result))});
     }
   } catch (...) {  // out of memory: the owner learns that the listing failed
     FList.clear();
+    FSizes.clear();
     SendResult({EnumFolderMsg::Failed, {}});
   }
 }
@@ -75,8 +93,10 @@ void TThreadedEnumFolderWorker::ReadOneFolder(const std::string& AFolder, std::v
   const std::string prefix = EndsWithSeparator(AFolder) ? AFolder : AFolder + FolderSeparator;
   // A folder that cannot be read (missing, access denied) contributes nothing.
   FReader.ReadFolder(prefix, [&](const TNxFolderEntry& AEntry) {
-    if (!AEntry.IsFolder)
+    if (!AEntry.IsFolder) {
       FList.push_back(prefix + AEntry.Name);
+      FSizes.push_back(AEntry.Size);
+    }
     else if (FRecursive && !AEntry.Name.starts_with('.'))  // hidden by convention, like ".git"
       ASubfolders.push_back(prefix + AEntry.Name);
     return !CheckMessages();

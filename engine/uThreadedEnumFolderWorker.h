@@ -29,11 +29,16 @@ inline constexpr const char* EnumFolderTaskName = "EnumFolder";
 class TNxPathList final : public TNxTaskObject {
  public:
   std::vector<std::string> Items;
+  // Beside each item: its size as listed, or -1 where the queue has to look (paths handed
+  // through, links).
+  std::vector<std::int64_t> Sizes;
 };
 
 // Sorted in the queue's name order, stably, and with every later name that the queue
 // would take for the same file removed.
 void SortUniqueFileNames(std::vector<std::string>& ANames);
+// The same, with ASizes (one per name) kept beside their names.
+void SortUniqueFileNames(std::vector<std::string>& ANames, std::vector<std::int64_t>& ASizes);
 
 class TThreadedEnumFolderWorker {
  public:
@@ -55,6 +60,7 @@ class TThreadedEnumFolderWorker {
   TNxTaskContext* FTask = nullptr;
   std::vector<std::string> FFolders;
   std::vector<std::string> FList;
+  std::vector<std::int64_t> FSizes;  // beside FList
   std::set<TNxFolderIdentity> FVisited;
   TNxFolderReader& FReader;
   bool FRecursive;

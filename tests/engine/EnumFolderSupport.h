@@ -15,6 +15,7 @@ struct TListingOutcome {
   int EndCallbacks = 0;
   int BusyEnds = 0;
   std::vector<std::string> List;
+  std::vector<std::int64_t> Sizes;
 };
 
 // Delivers the task's messages until the end callback ran; fails the test past a
@@ -30,6 +31,7 @@ inline void Observe(TThreadedEnumFolder& AEnum, TListingOutcome& AOutcome) {
     ++AOutcome.EndCallbacks;
     AOutcome.Result = ASender.GetResult();
     AOutcome.List = ASender.TakeList();
+    AOutcome.Sizes = ASender.TakeSizes();
   });
   AEnum.OnBusyEnd = [&AOutcome](TThreadedEnumFolder&) { ++AOutcome.BusyEnds; };
 }

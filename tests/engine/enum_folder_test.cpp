@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <new>
@@ -61,6 +62,19 @@ TEST_P(FolderListing, FindsEachFileOnceInTheQueuesOrder) {
   EXPECT_EQ(outcome.BusyEnds, 1);
   EXPECT_EQ(outcome.Result, c.Result);
   EXPECT_EQ(outcome.List, native(c.Expected));
+  // Sizes stay beside their names: a listed file's is known where the system's listing
+  // tells it (every file here holds one byte), a handed-in name's never is.
+  ASSERT_EQ(outcome.Sizes.size(), outcome.List.size());
+  const std::vector<std::string> handedIn = native(c.List);
+  for (std::size_t i = 0; i < outcome.List.size(); ++i) {
+    const bool listed = std::find(handedIn.begin(), handedIn.end(), outcome.List[i]) == handedIn.end();
+#if defined(_WIN32)
+    EXPECT_EQ(outcome.Sizes[i], listed ? 1 : -1) << outcome.List[i];
+#else
+    EXPECT_EQ(outcome.Sizes[i], -1) << outcome.List[i];
+    (void)listed;
+#endif
+  }
 }
 
 using namespace EnumFolderMsg;

@@ -29,6 +29,7 @@
 #include "uText.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
+#include "wndCustomBusyForm.h"
 
 using namespace MainFormIds;
 
@@ -50,8 +51,8 @@ constexpr UINT WM_QV_CALCULATENEXT = WM_APP + 10;
 constexpr UINT WM_QV_FIRSTSHOW = WM_APP + 11;
 constexpr UINT WM_QV_FOLDERSLISTED = WM_APP + 12;
 constexpr UINT WM_QV_HANDEDOVER = WM_APP + 13;
-constexpr int StrReadingFolder = 590;
-constexpr UINT_PTR TaskbarTimerId = 1;
+constexpr int StrReadingFolder = 590, StrFilesToAdd = 579;
+constexpr UINT_PTR TaskbarTimerId = 1, BusyDelayTimerId = 2, BusyCountTimerId = 3;
 
 std::wstring SelectedHashesCaption(TNxHashes AHashes) {
   std::string text;
@@ -111,14 +112,19 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnCommand(int AId);
   LRESULT OnNotify(NMHDR* AHeader);
   LRESULT CustomDraw(NMLVCUSTOMDRAW* ADraw);
+  // ASizes, when given, holds each file's size as a folder listing saw it (-1: unknown):
+  // such a file is queued without asking the file system about it once more.
   void AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset = 0,
-                std::int64_t ABlockSize = 0);
+                std::int64_t ABlockSize = 0, const std::vector<std::int64_t>* ASizes = nullptr);
   // Lists are opened, folders listed in the background, files added; with AStart the run
   // starts once everything is in.
   void AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive, bool AStart);
   void AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders, bool ARecursive,
                           bool AReplace, bool AStart);
   void FoldersListed();
+  // A listing that outlasts the delay gets the busy window; its end closes it.
+  void ShowBusyWindow();
+  void CloseBusyWindow();
   void CarryOutCommandLine(const std::string& ACmdLine);
   // A second instance's command line: taken at once, carried out from a posted message so
   // that the sender is not kept waiting and a third instance does not nest into it.
@@ -154,6 +160,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TCalculationRun> FRun;
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::unique_ptr<TThreadedEnumFolder> FFolderListing;
+  std::unique_ptr<TCustomBusyForm> FBusy;
   TMRUList FRecentLists;
   HMENU FRecentMenu = nullptr;
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
@@ -411,12 +418,17 @@ void TMainForm::QueueChanged() {
 }
 
 void TMainForm::AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset,
-                         std::int64_t ABlockSize) {
+                         std::int64_t ABlockSize, const std::vector<std::int64_t>* ASizes) {
   if (AFiles.empty()) return;
   if (AReplace) ReplaceQueue();
   const bool keepMissing = Settings()->IgnorePathNotExist();
-  for (const std::string& file : AFiles) {
+  for (std::size_t i = 0; i < AFiles.size(); ++i) {
+    const std::string& file = AFiles[i];
     TNxFileHashInfo* info = nullptr;
+    if (const std::int64_t size = ASizes && i < ASizes->size() ? (*ASizes)[i] : -1; size >= 0) {
+      FFiles.Add(file, file, size, pthDos, info, AOffset, ABlockSize);
+      continue;
+    }
     if (!FFiles.Add(file, info, AOffset, ABlockSize) || !info) continue;
     // Vanished files stay only when missing ones are to be shown.
     if (!keepMissing && !info->FileExists()) FFiles.Delete(info);
@@ -471,22 +483,50 @@ void TMainForm::AddFilesAndFolders(std::vector<std::string> AFiles, const std::v
     return;
   }
   FFolderListing = std::make_unique<TThreadedEnumFolder>(*FDispatcher);
-  FFolderListing->SetFolders(AFolders, ARecursive);
+  // Full, normalised names: the listed paths are queued as they are.
+  std::vector<std::string> folders;
+  for (const std::string& folder : AFolders) folders.push_back(ExpandPath(folder));
+  FFolderListing->SetFolders(folders, ARecursive);
   FFolderListing->SetList(std::move(AFiles));
   FReplaceAfterListing = AReplace;
   FStartAfterListing = AStart;
   // The callback runs inside the listing's own message delivery: the rest waits for a
   // posted message, where the listing may be freed.
   FFolderListing->SetEndOperationCallback([this](TThreadedEnumFolder&) { PostMessageW(FWindow, WM_QV_FOLDERSLISTED, 0, 0); });
+  FFolderListing->OnCount = [this](TThreadedEnumFolder&, std::int64_t ACount) {
+    if (FBusy) FBusy->SetStatus(Utf8ToWide(NlsManager().GetFormattedString(StrFilesToAdd, {ACount})));
+  };
+  FFolderListing->OnBusyEnd = [this](TThreadedEnumFolder&) { CloseBusyWindow(); };
   SetWindowTextW(FStatus, UiText(StrReadingFolder).c_str());
-  FFolderListing->StartOperation(0);
+  // Never waited for here: the window stays responsive, and a timer brings the busy
+  // window if the listing is still running then.
+  if (FFolderListing->StartOperation(0) == esShowBusyWindow) SetTimer(FWindow, BusyDelayTimerId, BusyWindowDelayMs, nullptr);
+}
+
+void TMainForm::ShowBusyWindow() {
+  KillTimer(FWindow, BusyDelayTimerId);
+  if (!FFolderListing || !FFolderListing->Running() || FBusy) return;
+  FBusy = std::make_unique<TCustomBusyForm>(FWindow, Utf8ToWide(ApplicationTitle()));
+  FBusy->SetMessage(UiText(StrReadingFolder), true, true);
+  FBusy->OnCancel = [this] {
+    if (FFolderListing) FFolderListing->Cancel();
+  };
+  FBusy->Show();
+  SetTimer(FWindow, BusyCountTimerId, BusyWindowCountIntervalMs, nullptr);
+}
+
+void TMainForm::CloseBusyWindow() {
+  KillTimer(FWindow, BusyDelayTimerId);
+  KillTimer(FWindow, BusyCountTimerId);
+  FBusy.reset();
 }
 
 void TMainForm::FoldersListed() {
   if (!FFolderListing || FFolderListing->Running()) return;
   std::vector<std::string> files = FFolderListing->TakeList();
+  const std::vector<std::int64_t> sizes = FFolderListing->TakeSizes();
   FFolderListing.reset();
-  AddFiles(files, FReplaceAfterListing);
+  AddFiles(files, FReplaceAfterListing, 0, 0, &sizes);
   QueueChanged();
   StartIf(FStartAfterListing);
 }
@@ -841,6 +881,9 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_QV_HANDEDOVER: CarryOutHandOver(); return 0;
     case WM_TIMER:
       if (AWParam == TaskbarTimerId) FRun->TaskbarTimerFired();
+      if (AWParam == BusyDelayTimerId) ShowBusyWindow();
+      if (AWParam == BusyCountTimerId && !(FFolderListing && FFolderListing->RequestCount()))
+        KillTimer(FWindow, BusyCountTimerId);
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(ALParam);
@@ -849,6 +892,7 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     }
     case WM_EXITSIZEMOVE: StoreGeometry(); return 0;
     case WM_CLOSE:
+      CloseBusyWindow();
       FFolderListing.reset();
       FRun->StopAndWait();
       Settings()->SetMaximized(IsZoomed(FWindow) != FALSE);
@@ -857,6 +901,7 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       return 0;
     case WM_DESTROY:
       // Whatever still watches the dispatcher goes before it.
+      CloseBusyWindow();
       FFolderListing.reset();
       FRun.reset();
       FCalculator.reset();

@@ -65,6 +65,24 @@ class TPortableProgram {
   std::filesystem::path FProgram;
 };
 
+// The first instance ends with the test, also when the test fails half-way.
+class TRunningProgram {
+ public:
+  explicit TRunningProgram(PROCESS_INFORMATION AProcess) : FProcess(AProcess) {}
+  ~TRunningProgram() {
+    if (FProcess.hProcess && WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT)
+      TerminateProcess(FProcess.hProcess, 1);
+    if (FProcess.hProcess) CloseHandle(FProcess.hProcess);
+    if (FProcess.hThread) CloseHandle(FProcess.hThread);
+  }
+  TRunningProgram(const TRunningProgram&) = delete;
+  TRunningProgram& operator=(const TRunningProgram&) = delete;
+  HANDLE Process() const { return FProcess.hProcess; }
+
+ private:
+  PROCESS_INFORMATION FProcess;
+};
+
 DWORD WaitForExit(const PROCESS_INFORMATION& AProcess) {
   DWORD code = 259;
   if (WaitForSingleObject(AProcess.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(AProcess.hProcess, &code);
@@ -91,11 +109,15 @@ TEST(HandOver, SecondStartQueuesInTheRunningWindowAndEnds) {
   data.Write("relative b.txt", PatternBytes(200));
   const std::wstring dataFolder = TTempFiles::FromUtf8(data.Root()).wstring();
 
-  PROCESS_INFORMATION first = program.Start(L"", dataFolder);
-  ASSERT_TRUE(WaitUntil([] { return MainWindows().size() == 1; }));
-  const HWND form = MainWindows().front();
-  const HWND list = FindWindowExW(form, nullptr, WC_LISTVIEWW, nullptr);
-  ASSERT_NE(list, nullptr);
+  const TRunningProgram first(program.Start(L"", dataFolder));
+  HWND form = nullptr, list = nullptr;
+  // The window exists before its children do.
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<HWND> windows = MainWindows();
+    form = windows.size() == 1 ? windows.front() : nullptr;
+    list = form ? FindWindowExW(form, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    return list != nullptr;
+  }));
   EXPECT_EQ(ListView_GetItemCount(list), 0);
 
   // What the context-menu extension writes: UTF-16 LE with its mark, a line feed after each path.
@@ -121,7 +143,10 @@ TEST(HandOver, SecondStartQueuesInTheRunningWindowAndEnds) {
   EXPECT_EQ(MainWindows().size(), 1u) << "the second starts opened no window";
 
   SendMessageW(form, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExit(first), 0u);
+  ASSERT_EQ(WaitForSingleObject(first.Process(), 30000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(first.Process(), &code);
+  EXPECT_EQ(code, 0u);
 }
 
 }  // namespace

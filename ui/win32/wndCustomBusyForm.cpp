@@ -1,0 +1,148 @@
+#include "wndCustomBusyForm.h"
+
+#include <commctrl.h>
+
+#include "uTranslation.h"
+#include "uWin32Ui.h"
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TCustomBusyForm";
+constexpr int StrCancel = 309;
+constexpr int CancelId = IDCANCEL;
+// The designed client size and places, at 96 dpi.
+constexpr int ClientWidth = 409, ClientHeight = 74;
+
+void RegisterClassOnce(WNDPROC AProc) {
+  static const bool registered = [AProc] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = AProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = ClassName;
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+TCustomBusyForm::TCustomBusyForm(HWND AOwner, const std::wstring& ACaption) : FOwner(AOwner) {
+  RegisterClassOnce(WindowProc);
+  const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
+  const DWORD exStyle = WS_EX_DLGMODALFRAME |
+                        (language && language->GetBiDi() != 0 ? WS_EX_LAYOUTRTL : 0);
+  FDpi = WindowDpi(AOwner);
+  RECT frame{0, 0, Scale(ClientWidth, FDpi), Scale(ClientHeight, FDpi)};
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  RECT owner{};
+  GetWindowRect(AOwner, &owner);
+  const int x = owner.left + (owner.right - owner.left - width) / 2;
+  const int y = owner.top + (owner.bottom - owner.top - height) / 2;
+  CreateWindowExW(exStyle, ClassName, ACaption.c_str(), style, x, y, width, height, AOwner, nullptr,
+                  GetModuleHandleW(nullptr), this);
+}
+
+TCustomBusyForm::~TCustomBusyForm() {
+  // The owner first, or Windows activates some other program's window.
+  if (FOwnerDisabled) EnableWindow(FOwner, TRUE);
+  FRing.reset();
+  if (FWindow) {
+    SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
+    DestroyWindow(FWindow);
+  }
+  if (FFont) DeleteObject(FFont);
+}
+
+void TCustomBusyForm::SetMessage(const std::wstring& AMessage, bool ADisplayMarquee, bool AAllowCancel) {
+  SetWindowTextW(FMessage, AMessage.c_str());
+  FRing->Change([&](TNxCircularProgress& ARing) { ARing.SetState(ADisplayMarquee ? cpsMarquee : cpsNormal); });
+  EnableWindow(FCancel, AAllowCancel);
+}
+
+void TCustomBusyForm::SetStatus(const std::wstring& AStatus) { SetWindowTextW(FStatus, AStatus.c_str()); }
+
+void TCustomBusyForm::Show() {
+  ShowWindow(FWindow, SW_SHOW);
+  FRing->Refresh();
+  if (!FOwnerDisabled) {
+    EnableWindow(FOwner, FALSE);
+    FOwnerDisabled = true;
+  }
+  SetFocus(FCancel);
+}
+
+void TCustomBusyForm::Cancel() {
+  if (!IsWindowEnabled(FCancel)) return;
+  EnableWindow(FCancel, FALSE);
+  if (OnCancel) OnCancel();
+}
+
+void TCustomBusyForm::Layout() {
+  RECT client;
+  GetClientRect(FWindow, &client);
+  auto s = [this](int AValue) { return Scale(AValue, FDpi); };
+  const int stretch = client.right - s(ClientWidth);
+  MoveWindow(FMessage, s(36), s(13), s(366) + stretch, s(16), TRUE);
+  MoveWindow(FStatus, s(8), s(45), s(282) + stretch, s(16), TRUE);
+  MoveWindow(FCancel, s(296) + stretch, s(41), s(105), s(25), TRUE);
+}
+
+LRESULT TCustomBusyForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  switch (AMsg) {
+    case WM_CREATE: {
+      // Segoe UI one point above the designed 8.
+      FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
+      auto child = [this](const wchar_t* AClass, DWORD AStyle, int AId) {
+        const HWND window = CreateWindowExW(0, AClass, L"", WS_CHILD | WS_VISIBLE | AStyle, 0, 0, 0, 0, FWindow,
+                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(AId)),
+                                            GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+        return window;
+      };
+      FMessage = child(WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0);
+      FStatus = child(WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0);
+      FCancel = child(WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, CancelId);
+      SetWindowTextW(FCancel, UiText(StrCancel).c_str());
+      SetWindowSubclass(FCancel, CancelKeyProc, 1, reinterpret_cast<DWORD_PTR>(this));
+      FRing = std::make_unique<TNxCircularProgressControl>(FWindow, Scale(7, FDpi), Scale(7, FDpi), Scale(25, FDpi));
+      FRing->Change([](TNxCircularProgress& ARing) { ARing.SetProgress(100); });
+      Layout();
+      return 0;
+    }
+    case WM_SIZE: Layout(); return 0;
+    case WM_COMMAND:
+      if (LOWORD(AWParam) == CancelId) Cancel();
+      return 0;
+    case WM_CLOSE: Cancel(); return 0;  // the work ends the window, never the user directly
+    default: return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
+  }
+}
+
+LRESULT CALLBACK TCustomBusyForm::CancelKeyProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR,
+                                                DWORD_PTR AData) {
+  if (AMsg == WM_KEYDOWN && AWParam == VK_ESCAPE) {
+    auto* form = reinterpret_cast<TCustomBusyForm*>(AData);
+    return Guarded(form->FWindow, [form] {
+      form->Cancel();
+      return LRESULT{0};
+    });
+  }
+  if (AMsg == WM_NCDESTROY) RemoveWindowSubclass(AWindow, CancelKeyProc, 1);
+  return DefSubclassProc(AWindow, AMsg, AWParam, ALParam);
+}
+
+LRESULT CALLBACK TCustomBusyForm::WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  if (AMsg == WM_NCCREATE) {
+    auto* self = static_cast<TCustomBusyForm*>(reinterpret_cast<CREATESTRUCTW*>(ALParam)->lpCreateParams);
+    self->FWindow = AWindow;
+    SetWindowLongPtrW(AWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TCustomBusyForm*>(GetWindowLongPtrW(AWindow, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
+  return Guarded(AWindow, [&] { return self->Handle(AMsg, AWParam, ALParam); });
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The small busy window shown over its owner while long work runs elsewhere: a message,
+// the spinning ring, a status line and Cancel. It runs no message loop of its own: the
+// owner is disabled while it shows, and the work closes it when it ends.
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "NxVisualLib.Progress.h"
+
+class TCustomBusyForm {
+ public:
+  // Created hidden, centred on AOwner, with ACaption.
+  TCustomBusyForm(HWND AOwner, const std::wstring& ACaption);
+  // Closes the window and gives the owner back its input.
+  ~TCustomBusyForm();
+  TCustomBusyForm(const TCustomBusyForm&) = delete;
+  TCustomBusyForm& operator=(const TCustomBusyForm&) = delete;
+
+  void SetMessage(const std::wstring& AMessage, bool ADisplayMarquee, bool AAllowCancel);
+  void SetStatus(const std::wstring& AStatus);
+  // Shows the window and disables its owner.
+  void Show();
+  HWND Handle() const { return FWindow; }
+
+  // Cancel, Esc and closing the window: the button disables itself until the work ends.
+  std::function<void()> OnCancel;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  static LRESULT CALLBACK CancelKeyProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR,
+                                        DWORD_PTR AData);
+  LRESULT Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  void Layout();
+  void Cancel();
+
+  HWND FOwner = nullptr, FWindow = nullptr;
+  HWND FMessage = nullptr, FStatus = nullptr, FCancel = nullptr;
+  HFONT FFont = nullptr;
+  int FDpi = 96;
+  bool FOwnerDisabled = false;
+  std::unique_ptr<TNxCircularProgressControl> FRing;
+};
