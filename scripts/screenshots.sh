@@ -45,20 +45,25 @@ if [ -f "$settings_dir/User Preferences.json" ]; then
 fi
 settings() { printf '%s' "$1" >"$settings_dir/User Preferences.json"; }
 
-# The main window of the program started with ARGS, after SECONDS; with HOVER="x y" the
-# mouse rests there (window coordinates) first.
+# The main window of the program started with ARGS, SECONDS after it appeared; with
+# HOVER="x y" the mouse rests there (window coordinates) first; WHOLE_SCREEN=1 takes the
+# screen with every window on it.
 shot() { # name seconds args...
   local name=$1 seconds=$2
   shift 2
   wine "$program_dir/Quorvex.exe" "$@" >/dev/null 2>&1 &
+  local id=
+  for _ in $(seq 100); do
+    id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
   sleep "$seconds"
-  local id
-  id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
   if [ -n "${HOVER:-}" ] && [ -n "$id" ]; then
     xdotool mousemove --window "$id" $HOVER
     sleep 1
   fi
-  if [ -n "$id" ]; then
+  if [ -n "$id" ] && [ -z "${WHOLE_SCREEN:-}" ]; then
     import -window "$id" "$out/$name.png"
   else
     import -window root "$out/$name.png"
@@ -79,15 +84,17 @@ printf 'changed' >"$work/data/changed.txt"
 truncate -s 3G "$work/data/large.iso"
 
 settings '{"ui": {"main_window": {"auto_select_files": false}}}'
-shot empty 4
-shot queue 6 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/random.bin)" "$(win data/empty.txt)" \
+shot empty 2
+shot queue 4 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/random.bin)" "$(win data/empty.txt)" \
   "$(win data/missing.txt)"
+# A listing long enough for the busy window over the main one: the system's /usr tree.
+WHOLE_SCREEN=1 shot busy 2.5 /RECURSION 'Z:\usr'
 # The mouse on the first card's SHA-256 badge shows that digest in place of the name.
-HOVER="30 98" shot hover 6 "$(win data/list.sha256)"
+HOVER="30 98" shot hover 4 "$(win data/list.sha256)"
 settings '{"hashes": ["crc32", "md5", "ripemd160", "sha1", "sha224", "sha256", "sha384", "sha512", "sha512-224", "sha512-256"], "ui": {"main_window": {"auto_select_files": false}}}'
-shot running 5 "$(win data/abc.txt)" "$(win data/large.iso)" "$(win data/random.bin)"
+shot running 3 "$(win data/abc.txt)" "$(win data/large.iso)" "$(win data/random.bin)"
 # Right to left: the test fixture's language beside the program.
 cp -r tests/data/locale/he-IL "$program_dir/he-IL"
 settings '{"ui": {"locale": "he-IL", "main_window": {"auto_select_files": false}}}'
-shot right-to-left 6 "$(win data/abc.txt)" "$(win data/missing.txt)"
+shot right-to-left 4 "$(win data/abc.txt)" "$(win data/missing.txt)"
 ls "$out"
