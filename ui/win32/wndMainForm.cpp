@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "NxLib.TaskWindowDispatcher.h"
 #include "uCalculationRun.h"
@@ -51,6 +52,10 @@ constexpr UINT WM_QV_CALCULATENEXT = WM_APP + 10;
 constexpr UINT WM_QV_FIRSTSHOW = WM_APP + 11;
 constexpr UINT WM_QV_FOLDERSLISTED = WM_APP + 12;
 constexpr UINT WM_QV_HANDEDOVER = WM_APP + 13;
+constexpr UINT WM_QV_ADDLISTED = WM_APP + 14;
+// Listed files join the queue this many at a time, so that the window keeps answering
+// (5,000 records take about 20 ms).
+constexpr std::size_t ListedSlice = 5000;
 constexpr int StrReadingFolder = 590, StrFilesToAdd = 579;
 constexpr UINT_PTR TaskbarTimerId = 1, BusyDelayTimerId = 2, BusyCountTimerId = 3;
 
@@ -81,6 +86,9 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   }
   void RepaintAll() override { InvalidateRect(FList, nullptr, FALSE); }
   void ItemStarted(TNxFileHashInfo& AInfo) override {
+    // Following the run is the user's choice: scrolling for every small file would cost
+    // more than hashing it.
+    if (!Settings()->TrackQueueProgress()) return;
     if (const int row = RowOf(AInfo); row >= 0) ListView_EnsureVisible(FList, row, FALSE);
   }
   void ItemCompleted(TNxFileHashInfo& AInfo) override { RepaintItem(AInfo); }
@@ -122,6 +130,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders, bool ARecursive,
                           bool AReplace, bool AStart);
   void FoldersListed();
+  void AddListedSlice();
   // A listing that outlasts the delay gets the busy window; its end closes it.
   void ShowBusyWindow();
   void CloseBusyWindow();
@@ -161,6 +170,14 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::unique_ptr<TThreadedEnumFolder> FFolderListing;
   std::unique_ptr<TCustomBusyForm> FBusy;
+  // A finished listing on its way into the queue.
+  struct TListedFiles {
+    std::vector<std::string> Files;
+    std::vector<std::int64_t> Sizes;  // beside Files; -1 where unknown
+    std::size_t Next = 0;
+    bool Start = false;
+  };
+  std::optional<TListedFiles> FListed;
   TMRUList FRecentLists;
   HMENU FRecentMenu = nullptr;
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
@@ -437,6 +454,7 @@ void TMainForm::AddFiles(const std::vector<std::string>& AFiles, bool AReplace, 
 }
 
 void TMainForm::ReplaceQueue() {
+  FListed.reset();  // what a listing still had to add is replaced as well
   FRun->StopAndWait();
   FFiles.Clear();
   FRows.clear();
@@ -524,11 +542,36 @@ void TMainForm::CloseBusyWindow() {
 void TMainForm::FoldersListed() {
   if (!FFolderListing || FFolderListing->Running()) return;
   std::vector<std::string> files = FFolderListing->TakeList();
-  const std::vector<std::int64_t> sizes = FFolderListing->TakeSizes();
+  std::vector<std::int64_t> sizes = FFolderListing->TakeSizes();
   FFolderListing.reset();
-  AddFiles(files, FReplaceAfterListing, 0, 0, &sizes);
+  if (FReplaceAfterListing) ReplaceQueue();
+  if (!FListed) FListed.emplace();
+  FListed->Files.insert(FListed->Files.end(), std::make_move_iterator(files.begin()),
+                        std::make_move_iterator(files.end()));
+  sizes.resize(files.size(), -1);
+  FListed->Sizes.insert(FListed->Sizes.end(), sizes.begin(), sizes.end());
+  FListed->Start = FListed->Start || FStartAfterListing;
+  AddListedSlice();
+}
+
+void TMainForm::AddListedSlice() {
+  if (!FListed) return;
+  TListedFiles& listed = *FListed;
+  const std::size_t end = std::min(listed.Next + ListedSlice, listed.Files.size());
+  const auto first = static_cast<std::ptrdiff_t>(listed.Next), last = static_cast<std::ptrdiff_t>(end);
+  const std::vector<std::string> files(std::make_move_iterator(listed.Files.begin() + first),
+                                       std::make_move_iterator(listed.Files.begin() + last));
+  const std::vector<std::int64_t> sizes(listed.Sizes.begin() + first, listed.Sizes.begin() + last);
+  listed.Next = end;
+  AddFiles(files, false, 0, 0, &sizes);
+  if (listed.Next < listed.Files.size()) {
+    PostMessageW(FWindow, WM_QV_ADDLISTED, 0, 0);
+    return;
+  }
+  const bool start = listed.Start;
+  FListed.reset();
   QueueChanged();
-  StartIf(FStartAfterListing);
+  StartIf(start);
 }
 
 // The program's own command line, or one a second instance handed over.
@@ -879,6 +922,7 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_QV_FOLDERSLISTED: FoldersListed(); return 0;
     case WM_COPYDATA: return TakeHandOver(reinterpret_cast<const COPYDATASTRUCT*>(ALParam));
     case WM_QV_HANDEDOVER: CarryOutHandOver(); return 0;
+    case WM_QV_ADDLISTED: AddListedSlice(); return 0;
     case WM_TIMER:
       if (AWParam == TaskbarTimerId) FRun->TaskbarTimerFired();
       if (AWParam == BusyDelayTimerId) ShowBusyWindow();

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Quorvex.exe (i686) under Wine on a virtual display, measured from outside:
+#  - a folder of FILES empty files (default 100000) handed to a fresh program: time to a
+#    listed and painted queue, the longest time the window did not answer, memory per record;
+#  - a run over SMALL files of 4 KiB (default 20000): time through the window against
+#    quorvex-cli.exe (the same engine, no window) on the same files, both under Wine.
+#   bench/run_window_bench.sh [FILES] [SMALL]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+files=${1:-100000}
+small=${2:-20000}
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target Quorvex window_bench quorvex-cli >/dev/null
+build=$root/build/win32
+
+export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all
+display=80
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-window.XXXXXX")
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
+
+python3 - "$work" "$files" "$small" <<'PY'
+import os, sys
+root, files, small = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for i in range(files):
+    folder = os.path.join(root, "empty", "d%02d" % (i % 20))
+    os.makedirs(folder, exist_ok=True)
+    open(os.path.join(folder, "f%06d.txt" % i), "w").close()
+for i in range(small):
+    folder = os.path.join(root, "small", "d%02d" % (i % 20))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "f%06d.bin" % i), "wb") as f:
+        f.write(os.urandom(4096))
+PY
+cat "$work"/small/*/* >/dev/null
+win() { echo "Z:$(echo "$1" | tr / '\\')"; }
+
+echo "== $files empty files, listed into the window"
+cmake/wine-run.sh "$WINEPREFIX" "$build/bench/win32/window_bench.exe" "$build/ui/win32/Quorvex.exe" \
+  "$(win "$work/empty")" "$files"
+echo "== $small files of 4 KiB, SHA-1 (the default selection)"
+cmake/wine-run.sh "$WINEPREFIX" "$build/bench/win32/window_bench.exe" "$build/ui/win32/Quorvex.exe" \
+  "$(win "$work/small")" "$small" calculate
+start=$(date +%s%N)
+cmake/wine-run.sh "$WINEPREFIX" "$build/cli/quorvex-cli.exe" hash -r -a sha1 "$(win "$work/small")" >/dev/null
+echo "quorvex-cli.exe hash -r -a sha1: $(( ($(date +%s%N) - start) / 1000000 )) ms (Wine start included)"

@@ -1,0 +1,134 @@
+// Quorvex.exe measured from outside, as a user meets it: a folder handed to a fresh
+// program until its queue is listed, and a run over the queue until it ends; the longest
+// time the window did not answer meanwhile, and the memory each queued record costs.
+//   window_bench.exe <Quorvex.exe> <folder> <files in it> [calculate]
+// The program runs from a scratch copy with its own read-only settings.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "wndMainFormIds.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double MsSince(TClock::time_point AStart) {
+  return std::chrono::duration<double, std::milli>(TClock::now() - AStart).count();
+}
+
+std::wstring TextOf(HWND AWindow) {
+  wchar_t text[256] = {};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(AWindow, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000, &ignored);
+  return text;
+}
+
+struct TProgram {
+  PROCESS_INFORMATION Process{};
+  HWND Form = nullptr, List = nullptr, Status = nullptr;
+};
+
+TProgram Start(const std::filesystem::path& AProgram, const std::wstring& AArgs) {
+  TProgram program;
+  std::wstring cmdLine = L"\"" + AProgram.wstring() + L"\" /READONLY " + AArgs;
+  STARTUPINFOW startup{sizeof startup};
+  if (!CreateProcessW(AProgram.c_str(), cmdLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &program.Process)) {
+    std::fprintf(stderr, "cannot start the program\n");
+    std::exit(2);
+  }
+  while (!program.List) {
+    program.Form = FindWindowW(L"TQuorvexMainForm", nullptr);
+    if (program.Form) program.List = FindWindowExW(program.Form, nullptr, WC_LISTVIEWW, nullptr);
+    Sleep(5);
+  }
+  return program;
+}
+
+void Stop(TProgram& AProgram) {
+  PostMessageW(AProgram.Form, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(AProgram.Process.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(AProgram.Process.hProcess, 1);
+  CloseHandle(AProgram.Process.hThread);
+  CloseHandle(AProgram.Process.hProcess);
+}
+
+// Wine reports no private usage; its pagefile usage is the private memory committed.
+double PrivateMiB(const TProgram& AProgram) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  if (!GetProcessMemoryInfo(AProgram.Process.hProcess, &counters, sizeof counters)) return 0;
+  return counters.PagefileUsage / 1048576.0;
+}
+
+// Waits until ADone holds, asking the window every 10 ms; the longest answer is the
+// longest time the window was stuck.
+template <typename TDone>
+double WaitAnswering(const TProgram& AProgram, TDone&& ADone, double& ALongestStallMs) {
+  const auto start = TClock::now();
+  while (!ADone()) {
+    const auto asked = TClock::now();
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(AProgram.Form, WM_NULL, 0, 0, SMTO_BLOCK, 60000, &ignored);
+    if (const double stall = MsSince(asked); stall > ALongestStallMs) ALongestStallMs = stall;
+    Sleep(10);
+  }
+  return MsSince(start);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: window_bench <Quorvex.exe> <folder> <files> [calculate]\n");
+    return 2;
+  }
+  const int files = _wtoi(argv[3]);
+  const bool calculate = argc > 4;
+  wchar_t temp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temp);
+  const std::filesystem::path folder = std::filesystem::path(temp) / L"quorvex-window-bench";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path program = folder / L"Quorvex.exe";
+  std::filesystem::copy_file(argv[1], program, std::filesystem::copy_options::overwrite_existing);
+  FILE* settings = _wfopen((folder / L"User Preferences.json").c_str(), L"wb");
+  std::fprintf(settings, R"({"auto_start_calculation": %s, "folder_recursion": true})", calculate ? "true" : "false");
+  std::fclose(settings);
+
+  TProgram idle = Start(program, L"");
+  Sleep(500);
+  const double idleMiB = PrivateMiB(idle);
+  Stop(idle);
+
+  const auto start = TClock::now();
+  TProgram run = Start(program, L"\"" + std::wstring(argv[2]) + L"\"");
+  double longestStall = 0;
+  WaitAnswering(run, [&] { return ListView_GetItemCount(run.List) >= files; }, longestStall);
+  // Painted: the window has answered once more after the rows were in.
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(run.Form, WM_NULL, 0, 0, SMTO_BLOCK, 60000, &ignored);
+  const double queued = MsSince(start);
+  const double queuedMiB = PrivateMiB(run);
+  std::printf("queued %d files: %.0f ms from the start, longest stall %.0f ms\n", files, queued, longestStall);
+  std::printf("memory: %.1f MiB idle, %.1f MiB queued: %.0f bytes per record\n", idleMiB, queuedMiB,
+              (queuedMiB - idleMiB) * 1048576.0 / files);
+  if (calculate) {
+    const std::wstring done = std::to_wstring(files) + L" file(s).";
+    const HWND status = GetDlgItem(run.Form, MainFormIds::IdStatus);
+    const HWND calculateButton = GetDlgItem(run.Form, MainFormIds::IdCalculate);
+    const auto runStart = TClock::now();
+    double runStall = 0;
+    WaitAnswering(run, [&] { return TextOf(status) == done && TextOf(calculateButton) == L"Calculate"; }, runStall);
+    std::printf("calculated %d files: %.0f ms after they were queued, longest stall %.0f ms\n", files,
+                MsSince(runStart), runStall);
+  }
+  Stop(run);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
