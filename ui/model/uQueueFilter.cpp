@@ -52,7 +52,7 @@ class TQueueFilter::TMatcher {
     pcre2_set_match_limit(FContext, MatchLimit);
     pcre2_set_depth_limit(FContext, DepthLimit);
     pcre2_set_heap_limit(FContext, HeapLimitKiB);
-    if (pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE) == 0) {
+    if (JitEnabled && pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE) == 0) {
       FJitStack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
       if (FJitStack) pcre2_jit_stack_assign(FContext, nullptr, FJitStack);
     }

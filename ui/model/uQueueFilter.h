@@ -55,6 +55,10 @@ class TQueueFilter {
   static constexpr std::uint32_t HeapLimitKiB = 16384;
   static constexpr int FailuresPerPass = 16;
 
+  // PCRE2's JIT compiler where the library has one (Debian's has, the Windows builds'
+  // has not). Off only to measure the interpreter the Windows builds use.
+  static inline bool JitEnabled = true;
+
   TQueueFilter();
   ~TQueueFilter();
   TQueueFilter(TQueueFilter&&) noexcept;
