@@ -15,6 +15,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <time.h>
+#endif
+
 #include "uFileHashList.h"
 #include "uHash.h"
 #include "uOutputPane.h"
@@ -28,16 +34,39 @@ double Millis(TClock::time_point AStart) {
   return std::chrono::duration<double, std::milli>(TClock::now() - AStart).count();
 }
 
+// The CPU time of this thread in milliseconds: on shared, loaded machines the wall time
+// says more about the neighbours than about the code.
+double ThreadCpuMillis() {
+#ifdef _WIN32
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+  auto ticks = [](const FILETIME& T) { return (static_cast<std::uint64_t>(T.dwHighDateTime) << 32) | T.dwLowDateTime; };
+  return static_cast<double>(ticks(kernel) + ticks(user)) / 1e4;
+#else
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+#endif
+}
+
+struct TTiming {
+  double Wall = 0;  // median wall-clock ms
+  double Cpu = 0;   // median CPU ms of this thread
+};
+
 template <class F>
-double MedianMillis(int ARepeat, F&& AWork) {
-  std::vector<double> times;
+TTiming Median(int ARepeat, F&& AWork) {
+  std::vector<double> wall, cpu;
   for (int i = 0; i < ARepeat; ++i) {
     const auto start = TClock::now();
+    const double cpuStart = ThreadCpuMillis();
     AWork();
-    times.push_back(Millis(start));
+    cpu.push_back(ThreadCpuMillis() - cpuStart);
+    wall.push_back(Millis(start));
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 std::string PathOf(int AIndex) {
@@ -96,34 +125,35 @@ int main(int argc, char** argv) {
       {"Invalids + literal \"file\"", {qfkInvalids, "file", true, false}},
   };
   std::vector<TNxFileHashInfo*> visible;
-  std::printf("\n| keystroke (compile + re-filter of %d records) | shown | median ms |\n|---|---:|---:|\n",
+  std::printf("\n| keystroke (compile + re-filter of %d records) | shown | wall ms | CPU ms |\n|---|---:|---:|---:|\n",
               files.Count());
   for (const Case& c : cases) {
     TQueueFilter filter;
-    const double ms = MedianMillis(repeat, [&] {
+    const TTiming t = Median(repeat, [&] {
       if (!filter.SetOptions(c.Options)) std::abort();
       filter.Apply(files, visible);
     });
-    std::printf("| %s | %zu | %.1f |\n", c.Name, visible.size(), ms);
+    std::printf("| %s | %zu | %.1f | %.1f |\n", c.Name, visible.size(), t.Wall, t.Cpu);
   }
   {
     TQueueFilter filter;
-    const double ms = MedianMillis(3, [&] {
-      if (!filter.SetOptions({qfkAll, "^(.|\\w)+#$", false, true})) std::abort();
+    // Two ways for every word character, and no literal the library could look for first.
+    const TTiming t = Median(3, [&] {
+      if (!filter.SetOptions({qfkAll, "^(.|\\w)+\\d{20}$", false, true})) std::abort();
       filter.Apply(files, visible);
     });
-    std::printf("| catastrophic regex \"^(.|\\w)+#$\" (match limit, then counted as hits) | %zu | %.1f |\n",
-                visible.size(), ms);
+    std::printf("| catastrophic regex \"^(.|\\w)+\\d{20}$\" (match limit, then counted as hits) | %zu | %.1f | %.1f |\n",
+                visible.size(), t.Wall, t.Cpu);
   }
 
   // Select all, then the output pane: the text of every record and its RTF document.
   std::vector<TNxFileHashInfo*> all;
   files.CopyToList(all);
   std::string text, rtf;
-  const double textMs = MedianMillis(std::max(1, repeat / 3), [&] { text = BuildOutputText(all, dotHexLowerCase); });
-  const double rtfMs = MedianMillis(std::max(1, repeat / 3), [&] { rtf = BuildOutputRtf(text, {}); });
-  std::printf("\n| output pane for %zu selected records | MB | median ms |\n|---|---:|---:|\n", all.size());
-  std::printf("| presentation text | %.1f | %.1f |\n", text.size() / 1e6, textMs);
-  std::printf("| RTF document (tokenized and styled) | %.1f | %.1f |\n", rtf.size() / 1e6, rtfMs);
+  const TTiming textT = Median(std::max(1, repeat / 3), [&] { text = BuildOutputText(all, dotHexLowerCase); });
+  const TTiming rtfT = Median(std::max(1, repeat / 3), [&] { rtf = BuildOutputRtf(text, {}); });
+  std::printf("\n| output pane for %zu selected records | MB | wall ms | CPU ms |\n|---|---:|---:|---:|\n", all.size());
+  std::printf("| presentation text | %.1f | %.1f | %.1f |\n", text.size() / 1e6, textT.Wall, textT.Cpu);
+  std::printf("| RTF document (tokenized and styled) | %.1f | %.1f | %.1f |\n", rtf.size() / 1e6, rtfT.Wall, rtfT.Cpu);
   return 0;
 }

@@ -136,6 +136,13 @@ TEST_F(QueueFilter, AnExpressionThatDoesNotCompileChangesNothing) {
   filter.Apply(Pointers, visible);
   ASSERT_EQ(visible.size(), 1u);
   EXPECT_EQ(visible[0]->FileName(), "C:\\abc.txt");
+  // A kind chosen while the box holds an invalid expression applies with the last valid search.
+  TNxFileHashInfo& failed = Item("C:\\abc-failed.txt");
+  failed.SetStatus(fhsErrorCannotOpenFile);
+  EXPECT_FALSE(filter.SetOptions({qfkErrors, "[abc", false, true}));
+  EXPECT_EQ(filter.Options(), (TQueueFilterOptions{qfkErrors, "abc", false, true}));
+  filter.Apply(Pointers, visible);
+  EXPECT_EQ(visible, std::vector<TNxFileHashInfo*>{&failed});
   EXPECT_FALSE(filter.SetOptions({qfkAll, "(?<", false, true}));
   EXPECT_FALSE(filter.SetOptions({qfkAll, "a{2,1}", false, true}));
   EXPECT_TRUE(filter.SetOptions({qfkAll, "[abc", false, false})) << "literally it is just text";

@@ -97,7 +97,12 @@ bool TQueueFilter::SetOptions(const TQueueFilterOptions& AOptions, TQueueFilterE
   std::unique_ptr<TMatcher> matcher;
   if (!AOptions.Text.empty()) {
     matcher = std::make_unique<TMatcher>();
-    if (!matcher->Compile(AOptions.Text, AOptions.RegularExpression && !IsBlank(AOptions.Text), AError)) return false;
+    if (!matcher->Compile(AOptions.Text, AOptions.RegularExpression && !IsBlank(AOptions.Text), AError)) {
+      // The search in force stays; the kind and the digest option still follow.
+      FOptions.Kind = AOptions.Kind;
+      FOptions.SearchDigests = AOptions.SearchDigests;
+      return false;
+    }
   }
   FOptions = AOptions;
   FMatcher = std::move(matcher);

@@ -67,8 +67,10 @@ class TQueueFilter {
   TQueueFilter& operator=(const TQueueFilter&) = delete;
 
   // Takes new options and compiles the search once. When the regular expression does not
-  // compile, the filter stays as it was (the view keeps its rows) and the result is false,
-  // with the reason in AError when given.
+  // compile, the result is false (with the reason in AError when given) and the search in
+  // force stays: a keystroke that makes the expression invalid changes no row, while a
+  // change of the kind or of Search digests made meanwhile still applies with the last
+  // valid search. Options() tells what is in force.
   bool SetOptions(const TQueueFilterOptions& AOptions, TQueueFilterError* AError = nullptr);
   const TQueueFilterOptions& Options() const { return FOptions; }
   // Something can be hidden: a kind other than All, or a search text.
