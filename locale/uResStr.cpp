@@ -211,6 +211,7 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {667, "The file does not contain relevant data. Remove file from the recent list?"},
     {668, "Cannot save file. Reason: access denied."},
     {669, "Cannot save file. Reason: internal error."},
+    {670, "%s (%s bytes)"},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

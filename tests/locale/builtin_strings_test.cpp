@@ -13,7 +13,7 @@ bool StrictlyAscending(const T& ATable) {
 }
 
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 208u);
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 209u);  // the spec's 208 and "%s (%s bytes)" [670] of the details dialog
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));
@@ -30,7 +30,8 @@ TEST(BuiltInEnglish, TextsAndShortcuts) {
                {122, "%s &Help"},
                {554, "Results: %s/%s (%s%%)"},
                {643, "* %s is a subsidiary of %s."},
-               {669, "Cannot save file. Reason: internal error."}};
+               {669, "Cannot save file. Reason: internal error."},
+               {670, "%s (%s bytes)"}};
   for (const auto& c : texts) {
     std::string s;
     EXPECT_TRUE(t->GetString(s, c.ID));

@@ -15,3 +15,38 @@ inline constexpr std::int32_t StrErrorCannotOpen = 514;
 inline constexpr std::int32_t StrCanceled = 521;
 inline constexpr std::int32_t StrNoItemsFound = 586;
 inline constexpr std::int32_t StrErrorFileNotFound = 608;
+
+// Filters and search (Part 5.5).
+inline constexpr std::int32_t StrShowAll = 182;
+inline constexpr std::int32_t StrShowInvalids = 183;
+inline constexpr std::int32_t StrShowErrors = 184;
+inline constexpr std::int32_t StrSearchPlaceholder = 581;  // "Search"
+inline constexpr std::int32_t StrShowLabel = 582;          // "Show"
+inline constexpr std::int32_t StrFilterInvalids = 584;     // "Invalids"
+inline constexpr std::int32_t StrFilterError = 587;        // "Error"
+inline constexpr std::int32_t StrFilterAllCount = 605;      // "All (%s)"
+inline constexpr std::int32_t StrFilterInvalidsCount = 606;  // "Invalids (%s)"
+inline constexpr std::int32_t StrFilterErrorsCount = 607;    // "Errors (%s)"
+
+// Details and the algorithm list (Part 5.6).
+inline constexpr std::int32_t StrClose = 319;
+inline constexpr std::int32_t StrSelectAllItems = 321;  // "Select all"
+inline constexpr std::int32_t StrSelectNone = 322;
+inline constexpr std::int32_t StrPrevious = 325;        // "< Previous"
+inline constexpr std::int32_t StrNext = 326;            // "Next >"
+inline constexpr std::int32_t StrSelectHashAlgorithms = 522;
+inline constexpr std::int32_t StrFileName = 567;
+inline constexpr std::int32_t StrFileSize = 568;
+inline constexpr std::int32_t StrBlockSize = 569;
+inline constexpr std::int32_t StrBlockOffset = 570;
+inline constexpr std::int32_t StrDigests = 571;
+inline constexpr std::int32_t StrDigest = 572;
+inline constexpr std::int32_t StrHash = 573;
+inline constexpr std::int32_t StrComparisonDigest = 574;
+inline constexpr std::int32_t StrUnknown = 575;
+inline constexpr std::int32_t StrOtherAlgorithms = 650;
+inline constexpr std::int32_t StrSizeWithBytes = 670;  // "%s (%s bytes)"
+
+// Main window commands (Part 5.2).
+inline constexpr std::int32_t StrCalculateMenu = 103;  // "&Calculate"
+inline constexpr std::int32_t StrStopCaption = 520;    // "Stop"

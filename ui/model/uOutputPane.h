@@ -1,0 +1,88 @@
+#pragma once
+// The output pane below the queue (Part 5.4), without a window: the presentation text of
+// the selected visible records, the highlighter's tokens over that text (file-name
+// headers, algorithm names and signs, digests), and the whole styled text as one RTF
+// document, so that the window streams it into its RichEdit in one go (EM_STREAMIN with
+// SF_RTF, after EM_EXLIMITTEXT has lifted the 32 767-character limit).
+//
+// The text, per record that has at least one digest:
+//   "< " full path " >"
+//   "  " algorithm display name ": " digest in the display form   (one line per digest)
+//   ""                                                            (an empty line)
+// Lines end with CR LF.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "uFileHashInfo.h"
+
+// The pane's text for AItems: the selected visible records in view order.
+std::string BuildOutputText(std::span<TNxFileHashInfo* const> AItems, TNxDigestOutputType AForm);
+
+// The highlighter's token kinds and the state it carries from one line to the next.
+enum class TOutputTokenKind : std::uint8_t { tkDigest, tkFilename, tkIdentifier, tkKey, tkNull, tkSpace, tkUnknown };
+using enum TOutputTokenKind;
+enum class TOutputRange : std::uint8_t { rsUnKnown, rsEnclosedFilename, rsEnclosedDigest };
+using enum TOutputRange;
+
+struct TOutputToken {
+  std::size_t Start = 0;   // byte offset in the text
+  std::size_t Length = 0;  // bytes; a token never splits a UTF-8 sequence
+  TOutputTokenKind Kind = tkUnknown;
+  friend bool operator==(const TOutputToken&, const TOutputToken&) = default;
+};
+
+// The tokenizer of Part 5.4 over a whole text, the range carried across line ends:
+// - inside a header (after "<"): one file-name token up to and including the next ">"
+//   (the range ends there) or up to the line end (the range goes on to the next line);
+// - NUL: null; LF, CR, CR LF: one space token; other characters up to the blank: one
+//   space token over their run;
+// - "-" or a letter: a word of "-", digits and ASCII letters, a keyword (algorithm name)
+//   or an identifier;
+// - ":": a digest token to the line end; "<": a one-character file-name token that opens
+//   a header; anything else (digits, "/", other signs, each non-ASCII character): one
+//   character of its own.
+// So "SHA-512/224" is the keyword "SHA-512", "/" and the characters "2", "2", "4".
+class TOutputScanner {
+ public:
+  explicit TOutputScanner(std::string_view AText, TOutputRange ARange = rsUnKnown) : FText(AText), FRange(ARange) {}
+  // The next token; false at the end of the text.
+  bool Next(TOutputToken& AToken);
+  TOutputRange Range() const { return FRange; }
+
+ private:
+  std::string_view FText;
+  std::size_t FPos = 0;
+  TOutputRange FRange;
+};
+std::vector<TOutputToken> TokenizeOutput(std::string_view AText);
+
+// The highlighter's keywords, ASCII case ignored: CRC-32, CRC-64, MD5, RIPEMD-160, SHA-1,
+// SHA-224, SHA-256, SHA-384, SHA-512, SHA-512/224, SHA-512/256 (the last two can never
+// come out of the scanner whole, since "/" ends a word).
+bool IsOutputKeyword(std::string_view AWord);
+inline constexpr std::string_view OutputKeywordList =
+    "CRC-32,CRC-64,MD5,RIPEMD-160,SHA-1,SHA-224,SHA-256,SHA-384,SHA-512,SHA-512/224,SHA-512/256";
+
+// How a token looks: file names in the system's hot-light colour, identifiers, keywords
+// and other signs bold, digests and blanks plain.
+enum class TOutputStyle : std::uint8_t { osPlain, osFileName, osBold };
+using enum TOutputStyle;
+TOutputStyle OutputTokenStyle(TOutputTokenKind AKind);
+
+// The look of the RTF document.
+struct TOutputRtfStyle {
+  std::string FontName = "Consolas";  // "Courier New" where Consolas is not installed
+  int FontHalfPoints = 20;            // 10 point
+  std::uint32_t FileNameColor = 0x0066CC;  // 0xRRGGBB: GetSysColor(COLOR_HOTLIGHT) turned round
+};
+
+// AText styled by its tokens as one RTF document (7-bit ASCII): "\", "{" and "}" escaped,
+// characters beyond ASCII as \uN? (two for those beyond U+FFFF), tabs as \tab, each line
+// end (CR LF, CR or LF) as \par, NUL left out, other control characters as \'hh.
+std::string BuildOutputRtf(std::string_view AText, const TOutputRtfStyle& AStyle);
+// The escaping alone: AText (UTF-8) appended to ARtf as RTF text.
+void AppendRtfText(std::string& ARtf, std::string_view AText);
