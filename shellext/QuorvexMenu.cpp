@@ -413,10 +413,8 @@ HRESULT UnregisterServer() {
 extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE AInstance, DWORD AReason, LPVOID) {
-  if (AReason == DLL_PROCESS_ATTACH) {
-    GModule = AInstance;
-    DisableThreadLibraryCalls(AInstance);
-  }
+  // Thread notifications stay on: the static runtime's thread-local storage needs them.
+  if (AReason == DLL_PROCESS_ATTACH) GModule = AInstance;
   return TRUE;
 }
 

@@ -14,6 +14,8 @@ constexpr REGSAM OtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64
 const std::wstring ClassKey = std::wstring(L"CLSID\\") + MenuClassIdText;
 const std::wstring HandlerKey = std::wstring(L"*\\shellex\\ContextMenuHandlers\\") + MenuClassIdText;
 const std::wstring LibraryKey = std::wstring(L"TypeLib\\") + MenuLibraryIdText;
+// The program's own handler entry (Part 8.1), which self-registration must leave alone.
+const std::wstring ProgramHandlerKey = L"*\\shellex\\ContextMenuHandlers\\Quorvex";
 
 struct TTree {
   bool Exists = false;
@@ -86,7 +88,7 @@ class TMenuRegistrySandbox {
   TMenuRegistrySandbox() {
     for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
       for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
-        for (const std::wstring& key : {ClassKey, HandlerKey, LibraryKey}) {
+        for (const std::wstring& key : {ClassKey, HandlerKey, LibraryKey, ProgramHandlerKey}) {
           const std::wstring path = L"Software\\Classes\\" + key;
           FSaved.push_back({root, view, path, ReadTree(root, path, view)});
           DeleteTree(root, path, view);
@@ -183,6 +185,35 @@ TEST_F(MenuRegistrationTest, RegisterAndUnregisterForAllUsers) {
 
   // Unregistering what is not registered is fine.
   EXPECT_EQ(FUnregisterServer(), S_OK);
+}
+
+TEST_F(MenuRegistrationTest, UnregisteringRemovesOnlyItsOwnKeysInItsOwnView) {
+  // The other build's class in the other view and the program's own handler entry.
+  TTree otherBuild;
+  otherBuild.Exists = true;
+  otherBuild.Values[L""] = {REG_SZ, {'x', 0, 0, 0}};
+  otherBuild.SubKeys[L"InprocServer32"].Exists = true;
+  WriteTree(HKEY_LOCAL_MACHINE, Machine + ClassKey, OtherView, otherBuild);
+  TTree programHandler;
+  programHandler.Exists = true;
+  programHandler.Values[L""] = {REG_SZ, std::vector<BYTE>(reinterpret_cast<const BYTE*>(MenuClassIdText),
+                                                          reinterpret_cast<const BYTE*>(MenuClassIdText + 39))};
+  WriteTree(HKEY_LOCAL_MACHINE, Machine + ProgramHandlerKey, OwnView, programHandler);
+  const TTree otherBefore = ReadTree(HKEY_LOCAL_MACHINE, Machine + ClassKey, OtherView);
+  ASSERT_TRUE(otherBefore.Exists);
+
+  ASSERT_EQ(FRegisterServer(), S_OK);
+  ExpectRegisteredIn(HKEY_LOCAL_MACHINE);
+  ASSERT_EQ(FUnregisterServer(), S_OK);
+  ExpectNotRegisteredIn(HKEY_LOCAL_MACHINE);
+
+  const TTree otherAfter = ReadTree(HKEY_LOCAL_MACHINE, Machine + ClassKey, OtherView);
+  EXPECT_TRUE(otherAfter.Exists);
+  EXPECT_EQ(otherAfter.Values, otherBefore.Values);
+  EXPECT_EQ(otherAfter.SubKeys.size(), 1u);
+  const TTree handlerAfter = ReadTree(HKEY_LOCAL_MACHINE, Machine + ProgramHandlerKey, OwnView);
+  EXPECT_TRUE(handlerAfter.Exists);
+  EXPECT_EQ(handlerAfter.Values, programHandler.Values);
 }
 
 TEST_F(MenuRegistrationTest, DllInstallWithUserRegistersForTheCurrentUser) {
