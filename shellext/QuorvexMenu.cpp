@@ -188,6 +188,10 @@ class CQuorvexFileContextMenuExt final : public IShellExtInit, public IContextMe
     FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium = {};
     if (FAILED(AData->GetData(&format, &medium))) return E_INVALIDARG;
+    if (medium.tymed != TYMED_HGLOBAL) {
+      ReleaseStgMedium(&medium);
+      return E_INVALIDARG;
+    }
     const auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal));
     if (!drop) {
       ReleaseStgMedium(&medium);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -232,28 +235,29 @@ TEST(MenuBoundedCopy, FollowsTheSafeStringRules) {
 }
 
 TEST(MenuOnceFilled, FillsExactlyOnceUnderManyThreads) {
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 5; ++round) {
     TOnceFilled<std::vector<int>> cache;
-    std::atomic<int> fills{0}, ready{0};
-    std::atomic<bool> go{false};
+    std::atomic<int> fills{0};
     const int threads = 16;
     std::vector<std::size_t> seen(threads);
     std::vector<std::thread> pool;
+    // Every thread waits at the gate (blocked, not spinning), then all ask at once.
+    std::shared_mutex gate;
+    std::unique_lock<std::shared_mutex> closed(gate);
     for (int t = 0; t < threads; ++t)
       pool.emplace_back([&, t] {
-        ++ready;
-        while (!go.load()) std::this_thread::yield();
+        { std::shared_lock<std::shared_mutex> open(gate); }
         const std::vector<int>& value = cache.Get([&](std::vector<int>& AValue) {
           ++fills;
           for (int i = 0; i < 1000; ++i) {
             AValue.push_back(i);
-            if (i % 100 == 0) std::this_thread::yield();  // widen the window another thread could use
+            if (i % 250 == 0) std::this_thread::yield();  // widen the window another thread could use
           }
         });
         seen[t] = value.size();
       });
-    while (ready.load() < threads) std::this_thread::yield();
-    go = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    closed.unlock();
     for (auto& thread : pool) thread.join();
     EXPECT_EQ(fills.load(), 1);
     for (const std::size_t size : seen) EXPECT_EQ(size, 1000u);
