@@ -106,6 +106,8 @@ STDMETHODIMP TDropDataObject::GetData(FORMATETC* AFormat, STGMEDIUM* AMedium) {
 }
 
 void MenuTest::SetUp() {
+  // Explorer's threads are single-threaded apartments.
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   const std::wstring root = Backslashes(Wide(FTemp.Root()));
   FProgram = root + L"\\Program Files\\Quorvex";
   FTempFolder = root + L"\\tmp";
@@ -142,6 +144,7 @@ void MenuTest::TearDown() {
   }
   SetEnvironmentVariableW(L"TMP", FHadTmp ? FOldTmp.c_str() : nullptr);
   SetEnvironmentVariableW(L"TEMP", FHadTemp ? FOldTemp.c_str() : nullptr);
+  CoUninitialize();
 }
 
 void MenuTest::RemoveProgram() { ASSERT_TRUE(DeleteFileW((FProgram + L"\\Quorvex.exe").c_str())); }

@@ -2,6 +2,7 @@
 // and DllInstall with the per-user mode, in the registry view of this build. The keys
 // are saved before each test and put back afterwards (the Wine prefix is shared).
 
+#include <cstdio>
 #include <map>
 
 #include "MenuFixture.h"
@@ -250,4 +251,33 @@ TEST_F(MenuRegistrationTest, DllInstallWithOtherTextsRegistersForAllUsers) {
   ASSERT_EQ(FInstall(FALSE, nullptr), S_OK);
   ExpectNotRegisteredIn(HKEY_LOCAL_MACHINE);
   EXPECT_FALSE(LibraryKeyExists());
+}
+
+// As Explorer creates it: through COM and the registry entries just written.
+TEST_F(MenuRegistrationTest, RegisteredClassIsMadeThroughCom) {
+  for (const bool perUser : {false, true}) {
+    SCOPED_TRACE(perUser ? "per user" : "all users");
+    ASSERT_EQ(perUser ? FInstall(TRUE, L"user") : FRegisterServer(), S_OK);
+    if (perUser && !KeyExists(HKEY_CLASSES_ROOT, ClassKey)) {
+      // Wine's classes root does not merge in the per-user classes (Windows does), so
+      // COM cannot find a per-user class there; the keys themselves are checked above.
+      std::printf("note: the classes root does not show per-user classes here; COM creation not tried\n");
+      ASSERT_EQ(FUnregisterServer(), S_OK);
+      continue;
+    }
+    IContextMenu* menu = nullptr;
+    ASSERT_EQ(CoCreateInstance(MenuClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IContextMenu,
+                               reinterpret_cast<void**>(&menu)),
+              S_OK);
+    EXPECT_EQ(MenuItemText(menu), L"&Calculate hash with Quorvex");
+    ASSERT_EQ(InitializeWith(menu, {L"C:\\one.txt"}), S_OK);
+    EXPECT_EQ(InvokeVerbA(menu, "quorvex"), S_OK);
+    EXPECT_FALSE(TakeRecord().empty());
+    menu->Release();
+    for (const std::wstring& file : FileNames(FTempFolder)) DeleteFileW((FTempFolder + L"\\" + file).c_str());
+    ASSERT_EQ(FUnregisterServer(), S_OK);
+    ExpectNotRegisteredIn(HKEY_LOCAL_MACHINE);
+    ExpectNotRegisteredIn(HKEY_CURRENT_USER);
+  }
+  CoFreeUnusedLibraries();
 }

@@ -151,6 +151,7 @@ TEST_F(MenuTranslationTest, ObjectsMadeOnManyThreadsAtOnce) {
   HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   for (int t = 0; t < threads; ++t)
     pool.emplace_back([&, t] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
       WaitForSingleObject(start, INFINITE);
       for (int round = 0; round < 3; ++round) {
         IContextMenu* menu = NewMenu();
@@ -158,6 +159,7 @@ TEST_F(MenuTranslationTest, ObjectsMadeOnManyThreadsAtOnce) {
         texts[t] = HelpTextW(menu);
         menu->Release();
       }
+      CoUninitialize();
     });
   SetEvent(start);
   for (auto& thread : pool) thread.join();
