@@ -15,7 +15,7 @@ packages=(
   libpcre2-dev libpugixml-dev googletest coreutils libssl-dev zlib1g-dev libbenchmark-dev libgcrypt20-dev libdeflate-dev
 )
 $native_only || packages+=(
-  dpkg-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  dpkg-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
   wine wine64 wine32:i386 xvfb xauth
   clang libclang-rt-14-dev rhash cksfv
 )

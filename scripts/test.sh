@@ -22,7 +22,7 @@ cmake --build --preset tsan
 tsan_status=0
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 for run in "tests/engine/queue_tests" "tests/engine/queue_tests portable" "tests/tasks/tasks_tests" \
-  "tests/ui/ui_model_tests" "tests/engine/enumfolder_tests"; do
+  "tests/ui/ui_model_tests" "tests/engine/enumfolder_tests" "tests/shellext/shellext_core_tests"; do
   set -- $run
   QV_DIGEST_PORTABLE=$([ "${2:-}" = portable ] && echo 1 || echo 0) \
     "build/tsan/$1" --gtest_brief=1 || tsan_status=1
@@ -34,7 +34,7 @@ echo "== fuzz"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 fuzz_status=0
-for target in json checksum_lists textreader lng command_line output_pane; do
+for target in json checksum_lists textreader lng command_line output_pane menu_lng; do
   mkdir -p "build/fuzz/corpus/$target"
   build/fuzz/fuzz/fuzz_$target -max_total_time=20 -artifact_prefix=build/fuzz/ \
     "build/fuzz/corpus/$target" "fuzz/corpus/$target" >"build/fuzz/fuzz_$target.log" 2>&1 || {

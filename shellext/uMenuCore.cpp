@@ -1,0 +1,273 @@
+#include "uMenuCore.h"
+
+namespace qvmenu {
+
+namespace {
+
+char16_t FoldAscii(char16_t C) { return (C >= u'a' && C <= u'z') ? char16_t(C - u'a' + u'A') : C; }
+
+bool IsCSpace(char16_t C) { return C == u' ' || (C >= u'\t' && C <= u'\r'); }
+
+int DigitValue(char16_t C) {
+  if (C >= u'0' && C <= u'9') return C - u'0';
+  if (C >= u'a' && C <= u'z') return C - u'a' + 10;
+  if (C >= u'A' && C <= u'Z') return C - u'A' + 10;
+  return 99;
+}
+
+void AppendUtf16(TText& AOut, std::uint32_t ACode) {
+  if (ACode < 0x10000) {
+    AOut.push_back(char16_t(ACode));
+  } else {
+    ACode -= 0x10000;
+    AOut.push_back(char16_t(0xD800 + (ACode >> 10)));
+    AOut.push_back(char16_t(0xDC00 + (ACode & 0x3FF)));
+  }
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool DecodeUtf8(const std::uint8_t* AData, std::size_t ASize, TText& AOut) {
+  AOut.clear();
+  AOut.reserve(ASize);
+  std::size_t i = 0;
+  while (i < ASize) {
+    const std::uint8_t b = AData[i];
+    if (b < 0x80) {
+      AOut.push_back(char16_t(b));
+      ++i;
+      continue;
+    }
+    std::size_t extra;
+    std::uint32_t code, minimum;
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1, code = b & 0x1F, minimum = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2, code = b & 0x0F, minimum = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3, code = b & 0x07, minimum = 0x10000;
+    } else {
+      return false;
+    }
+    if (ASize - i - 1 < extra) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const std::uint8_t c = AData[i + k];
+      if ((c & 0xC0) != 0x80) return false;
+      code = (code << 6) | (c & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    AppendUtf16(AOut, code);
+    i += extra + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SameTextIgnoreCase(const TText& A, const TText& B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (FoldAscii(A[i]) != FoldAscii(B[i])) return false;
+  return true;
+}
+
+TText AsciiText(const char* AText) {
+  TText result;
+  for (; *AText; ++AText) result.push_back(char16_t(static_cast<unsigned char>(*AText)));
+  return result;
+}
+
+bool DecodeUtf8Lines(const std::uint8_t* AData, std::size_t ASize, std::vector<TText>& ALines) {
+  ALines.clear();
+  for (std::size_t i = 0; i < ASize; ++i)
+    if (AData[i] == 0) {
+      ASize = i;
+      break;
+    }
+  if (ASize >= 3 && AData[0] == 0xEF && AData[1] == 0xBB && AData[2] == 0xBF) AData += 3, ASize -= 3;
+  TText text;
+  if (!DecodeUtf8(AData, ASize, text)) return false;
+  // Lines as a string list reads them: a final line feed does not start another line.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(u'\n', start);
+    if (end == TText::npos) end = text.size();
+    TText line = text.substr(start, end - start);
+    const std::size_t cut = line.find_first_of(u"\r\n");
+    if (cut != TText::npos) line.resize(cut);
+    ALines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return true;
+}
+
+bool ReadAutoBaseInt(const TText& AText, std::int32_t& AValue) {
+  std::size_t i = 0;
+  while (i < AText.size() && IsCSpace(AText[i])) ++i;
+  bool negative = false;
+  if (i < AText.size() && (AText[i] == u'+' || AText[i] == u'-')) negative = AText[i++] == u'-';
+  int base = 10;
+  if (i < AText.size() && AText[i] == u'0') {
+    if (i + 2 < AText.size() && (AText[i + 1] == u'x' || AText[i + 1] == u'X') && DigitValue(AText[i + 2]) < 16) {
+      base = 16;
+      i += 2;
+    } else {
+      base = 8;
+    }
+  }
+  const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
+  std::uint64_t value = 0;
+  bool overflow = false;
+  for (; i < AText.size(); ++i) {
+    const int digit = DigitValue(AText[i]);
+    if (digit >= base) break;
+    if (!overflow) {
+      value = value * base + digit;
+      if (value > limit) overflow = true;
+    }
+  }
+  if (overflow) return false;
+  AValue = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(value)) : static_cast<std::int32_t>(value);
+  return true;
+}
+
+bool ReadWholeNumber(const TText& AText, std::uint32_t& AValue) {
+  std::size_t i = 0;
+  int base = 10;
+  if (AText.size() > 2 && AText[0] == u'0' && (AText[1] == u'x' || AText[1] == u'X')) base = 16, i = 2;
+  if (i >= AText.size()) return false;
+  std::uint64_t value = 0;
+  for (; i < AText.size(); ++i) {
+    const int digit = DigitValue(AText[i]);
+    if (digit >= base) return false;
+    value = value * base + digit;
+    if (value > 0xFFFFFFFFull) return false;
+  }
+  AValue = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+TText ConvertPlaceholders(const TText& AValue) {
+  TText result;
+  result.reserve(AValue.size() + 8);
+  std::size_t i = 0;
+  while (i < AValue.size()) {
+    const char16_t c = AValue[i++];
+    result.push_back(c);
+    if (c != u'%') continue;
+    const std::size_t start = i;
+    while (i < AValue.size() && AValue[i] >= u'0' && AValue[i] <= u'9') ++i;
+    const TText digits = AValue.substr(start, i - start);
+    if (digits.empty()) {
+      result.push_back(u's');
+      continue;
+    }
+    std::uint64_t n = 0;
+    bool overflow = false;
+    for (const char16_t d : digits) {
+      n = n * 10 + (d - u'0');
+      if (n > 2147483647ull) {
+        overflow = true;
+        break;
+      }
+    }
+    if (overflow) {
+      result.push_back(u's');
+      result += digits;
+    } else {
+      result += AsciiText(std::to_string(n + 1).c_str());
+      result += u"$s";
+    }
+  }
+  return result;
+}
+
+TStringTable ParseStringTable(const std::vector<TText>& ALines) {
+  TStringTable table;
+  for (const TText& line : ALines) {
+    if (line.empty() || line[0] == u';') continue;
+    const std::size_t eq = line.find(u'=');
+    if (eq == TText::npos || eq == 0 || eq + 1 >= line.size()) continue;
+    std::int32_t id = 0;
+    if (!ReadAutoBaseInt(line.substr(0, eq), id) || id == 0) continue;
+    table.emplace_back(id, ConvertPlaceholders(line.substr(eq + 1)));
+  }
+  std::stable_sort(table.begin(), table.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  return table;
+}
+
+const TText* FindString(const TStringTable& ATable, std::int32_t AId) {
+  const auto it = std::lower_bound(ATable.begin(), ATable.end(), AId,
+                                   [](const auto& AItem, std::int32_t AKey) { return AItem.first < AKey; });
+  return it != ATable.end() && it->first == AId ? &it->second : nullptr;
+}
+
+std::vector<TText> AdditionalLocaleItems(const std::vector<TText>& ALines) {
+  static const TText key = u"AdditionalLocaleIDs";
+  std::vector<TText> items;
+  for (const TText& line : ALines) {
+    const std::size_t first = line.find_first_not_of(u" \t");
+    if (first != TText::npos && line[first] == u';') continue;
+    const std::size_t eq = line.find(u'=');
+    if (!SameTextIgnoreCase(line.substr(0, eq), key)) continue;
+    const TText value = eq == TText::npos ? TText() : line.substr(eq + 1);
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      std::size_t comma = value.find(u',', start);
+      if (comma == TText::npos) comma = value.size();
+      if (comma > start) items.push_back(value.substr(start, comma - start));
+      start = comma + 1;
+    }
+    break;
+  }
+  return items;
+}
+
+void TLanguageFolder::AddAdditional(const TText& AName, std::uint32_t AId) {
+  auto less = [](const TText& A, const TText& B) {
+    return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
+                                        [](char16_t X, char16_t Y) { return FoldAscii(X) < FoldAscii(Y); });
+  };
+  const auto it = std::lower_bound(Additional.begin(), Additional.end(), AName,
+                                   [&](const TLocalePair& APair, const TText& AKey) { return less(APair.Name, AKey); });
+  if (it != Additional.end() && SameTextIgnoreCase(it->Name, AName)) return;
+  Additional.insert(it, TLocalePair{AName, AId});
+}
+
+int ChooseLanguageFolder(const std::vector<TLanguageFolder>& AFolders, const std::vector<TText>& AWanted) {
+  for (const TText& wanted : AWanted) {
+    if (wanted.empty()) continue;
+    for (std::size_t i = 0; i < AFolders.size(); ++i)
+      if (AFolders[i].HasInfo && SameTextIgnoreCase(AFolders[i].LocaleName, wanted)) return static_cast<int>(i);
+    for (std::size_t i = 0; i < AFolders.size(); ++i) {
+      if (!AFolders[i].HasInfo) continue;
+      for (const TLocalePair& pair : AFolders[i].Additional)
+        if (SameTextIgnoreCase(pair.Name, wanted)) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+TText DirectoryPart(const TText& APath) {
+  const std::size_t p = APath.find_last_of(u"\\/:");
+  return p == TText::npos ? TText() : APath.substr(0, p);
+}
+
+TText FileNamePart(const TText& APath) {
+  const std::size_t p = APath.find_last_of(u'\\');
+  return p == TText::npos ? APath : APath.substr(p + 1);
+}
+
+std::vector<std::uint8_t> BatchFileBytes(const std::vector<TText>& APaths) {
+  std::vector<std::uint8_t> bytes{0xFF, 0xFE};
+  auto put = [&](char16_t C) {
+    bytes.push_back(static_cast<std::uint8_t>(C & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(C >> 8));
+  };
+  for (const TText& path : APaths) {
+    for (const char16_t c : path) put(c);
+    put(u'\n');
+  }
+  return bytes;
+}
+
+}  // namespace qvmenu
