@@ -30,6 +30,7 @@
 #include "uText.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
+#include "uTaskbarButton.h"
 #include "wndCustomBusyForm.h"
 
 using namespace MainFormIds;
@@ -97,9 +98,9 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void PostCalculateNext() override { PostMessageW(FWindow, WM_QV_CALCULATENEXT, 0, 0); }
   void SelectAllVisible() override { ListView_SetItemState(FList, -1, LVIS_SELECTED, LVIS_SELECTED); }
 
-  // ITaskbarProgress: the taskbar button's progress is not shown yet; only the timer runs.
-  void SetState(TTaskbarState) override {}
-  void SetValue(int, int) override {}
+  // ITaskbarProgress
+  void SetState(TTaskbarState AState) override { FTaskbarButton.SetState(AState); }
+  void SetValue(int ADone, int ATotal) override { FTaskbarButton.SetValue(ADone, ATotal); }
   void StartTimer() override { SetTimer(FWindow, TaskbarTimerId, 2000, nullptr); }
   void StopTimer() override { KillTimer(FWindow, TaskbarTimerId); }
 
@@ -170,6 +171,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::unique_ptr<TThreadedEnumFolder> FFolderListing;
   std::unique_ptr<TCustomBusyForm> FBusy;
+  TTaskbarButton FTaskbarButton;
   // A finished listing on its way into the queue.
   struct TListedFiles {
     std::vector<std::string> Files;
@@ -954,7 +956,12 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       if (FDropFont) DeleteObject(FDropFont);
       PostQuitMessage(0);
       return 0;
-    default: return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
+    default:
+      if (AMsg == FTaskbarButton.CreatedMessage()) {
+        FTaskbarButton.ButtonCreated(FWindow);
+        return 0;
+      }
+      return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
   }
 }
 
