@@ -1,7 +1,7 @@
 // A keystroke in the main window's search box on a large queue: the filter compiled from
-// the text and the whole queue filtered again (Part 5.5), literally and by regular
+// the text and the whole queue filtered again, literally and by regular
 // expression, with and without the digest search; and Select all filling the output pane
-// (the text and its RTF document, Part 5.4). Every record has an MD5 and a SHA-256 digest;
+// (the text and its RTF document). Every record has an MD5 and a SHA-256 digest;
 // one in a hundred mismatches its comparison digest.
 //   queue_filter_bench [--records N] [--repeat N] [--no-jit]
 // --no-jit measures PCRE2's interpreter, which is what the Windows builds use (their

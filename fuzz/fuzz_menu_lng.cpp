@@ -1,4 +1,4 @@
-// libFuzzer target for the context-menu extension's own reader (Part 10.1): one input is
+// libFuzzer target for the context-menu extension's own reader: one input is
 // read as a "language.info" and as a string file at once, through the UTF-8 reader, the
 // key parser, placeholder conversion and the folder choice. Nothing may crash, hang or
 // read out of bounds, and what comes out must keep the reader's promises.

@@ -1,4 +1,4 @@
-// QuorvexMenu64.dll / QuorvexMenu.dll: the Explorer context-menu extension (Part 10.1).
+// QuorvexMenu64.dll / QuorvexMenu.dll: the Explorer context-menu extension.
 // An in-process COM server with one class, CQuorvexFileContextMenuExt (IUnknown,
 // IShellExtInit, IContextMenu), its class factory, the five exports and self-
 // registration. No exception leaves a COM method or export; the DLL needs nothing but

@@ -1,5 +1,5 @@
 #pragma once
-// The portable pieces of the context-menu extension (Part 10.1): the UTF-8 reader's
+// The portable pieces of the context-menu extension: the UTF-8 reader's
 // decoding, the string-file and "language.info" rules, the choice of a language folder,
 // placeholder conversion, the batch file's bytes, the bounded copy of the command
 // strings and the once-only fill of the installed-locale cache. Nothing here includes
@@ -47,7 +47,7 @@ bool ReadAutoBaseInt(const TText& AText, std::int32_t& AValue);
 // sign, no blanks, fitting 32 bits.
 bool ReadWholeNumber(const TText& AText, std::uint32_t& AValue);
 
-// %, %0, %% ... become %s, %1$s, %s%s (Part 10.1 ConvertPlaceholders).
+// %, %0, %% ... become %s, %1$s, %s%s (ConvertPlaceholders).
 TText ConvertPlaceholders(const TText& AValue);
 
 // A string file's lines to (ID, converted text) pairs sorted by ID (stable, so the first
@@ -84,7 +84,7 @@ int ChooseLanguageFolder(const std::vector<TLanguageFolder>& AFolders, const std
 TText DirectoryPart(const TText& APath);
 TText FileNamePart(const TText& APath);
 
-// The batch file of Part 5.1: FF FE, then every path in UTF-16 little-endian followed by
+// The batch file the program reads: FF FE, then every path in UTF-16 little-endian followed by
 // a line feed.
 std::vector<std::uint8_t> BatchFileBytes(const std::vector<TText>& APaths);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The extension's translation lookup on Windows (Part 10.1 LoadTranslation): the
+// The extension's translation lookup on Windows (LoadTranslation): the
 // language folders beside the module, locale names and identifiers, the process-wide
 // installed-locale cache and the UTF-8 reader's file side. Only system calls.
 

@@ -13,7 +13,7 @@ bool StrictlyAscending(const T& ATable) {
 }
 
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 209u);  // the spec's 208 and "%s (%s bytes)" [670] of the details dialog
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 209u);  // with "%s (%s bytes)" [670] of the details dialog
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));

@@ -1,4 +1,4 @@
-// The extension's COM object driven as Explorer drives it (Part 10.1): the class
+// The extension's COM object driven as Explorer drives it: the class
 // factory, Initialize, QueryContextMenu, InvokeCommand with the launch of the recording
 // "Quorvex.exe", GetCommandString and DllCanUnloadNow.
 

@@ -1,4 +1,4 @@
-// The context-menu extension's portable pieces (Part 10.1): the UTF-8 reader, key
+// The context-menu extension's portable pieces: the UTF-8 reader, key
 // parsing, placeholder conversion, "language.info", the folder choice, the batch file's
 // bytes, the bounded copy and the once-only cache fill.
 

@@ -1,4 +1,4 @@
-// Self-registration of the extension (Part 10.1): DllRegisterServer, DllUnregisterServer
+// Self-registration of the extension: DllRegisterServer, DllUnregisterServer
 // and DllInstall with the per-user mode, in the registry view of this build. The keys
 // are saved before each test and put back afterwards (the Wine prefix is shared).
 
@@ -15,7 +15,7 @@ constexpr REGSAM OtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64
 const std::wstring ClassKey = std::wstring(L"CLSID\\") + MenuClassIdText;
 const std::wstring HandlerKey = std::wstring(L"*\\shellex\\ContextMenuHandlers\\") + MenuClassIdText;
 const std::wstring LibraryKey = std::wstring(L"TypeLib\\") + MenuLibraryIdText;
-// The program's own handler entry (Part 8.1), which self-registration must leave alone.
+// The program's own handler entry, which self-registration must leave alone.
 const std::wstring ProgramHandlerKey = L"*\\shellex\\ContextMenuHandlers\\Quorvex";
 
 struct TTree {

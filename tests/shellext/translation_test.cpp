@@ -1,5 +1,5 @@
-// The extension's two texts from the language folders beside it (Part 10.1
-// LoadTranslation). Wine's interface language is whatever the machine has, so the
+// The extension's two texts from the language folders beside it (LoadTranslation).
+// Wine's interface language is whatever the machine has, so the
 // folders are named after it, or list it among their additional locales.
 
 #include <thread>

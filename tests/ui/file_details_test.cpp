@@ -1,4 +1,4 @@
-// The details dialog's texts and stepping, and the algorithm list (Part 5.6).
+// The details dialog's texts and stepping, and the algorithm list.
 
 #include <gtest/gtest.h>
 

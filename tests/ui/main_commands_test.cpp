@@ -1,4 +1,4 @@
-// The main window's command table (Part 5.2) as a function of its state.
+// The main window's command table as a function of its state.
 
 #include <gtest/gtest.h>
 

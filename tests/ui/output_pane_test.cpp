@@ -1,4 +1,4 @@
-// The output pane (Part 5.4): the presentation text, the highlighter's tokens, and the RTF
+// The output pane: the presentation text, the highlighter's tokens, and the RTF
 // document the window streams into its RichEdit.
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Filters and search (Part 5.5): the one predicate for the full re-filter and for a single
+// Filters and search: the one predicate for the full re-filter and for a single
 // record, literal and regular-expression search of names and digests, and the captions.
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The details dialog (Part 5.6) without a window: its texts for one record (path, size,
+// The details dialog without a window: its texts for one record (path, size,
 // block offset, block size, and one row per algorithm with its digest, comparison digest
 // and comparison state), the row colours and the equal/not-equal sign's strokes, and the
 // stepping to the previous and next record in queue order.

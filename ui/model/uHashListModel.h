@@ -1,5 +1,5 @@
 #pragma once
-// The drop-down algorithm list (Part 5.6) without a window: a title row, five group rows
+// The drop-down algorithm list without a window: a title row, five group rows
 // (Checksum, Message-Digest, SHA-1, SHA-2, Other algorithms) and the ten algorithm rows
 // with check boxes below them, the ticked set, and the change callback. Every user action
 // (a tick, a double click on an algorithm or a group, Select all, Select none, a digit

@@ -1,5 +1,5 @@
 #pragma once
-// Which of the main window's commands are enabled, shown and checked (Part 5.2), as a pure
+// Which of the main window's commands are enabled, shown and checked, as a pure
 // function of the window's state: the seven menus, the tool bar, the queue's context
 // menu, the output pane's menu and the search options menu. The window fills the state
 // after each change (selection, focus, run state, queue contents, filter, output
@@ -7,7 +7,7 @@
 // a command handler asks the same table before it acts, so that a shortcut or a
 // message that arrives while its item is disabled does nothing.
 //
-// Beyond the specification: while a stop, a queue replacement or a folder listing is
+// While a stop, a queue replacement or a folder listing is
 // under way (Busy), every command that adds, removes, clears, saves or calculates is
 // disabled, so that no handler re-enters one that is still running.
 

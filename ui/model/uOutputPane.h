@@ -1,5 +1,5 @@
 #pragma once
-// The output pane below the queue (Part 5.4), without a window: the presentation text of
+// The output pane below the queue, without a window: the presentation text of
 // the selected visible records, the highlighter's tokens over that text (file-name
 // headers, algorithm names and signs, digests), and the whole styled text as one RTF
 // document, so that the window streams it into its RichEdit in one go (EM_STREAMIN with
@@ -35,7 +35,7 @@ struct TOutputToken {
   friend bool operator==(const TOutputToken&, const TOutputToken&) = default;
 };
 
-// The tokenizer of Part 5.4 over a whole text, the range carried across line ends:
+// The tokenizer over a whole text, the range carried across line ends:
 // - inside a header (after "<"): one file-name token up to and including the next ">"
 //   (the range ends there) or up to the line end (the range goes on to the next line);
 // - NUL: null; LF, CR, CR LF: one space token; other characters up to the blank: one

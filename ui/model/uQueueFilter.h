@@ -1,5 +1,5 @@
 #pragma once
-// Filters and search of the queue (Part 5.5), without a window: the one predicate that
+// Filters and search of the queue, without a window: the one predicate that
 // decides whether a record is shown, used alike for the full re-filter after a change of
 // the filter, the search text or an option, and for the single record that completed or
 // was cleared; and the captions of the three filter buttons.

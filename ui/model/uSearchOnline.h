@@ -1,5 +1,5 @@
 #pragma once
-// Search online and Show in Windows Explorer (Part 5.2) without splicing outside text into
+// Search online and Show in Windows Explorer without splicing outside text into
 // a command line. A file name from a loaded list, or a digest text, may hold quotes,
 // switches and line breaks; here it is cleaned (quotes and control characters removed,
 // trimmed on the right) and then either passed as exactly one argument, quoted by the

@@ -16,7 +16,7 @@ inline constexpr std::int32_t StrCanceled = 521;
 inline constexpr std::int32_t StrNoItemsFound = 586;
 inline constexpr std::int32_t StrErrorFileNotFound = 608;
 
-// Filters and search (Part 5.5).
+// Filters and search.
 inline constexpr std::int32_t StrShowAll = 182;
 inline constexpr std::int32_t StrShowInvalids = 183;
 inline constexpr std::int32_t StrShowErrors = 184;
@@ -28,7 +28,7 @@ inline constexpr std::int32_t StrFilterAllCount = 605;      // "All (%s)"
 inline constexpr std::int32_t StrFilterInvalidsCount = 606;  // "Invalids (%s)"
 inline constexpr std::int32_t StrFilterErrorsCount = 607;    // "Errors (%s)"
 
-// Details and the algorithm list (Part 5.6).
+// Details and the algorithm list.
 inline constexpr std::int32_t StrClose = 319;
 inline constexpr std::int32_t StrSelectAllItems = 321;  // "Select all"
 inline constexpr std::int32_t StrSelectNone = 322;
@@ -47,6 +47,6 @@ inline constexpr std::int32_t StrUnknown = 575;
 inline constexpr std::int32_t StrOtherAlgorithms = 650;
 inline constexpr std::int32_t StrSizeWithBytes = 670;  // "%s (%s bytes)"
 
-// Main window commands (Part 5.2).
+// Main window commands.
 inline constexpr std::int32_t StrCalculateMenu = 103;  // "&Calculate"
 inline constexpr std::int32_t StrStopCaption = 520;    // "Stop"
