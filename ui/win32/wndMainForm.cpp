@@ -24,6 +24,7 @@
 #include "uSaveListChoices.h"
 #include "uCommonUtils.h"
 #include "uInstanceHandOver.h"
+#include "uMainMenu.h"
 #include "uMru.h"
 #include "uPortableMode.h"
 #include "uSettingsStore.h"
@@ -77,8 +78,17 @@ bool IsExistingFolder(const std::string& APath) {
   return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec);
 }
 
+class TMainForm;
+// The one main window of the process, for the message loop's shortcuts.
+TMainForm* GMainForm = nullptr;
+
 class TMainForm final : public ICalculationView, public ITaskbarProgress {
  public:
+  bool TranslateShortcut(MSG& AMsg) {
+    if (!FMenu.Accelerators || !IsWindowEnabled(FWindow)) return false;
+    if (AMsg.hwnd != FWindow && !IsChild(FWindow, AMsg.hwnd)) return false;
+    return TranslateAcceleratorW(FWindow, FMenu.Accelerators, &AMsg) != 0;
+  }
   bool Create(int AShowCommand, const std::string& ACmdLine);
 
   // ICalculationView
@@ -110,6 +120,15 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnCreate();
   HWND Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0);
   void BuildMenu();
+  static TCommandSet AvailableCommands();
+  TMainWindowState CurrentState() const;
+  void ShowQueueContextMenu(POINT AScreen);
+  // Right click (or the menu key) on the queue: only over a row, which the click selects.
+  void OnQueueContextMenu(LPARAM APoint);
+  void ClearSelected(TNxFileHashInfoResets AResets);
+  void ShowInExplorer();
+  // A command of the command table, carried out only when the table enables it now.
+  void RunCommand(TMainCommand ACommand);
   void BuildRecentMenu();
   // A Reopen entry was chosen: open it, or ask what to do with an entry that failed.
   void OpenRecentList(const std::string& AFile, int& AAction);
@@ -181,6 +200,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   };
   std::optional<TListedFiles> FListed;
   TMRUList FRecentLists;
+  TMainMenu FMenu;
   HMENU FRecentMenu = nullptr;
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   bool FReplaceAfterListing = false, FStartAfterListing = false;
@@ -287,25 +307,97 @@ void TMainForm::OnCreate() {
   QueueChanged();
 }
 
+TCommandSet TMainForm::AvailableCommands() {
+  TCommandSet commands;
+  for (TMainCommand command :
+       {cmdAddFiles, cmdAddFolder, cmdRemove, cmdRemoveAll, cmdOpenList, cmdSaveList, cmdReopen, cmdEmptyRecent,
+        cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
+        cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove})
+    commands.Add(command);
+  return commands;
+}
+
 void TMainForm::BuildMenu() {
-  const HMENU bar = CreateMenu();
-  const HMENU file = CreatePopupMenu();
-  AppendMenuW(file, MF_STRING, IdAddFiles, UiText(StrAddFiles).c_str());
-  AppendMenuW(file, MF_STRING, IdSelectFolder, UiText(StrSelectFolder).c_str());
-  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(file, MF_STRING, CmdOpenList, (UiText(StrOpenList) + L"\tCtrl+O").c_str());
-  AppendMenuW(file, MF_STRING, CmdSaveList, (UiText(StrSaveList) + L"\tCtrl+Shift+S").c_str());
-  FRecentMenu = CreatePopupMenu();
-  AppendMenuW(file, MF_POPUP, reinterpret_cast<UINT_PTR>(FRecentMenu), UiText(StrReopen).c_str());
-  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(file, MF_STRING, CmdExit, UiText(StrExit).c_str());
-  const HMENU edit = CreatePopupMenu();
-  AppendMenuW(edit, MF_STRING, CmdSelectAll, (UiText(StrSelectAll) + L"\tCtrl+A").c_str());
-  AppendMenuW(edit, MF_STRING, IdRemove, UiText(StrRemove).c_str());
-  AppendMenuW(edit, MF_STRING, CmdRemoveAll, UiText(StrRemoveAll).c_str());
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), UiText(StrFileMenu).c_str());
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), UiText(StrEditMenu).c_str());
-  SetMenu(FWindow, bar);
+  if (FMenu.Accelerators) DestroyAcceleratorTable(FMenu.Accelerators);
+  FMenu = BuildMainMenu(AvailableCommands());
+  const HMENU old = GetMenu(FWindow);
+  SetMenu(FWindow, FMenu.Bar);
+  if (old) DestroyMenu(old);
+  FRecentMenu = FMenu.Recent;
+}
+
+TMainWindowState TMainForm::CurrentState() const {
+  TMainWindowState state;
+  state.QueueCount = static_cast<int>(FRows.size());
+  const std::vector<TNxFileHashInfo*> selected = SelectedItems();
+  SetSelectedRecords(state, selected);
+  const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+  SetFocusedRecord(state, focused >= 0 && focused < static_cast<int>(FRows.size())
+                              ? FRows[static_cast<std::size_t>(focused)]
+                              : nullptr);
+  const TRunButtons& buttons = FRun->Buttons();
+  state.Running = buttons.Running;
+  state.CalculateEnabled = buttons.CalculateEnabled;
+  state.AlgorithmsEnabled = buttons.AlgorithmsEnabled;
+  state.RecentCount = FRecentLists.Count();
+  state.TrackWork = Settings()->TrackQueueProgress();
+  state.Busy = (FFolderListing && FFolderListing->Running()) || FListed.has_value();
+  return state;
+}
+
+void TMainForm::ShowQueueContextMenu(POINT AScreen) {
+  const TMainCommandStates states = MainCommandStates(CurrentState());
+  const HMENU menu = BuildQueueContextMenu(AvailableCommands());
+  // Items that do not apply are not shown at all here.
+  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+    const std::optional<TMainCommand> command = MenuCommandOf(static_cast<int>(GetMenuItemID(menu, i)));
+    if (command && !states[*command].Visible) DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+  }
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, AScreen.x, AScreen.y, 0, FWindow, nullptr);
+  DestroyMenu(menu);
+}
+
+void TMainForm::OnQueueContextMenu(LPARAM APoint) {
+  POINT screen{GET_X_LPARAM(APoint), GET_Y_LPARAM(APoint)};
+  int row = -1;
+  if (screen.x == -1 && screen.y == -1) {  // the keyboard: at the focused row
+    row = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+    RECT r{};
+    if (row < 0 || !ListView_GetItemRect(FList, row, &r, LVIR_BOUNDS)) return;
+    screen = {r.left + 8, r.bottom};
+    ClientToScreen(FList, &screen);
+  } else {
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(FList, &hit.pt);
+    row = ListView_HitTest(FList, &hit);
+    if (row < 0) return;
+    if (ListView_GetItemState(FList, row, LVIS_SELECTED) == 0) {
+      ListView_SetItemState(FList, -1, 0, LVIS_SELECTED);
+      ListView_SetItemState(FList, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+  }
+  ShowQueueContextMenu(screen);
+}
+
+void TMainForm::ClearSelected(TNxFileHashInfoResets AResets) {
+  const std::vector<TNxFileHashInfo*> items = SelectedItems();
+  for (TNxFileHashInfo* item : items) item->Reset(AResets);
+  if (AResets.Contains(fhirDigests)) FRun->ItemsCleared(items);
+  FRun->QueueChanged();
+  InvalidateRect(FList, nullptr, FALSE);
+}
+
+void TMainForm::ShowInExplorer() {
+  const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+  if (focused < 0 || focused >= static_cast<int>(FRows.size())) return;
+  // The shell selects the file itself: no name is ever put into a command line.
+  const std::wstring path = Utf8ToWide(FRows[static_cast<std::size_t>(focused)]->FileName());
+  const TNxWow64RedirectionGuard redirection;
+  if (PIDLIST_ABSOLUTE item = ILCreateFromPathW(path.c_str())) {
+    SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
+    ILFree(item);
+  }
 }
 
 void TMainForm::BuildRecentMenu() {
@@ -657,31 +749,48 @@ void TMainForm::OnCommand(int AId) {
     return;
   }
   switch (AId) {
-    case IdAddFiles:
-    case IdSelectFiles: AddFilesDialog(); break;
-    case IdSelectFolder: AddFolderDialog(); break;
-    case IdVerify:
-    case CmdOpenList: OpenListDialog(); break;
-    case CmdSaveList: SaveListDialog(); break;
-    case IdRemove:
+    case IdSelectFiles: AddFilesDialog(); return;
+    case IdVerify: OpenListDialog(); return;
+    case IdHashes: ShowHashesMenu(); return;
+    case IdPause: FRun->PauseClick(); return;
+    case IdSkip: FRun->SkipClick(); return;
+    default: break;
+  }
+  if (const std::optional<TMainCommand> command = MenuCommandOf(AId)) RunCommand(*command);
+}
+
+void TMainForm::RunCommand(TMainCommand ACommand) {
+  // A shortcut or a message may arrive while the item is disabled: the table decides.
+  if (!MainCommandStates(CurrentState()).Enabled(ACommand)) return;
+  switch (ACommand) {
+    case cmdAddFiles: AddFilesDialog(); break;
+    case cmdAddFolder: AddFolderDialog(); break;
+    case cmdOpenList: OpenListDialog(); break;
+    case cmdSaveList: SaveListDialog(); break;
+    case cmdRemove:
+    case cmdContextRemove:
       FRun->RemoveItems(SelectedItems());
       ListView_SetItemState(FList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
       QueueChanged();
       break;
-    case CmdRemoveAll:
+    case cmdRemoveAll:
       FRun->RemoveAll();
       QueueChanged();
       break;
-    case CmdSelectAll: SelectAllVisible(); break;
-    case CmdEmptyRecent:
+    case cmdSelectAll: SelectAllVisible(); break;
+    case cmdEmptyRecent:
       if (MessageBoxW(FWindow, UiText(StrAskEmptyRecent).c_str(), L"Quorvex", MB_YESNO | MB_ICONQUESTION) == IDYES)
         FRecentLists.ResetFiles();
       break;
-    case IdHashes: ShowHashesMenu(); break;
-    case IdCalculate: FRun->CalculateClick(); break;
-    case IdPause: FRun->PauseClick(); break;
-    case IdSkip: FRun->SkipClick(); break;
-    case CmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
+    case cmdSelectHashes: ShowHashesMenu(); break;
+    case cmdCalculate: FRun->CalculateClick(); break;
+    case cmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
+    case cmdClearEverything: ClearSelected({fhirDigests, fhirComparisonDigests}); break;
+    case cmdClearDigest: ClearSelected({fhirDigests}); break;
+    case cmdClearComparison: ClearSelected({fhirComparisonDigests}); break;
+    case cmdRefresh: QueueChanged(); break;
+    case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
+    case cmdContextShowInExplorer: ShowInExplorer(); break;
     default: break;
   }
 }
@@ -914,9 +1023,18 @@ LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
 
 LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
-    case WM_CREATE: OnCreate(); return 0;
+    case WM_CREATE:
+      GMainForm = this;
+      OnCreate();
+      return 0;
     case WM_SIZE: Layout(); return 0;
     case WM_COMMAND: OnCommand(LOWORD(AWParam)); return 0;
+    case WM_INITMENUPOPUP:
+      ApplyCommandStates(reinterpret_cast<HMENU>(AWParam), MainCommandStates(CurrentState()));
+      return 0;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(AWParam) == FList) OnQueueContextMenu(ALParam);
+      return 0;
     case WM_NOTIFY: return OnNotify(reinterpret_cast<NMHDR*>(ALParam));
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(AWParam)); return 0;
     case WM_QV_CALCULATENEXT: FRun->CalculateNextPosted(); return 0;
@@ -952,6 +1070,9 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       FRun.reset();
       FCalculator.reset();
       FDispatcher.reset();
+      if (GMainForm == this) GMainForm = nullptr;
+      if (FMenu.Accelerators) DestroyAcceleratorTable(FMenu.Accelerators);
+      FMenu.Accelerators = nullptr;
       if (FFont) DeleteObject(FFont);
       if (FDropFont) DeleteObject(FDropFont);
       PostQuitMessage(0);
@@ -989,3 +1110,5 @@ bool ShowMainForm(int AShowCommand, const std::string& ACmdLine) {
   form.release();  // the window frees it with itself
   return true;
 }
+
+bool TranslateMainFormShortcut(MSG& AMsg) { return GMainForm && GMainForm->TranslateShortcut(AMsg); }

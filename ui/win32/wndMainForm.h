@@ -14,3 +14,7 @@
 // lives until it is closed.
 // ACmdLine: the program's command line (its first token is the program and is skipped).
 bool ShowMainForm(int AShowCommand, const std::string& ACmdLine);
+
+// The message loop's turn for the main window's shortcuts: true when AMsg was one and has
+// been carried out (it is then neither translated nor dispatched).
+bool TranslateMainFormShortcut(MSG& AMsg);

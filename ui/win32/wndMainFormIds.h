@@ -23,5 +23,6 @@ enum : int {
   CmdEmptyRecent,
   CmdHashFirst = 300,    // one per algorithm
   CmdRecentFirst = 400,  // one per recent list
+  CmdCommandFirst = 1000,  // one per command of the command table
 };
 }  // namespace MainFormIds

@@ -109,8 +109,11 @@ TEST_F(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(checksums).wstring())), 0);
   const HMENU fileMenu = GetSubMenu(GetMenu(form), 0);
   HMENU reopen = nullptr;
+  // The Reopen submenu is the one that ends with "Empty list".
   for (int i = 0; i < GetMenuItemCount(fileMenu) && !reopen; ++i)
-    if (GetMenuItemID(fileMenu, i) == static_cast<UINT>(-1) && GetSubMenu(fileMenu, i)) reopen = GetSubMenu(fileMenu, i);
+    if (const HMENU sub = GetSubMenu(fileMenu, i);
+        sub && GetMenuItemID(sub, GetMenuItemCount(sub) - 1) == static_cast<UINT>(CmdEmptyRecent))
+      reopen = sub;
   ASSERT_NE(reopen, nullptr);
   EXPECT_EQ(GetMenuItemID(reopen, 0), static_cast<UINT>(CmdRecentFirst));
   EXPECT_EQ(GetMenuItemCount(reopen), 3) << "the list, a separator, Empty list";
@@ -123,6 +126,40 @@ TEST_F(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(form, IdSelectFiles))) << "the empty page again";
   EXPECT_FALSE(IsWindowEnabled(calculate));
 
+  Close(form);
+}
+
+// The state of a menu item once its menu opens, as the window sets it.
+UINT OpenedState(HWND AForm, HMENU AMenu, UINT AId) {
+  SendMessageW(AForm, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(AMenu), 0);
+  return GetMenuState(AMenu, AId, MF_BYCOMMAND);
+}
+
+TEST_F(MainForm, MenusFollowTheQueueAndCommandsActOnTheSelection) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(10));
+  const std::string b = files.Write("b.txt", PatternBytes(20));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND list = GetDlgItem(form, IdList);
+  const HMENU fileMenu = GetSubMenu(GetMenu(form), 0), editMenu = GetSubMenu(GetMenu(form), 1);
+  EXPECT_TRUE(OpenedState(form, fileMenu, CmdSaveList) & MF_GRAYED) << "nothing to save";
+  EXPECT_TRUE(OpenedState(form, fileMenu, CmdRemoveAll) & MF_GRAYED);
+  EXPECT_FALSE(OpenedState(form, editMenu, CmdSelectAll) & MF_GRAYED);
+
+  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(a).wstring())), 0);
+  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(b).wstring())), 0);
+  ASSERT_EQ(ListView_GetItemCount(list), 2);
+  EXPECT_FALSE(OpenedState(form, fileMenu, CmdSaveList) & MF_GRAYED);
+  EXPECT_TRUE(OpenedState(form, fileMenu, IdRemove) & MF_GRAYED) << "nothing selected";
+
+  // A command that arrives while its item is disabled does nothing.
+  SendMessageW(form, WM_COMMAND, IdRemove, 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 2);
+  ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_FALSE(OpenedState(form, fileMenu, IdRemove) & MF_GRAYED);
+  SendMessageW(form, WM_COMMAND, IdRemove, 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 1) << "exactly the selected row went";
   Close(form);
 }
 

@@ -1,0 +1,231 @@
+#include "uMainMenu.h"
+
+#include <string>
+#include <vector>
+
+#include "NxLib.Locale.Utils.h"
+#include "uTranslation.h"
+#include "uWin32Ui.h"
+#include "wndMainFormIds.h"
+
+using namespace MainFormIds;
+
+namespace {
+
+// Texts of the menus, by number.
+enum : int {
+  StrFileMenu = 101, StrOpenList = 102, StrCalculate = 103, StrExit = 104, StrAdd = 105, StrAddFilesItem = 106,
+  StrAddFolderItem = 107, StrAddPathItem = 108, StrAddProcessItem = 109, StrSaveList = 110, StrHashText = 111,
+  StrReopen = 112, StrHelpMenu = 121, StrEditMenu = 141, StrSelectAll = 142, StrPreferences = 143, StrCopy = 144,
+  StrSelectHashes = 145, StrSearchMenu = 161, StrFind = 162, StrUseRegExp = 163, StrSearchDigests = 164,
+  StrSearchOnline = 165, StrViewMenu = 181, StrShowAll = 182, StrShowInvalids = 183, StrShowErrors = 184,
+  StrToolsMenu = 201, StrRefresh = 320, StrRemove = 504, StrRemoveAll = 505, StrClear = 506, StrShowInExplorer = 507,
+  StrSkip = 526, StrCompareDigests = 528, StrViewDetails = 565, StrFileName = 567, StrDigest = 572,
+  StrComparisonDigest = 574, StrEverything = 585,
+};
+// Shortcut numbers of the translation manager that are not a menu text's own number.
+constexpr int ShortcutClearEverything = 583;
+
+// One item: a command, a separator (no command, no submenu) or a submenu.
+struct TItem {
+  std::optional<TMainCommand> Command;
+  int Text = 0;
+  int Shortcut = 0;           // the translation manager's shortcut number, 0 for none
+  UINT FixedKey = 0;          // or a fixed key without modifiers (F1, F5)
+  std::vector<TItem> Items;   // a submenu
+  bool Recent = false;        // the Reopen submenu, filled elsewhere
+};
+
+TItem Command(TMainCommand ACommand, int AText, int AShortcut = 0, UINT AFixedKey = 0) {
+  return {ACommand, AText, AShortcut, AFixedKey, {}, false};
+}
+TItem Separator() { return {}; }
+TItem Submenu(int AText, std::vector<TItem> AItems, std::optional<TMainCommand> ACommand = std::nullopt) {
+  return {ACommand, AText, 0, 0, std::move(AItems), false};
+}
+
+std::vector<TItem> ClearItems() {
+  return {Command(cmdClearEverything, StrEverything, ShortcutClearEverything), Command(cmdClearDigest, StrDigest, StrDigest),
+          Command(cmdClearComparison, StrComparisonDigest, StrComparisonDigest)};
+}
+
+std::vector<TItem> MenuBarItems() {
+  TItem reopen = Submenu(StrReopen, {}, cmdReopen);
+  reopen.Recent = true;
+  return {
+      Submenu(StrFileMenu,
+              {Submenu(StrAdd, {Command(cmdAddFiles, StrAddFilesItem), Command(cmdAddFolder, StrAddFolderItem),
+                                Command(cmdAddPath, StrAddPathItem), Command(cmdAddProcess, StrAddProcessItem)}),
+               Command(cmdRemove, StrRemove), Command(cmdRemoveAll, StrRemoveAll), Command(cmdHashText, StrHashText),
+               Separator(), Command(cmdOpenList, StrOpenList, StrOpenList), Command(cmdSaveList, StrSaveList, StrSaveList),
+               reopen, Separator(), Command(cmdViewDetails, StrViewDetails), Command(cmdCalculate, StrCalculate),
+               Separator(), Command(cmdExit, StrExit)}),
+      Submenu(StrEditMenu, {Command(cmdCopy, StrCopy, StrCopy), Command(cmdSelectAll, StrSelectAll, StrSelectAll),
+                            Submenu(StrClear, ClearItems(), cmdClear), Separator(),
+                            Command(cmdSelectHashes, StrSelectHashes), Command(cmdPreferences, StrPreferences)}),
+      Submenu(StrViewMenu, {Command(cmdShowAll, StrShowAll), Command(cmdShowInvalids, StrShowInvalids),
+                            Command(cmdShowErrors, StrShowErrors), Separator(),
+                            Command(cmdRefresh, StrRefresh, 0, VK_F5)}),
+      Submenu(StrSearchMenu, {Command(cmdFind, StrFind, StrFind), Command(cmdUseRegExp, StrUseRegExp),
+                              Command(cmdSearchDigests, StrSearchDigests)}),
+      Submenu(StrToolsMenu, {Command(cmdCompareDigests, StrCompareDigests)}),
+  };
+}
+
+std::vector<TItem> QueueContextItems() {
+  return {Command(cmdContextSkip, StrSkip), Command(cmdContextViewDetails, StrViewDetails),
+          Command(cmdContextShowInExplorer, StrShowInExplorer), Command(cmdContextCompareDigests, StrCompareDigests),
+          Separator(), Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
+          Separator(), Command(cmdRefresh, StrRefresh, 0, VK_F5)};
+}
+
+std::wstring ShortcutText(TShortCut AShortCut) { return Utf8ToWide(TNxShortCut(AShortCut).ToString()); }
+
+std::wstring KeyName(UINT AKey) { return L"F" + std::to_wstring(AKey - VK_F1 + 1); }
+
+class TMenuBuilder {
+ public:
+  explicit TMenuBuilder(const TCommandSet& AAvailable) : FAvailable(AAvailable) {}
+
+  // Separators only between items that are there.
+  void Fill(HMENU AMenu, const std::vector<TItem>& AItems) {
+    bool any = false, separatorDue = false;
+    for (const TItem& item : AItems) {
+      if (IsSeparator(item)) {
+        separatorDue = any;
+        continue;
+      }
+      if (!Available(item)) continue;
+      if (separatorDue) AppendMenuW(AMenu, MF_SEPARATOR, 0, nullptr);
+      Append(AMenu, item);
+      any = true;
+      separatorDue = false;
+    }
+  }
+
+  // A submenu is there when its own command (if any) and one of its items are; Reopen is
+  // there with its command alone.
+  bool Available(const TItem& AItem) const {
+    if (AItem.Command && !FAvailable.Contains(*AItem.Command)) return false;
+    if (AItem.Recent) return true;
+    if (AItem.Items.empty()) return AItem.Command.has_value();
+    for (const TItem& item : AItem.Items)
+      if (!IsSeparator(item) && Available(item)) return true;
+    return false;
+  }
+
+  std::vector<ACCEL> Accelerators;
+  HMENU Recent = nullptr;
+
+ private:
+  static bool IsSeparator(const TItem& AItem) { return !AItem.Command && AItem.Items.empty() && !AItem.Recent; }
+
+  void Append(HMENU AMenu, const TItem& AItem) {
+    if (!AItem.Items.empty() || AItem.Recent) {
+      const HMENU sub = CreatePopupMenu();
+      if (AItem.Recent)
+        Recent = sub;
+      else
+        Fill(sub, AItem.Items);
+      // The submenu's own command rides on the menu, for ApplyCommandStates.
+      if (AItem.Command) {
+        MENUINFO info{sizeof info};
+        info.fMask = MIM_MENUDATA;
+        info.dwMenuData = static_cast<ULONG_PTR>(MenuCommandId(*AItem.Command));
+        SetMenuInfo(sub, &info);
+      }
+      AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), UiText(AItem.Text).c_str());
+      return;
+    }
+    std::wstring caption = UiText(AItem.Text);
+    const int id = MenuCommandId(*AItem.Command);
+    if (AItem.Shortcut != 0) {
+      if (const TShortCut shortcut = NlsManager().GetShortCut(AItem.Shortcut); shortcut != 0) {
+        caption += L"\t" + ShortcutText(shortcut);
+        AddAccelerator(shortcut, id);
+      }
+    } else if (AItem.FixedKey != 0) {
+      caption += L"\t" + KeyName(AItem.FixedKey);
+      Accelerators.push_back({FVIRTKEY, static_cast<WORD>(AItem.FixedKey), static_cast<WORD>(id)});
+    }
+    AppendMenuW(AMenu, MF_STRING, static_cast<UINT_PTR>(id), caption.c_str());
+  }
+
+  void AddAccelerator(TShortCut AShortCut, int AId) {
+    BYTE flags = FVIRTKEY;
+    if (AShortCut & scShift) flags |= FSHIFT;
+    if (AShortCut & scCtrl) flags |= FCONTROL;
+    if (AShortCut & scAlt) flags |= FALT;
+    Accelerators.push_back({flags, static_cast<WORD>(AShortCut & 0xFF), static_cast<WORD>(AId)});
+  }
+
+  const TCommandSet& FAvailable;
+};
+
+}  // namespace
+
+int MenuCommandId(TMainCommand ACommand) {
+  switch (ACommand) {
+    case cmdAddFiles: return IdAddFiles;
+    case cmdAddFolder: return IdSelectFolder;
+    case cmdOpenList: return CmdOpenList;
+    case cmdSaveList: return CmdSaveList;
+    case cmdExit: return CmdExit;
+    case cmdRemove: return IdRemove;
+    case cmdRemoveAll: return CmdRemoveAll;
+    case cmdSelectAll: return CmdSelectAll;
+    case cmdEmptyRecent: return CmdEmptyRecent;
+    case cmdCalculate: return IdCalculate;
+    default: return CmdCommandFirst + static_cast<int>(ACommand);
+  }
+}
+
+std::optional<TMainCommand> MenuCommandOf(int AId) {
+  if (AId >= CmdCommandFirst && AId < CmdCommandFirst + MainCommandCount)
+    return static_cast<TMainCommand>(AId - CmdCommandFirst);
+  for (int i = 0; i < MainCommandCount; ++i)
+    if (MenuCommandId(static_cast<TMainCommand>(i)) == AId) return static_cast<TMainCommand>(i);
+  return std::nullopt;
+}
+
+TMainMenu BuildMainMenu(const TCommandSet& AAvailable) {
+  TMenuBuilder builder(AAvailable);
+  TMainMenu menu;
+  menu.Bar = CreateMenu();
+  for (const TItem& item : MenuBarItems()) {
+    // The bar has no separators, and a menu with nothing in it is left out.
+    if (builder.Available(item)) builder.Fill(menu.Bar, {item});
+  }
+  menu.Recent = builder.Recent;
+  if (!builder.Accelerators.empty())
+    menu.Accelerators =
+        CreateAcceleratorTableW(builder.Accelerators.data(), static_cast<int>(builder.Accelerators.size()));
+  return menu;
+}
+
+HMENU BuildQueueContextMenu(const TCommandSet& AAvailable) {
+  TMenuBuilder builder(AAvailable);
+  const HMENU menu = CreatePopupMenu();
+  builder.Fill(menu, QueueContextItems());
+  return menu;
+}
+
+void ApplyCommandStates(HMENU AMenu, const TMainCommandStates& AStates) {
+  for (int i = 0; i < GetMenuItemCount(AMenu); ++i) {
+    MENUITEMINFOW item{sizeof item};
+    item.fMask = MIIM_ID | MIIM_SUBMENU;
+    GetMenuItemInfoW(AMenu, static_cast<UINT>(i), TRUE, &item);
+    int id = static_cast<int>(item.wID);
+    if (item.hSubMenu) {
+      MENUINFO info{sizeof info};
+      info.fMask = MIM_MENUDATA;
+      id = GetMenuInfo(item.hSubMenu, &info) ? static_cast<int>(info.dwMenuData) : 0;
+    }
+    const std::optional<TMainCommand> command = MenuCommandOf(id);
+    if (!command) continue;
+    const TCommandState& state = AStates[*command];
+    const UINT position = static_cast<UINT>(i);
+    EnableMenuItem(AMenu, position, MF_BYPOSITION | (state.Enabled && state.Visible ? MF_ENABLED : MF_GRAYED));
+    if (!item.hSubMenu) CheckMenuItem(AMenu, position, MF_BYPOSITION | (state.Checked ? MF_CHECKED : MF_UNCHECKED));
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The main window's menu bar and the queue's context menu, built from one table: each
+// item is a command of the command table (uMainCommands), its text and its shortcut.
+// Commands the window cannot carry out are left out (no item that does nothing). The
+// states of the command table are applied when a menu opens.
+
+#include <windows.h>
+
+#include <optional>
+
+#include "uMainCommands.h"
+
+// The WM_COMMAND identifier of a command, and back.
+int MenuCommandId(TMainCommand ACommand);
+std::optional<TMainCommand> MenuCommandOf(int AId);
+
+// Which commands the window carries out.
+class TCommandSet {
+ public:
+  TCommandSet& Add(TMainCommand ACommand) {
+    FCommands[static_cast<std::size_t>(ACommand)] = true;
+    return *this;
+  }
+  bool Contains(TMainCommand ACommand) const { return FCommands[static_cast<std::size_t>(ACommand)]; }
+
+ private:
+  std::array<bool, MainCommandCount> FCommands{};
+};
+
+struct TMainMenu {
+  HMENU Bar = nullptr;
+  HMENU Recent = nullptr;  // filled by the recent-lists code
+  HACCEL Accelerators = nullptr;
+};
+
+// The menu bar with the texts and shortcuts of the selected language; the caller destroys
+// the accelerator table (the menu goes with its window).
+TMainMenu BuildMainMenu(const TCommandSet& AAvailable);
+// The queue's context menu; the caller destroys it.
+HMENU BuildQueueContextMenu(const TCommandSet& AAvailable);
+// Enables, checks, and grays what is not shown, for every command item of AMenu (its
+// direct items; submenus get theirs when they open).
+void ApplyCommandStates(HMENU AMenu, const TMainCommandStates& AStates);
