@@ -14,9 +14,8 @@ const char SystemPathDelimiter = '/';
 
 int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode) {
   if (AName.empty()) return -1;
-  const std::string name = SystemPathName(AName);
   int fd;
-  do fd = ::open(name.c_str(), AFlags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(AMode));
+  do fd = ::open(AName.c_str(), AFlags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(AMode));
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st {};
