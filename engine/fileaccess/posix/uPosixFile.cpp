@@ -19,8 +19,14 @@ int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode) {
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // Reading and writing a regular file never wait on O_NONBLOCK: two calls per file spared.
+  if (S_ISREG(st.st_mode)) return fd;
   const int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return -1;
   }
