@@ -74,8 +74,9 @@ echo
 echo "| command | seconds | µs per file | peak RSS (KiB) |"
 echo "|---|---|---|---|"
 for n in "${names[@]}"; do
-  awk -v l="${command[$n]//$work\//}" -v us="${best[$n]}" -v f="$files" -v k="${peak[$n]}" \
-    'BEGIN { sub(/^[^ ]*quorvex-cli/, "quorvex-cli", l); sub(/^[^ ]*\//, "(baseline) ", l); printf "| %s | %.2f | %.1f | %s |\n", l, us / 1e6, us / f, k }'
+  label=; [[ $n == baseline* ]] && label="(baseline) "
+  awk -v l="${command[$n]//$work\//}" -v p="$label" -v us="${best[$n]}" -v f="$files" -v k="${peak[$n]}" \
+    'BEGIN { sub(/^[^ ]*quorvex-cli[^ ]*/, "quorvex-cli", l); l = p l; printf "| %s | %.2f | %.1f | %s |\n", l, us / 1e6, us / f, k }'
 done
 echo
 echo "| comparison | speed-up |"
