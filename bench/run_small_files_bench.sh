@@ -3,7 +3,8 @@
 # 4 KiB in 20 folders (default 20000), page cache warm. Every command runs QV_ROUNDS
 # times (default 3), taking turns; the table shows each one's best time and peak RSS.
 #   bench/run_small_files_bench.sh [FILES]
-# The build folder defaults to build/linux-release (QV_BUILD_DIR to change).
+# The build folder defaults to build/linux-release (QV_BUILD_DIR to change). QV_BASELINE_CLI
+# names another quorvex-cli (say, one built from main) to measure in the same turns.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -34,6 +35,12 @@ cat "$tree"/*/* >/dev/null  # into the page cache
 eight="crc32,md5,ripemd160,sha1,sha224,sha256,sha384,sha512"
 names=(quorvex256 rhash256 sha256sum quorvex8 rhash8)
 declare -A command
+baseline=${QV_BASELINE_CLI:-}
+if [ -n "$baseline" ]; then
+  names+=(baseline256 baseline8)
+  command[baseline256]="$baseline hash -r -a sha256 $tree"
+  command[baseline8]="$baseline hash -r -a $eight $tree"
+fi
 command[quorvex256]="$cli hash -r -a sha256 $tree"
 command[rhash256]="rhash -r --sha256 $tree"
 command[sha256sum]="find $tree -type f -print0 | xargs -0 sha256sum"
@@ -67,8 +74,9 @@ echo
 echo "| command | seconds | µs per file | peak RSS (KiB) |"
 echo "|---|---|---|---|"
 for n in "${names[@]}"; do
-  awk -v l="${command[$n]//$work\//}" -v us="${best[$n]}" -v f="$files" -v k="${peak[$n]}" \
-    'BEGIN { sub(/^[^ ]*quorvex-cli/, "quorvex-cli", l); printf "| %s | %.2f | %.1f | %s |\n", l, us / 1e6, us / f, k }'
+  label=; [[ $n == baseline* ]] && label="(baseline) "
+  awk -v l="${command[$n]//$work\//}" -v p="$label" -v us="${best[$n]}" -v f="$files" -v k="${peak[$n]}" \
+    'BEGIN { sub(/^[^ ]*quorvex-cli[^ ]*/, "quorvex-cli", l); l = p l; printf "| %s | %.2f | %.1f | %s |\n", l, us / 1e6, us / f, k }'
 done
 echo
 echo "| comparison | speed-up |"
@@ -76,3 +84,7 @@ echo "|---|---|"
 echo "| quorvex-cli SHA-256 against rhash | $(ratio "${best[quorvex256]}" "${best[rhash256]}") |"
 echo "| quorvex-cli SHA-256 against sha256sum (find, xargs) | $(ratio "${best[quorvex256]}" "${best[sha256sum]}") |"
 echo "| quorvex-cli eight algorithms against rhash | $(ratio "${best[quorvex8]}" "${best[rhash8]}") |"
+if [ -n "$baseline" ]; then
+  echo "| quorvex-cli SHA-256 against the baseline | $(ratio "${best[quorvex256]}" "${best[baseline256]}") |"
+  echo "| quorvex-cli eight algorithms against the baseline | $(ratio "${best[quorvex8]}" "${best[baseline8]}") |"
+fi

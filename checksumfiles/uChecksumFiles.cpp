@@ -16,9 +16,9 @@
 namespace {
 
 std::string ExtensionOf(const std::string& AFileName) {
+  // The folder part ends at the system's separators (on POSIX a backslash is part of a name).
   const std::size_t dot = AFileName.rfind('.');
-  const std::size_t separator = AFileName.find_last_of("\\/:");
-  if (dot == std::string::npos || (separator != std::string::npos && separator > dot)) return {};
+  if (dot == std::string::npos || dot < ExtractFilePath(AFileName).size()) return {};
   return AFileName.substr(dot);
 }
 

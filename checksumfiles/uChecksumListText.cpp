@@ -1,5 +1,6 @@
 #include "uChecksumListText.h"
 
+#include "NxLib.PathNames.h"
 #include "NxLib.Unicode.h"
 
 std::string_view DecodeListText(std::span<const std::uint8_t> ABytes, std::string& AStorage) {
@@ -65,4 +66,14 @@ std::string SlashesToBackslashes(std::string_view AName) {
   for (char& c : name)
     if (c == '/') c = '\\';
   return name;
+}
+
+std::string NativeListName(std::string_view AName) {
+  return SystemPathDelimiter == '\\' ? SlashesToBackslashes(AName) : std::string(AName);
+}
+
+std::string WindowsListName(std::string_view AName) { return SystemPathName(AName); }
+
+bool FitsWindowsList(std::string_view AName) {
+  return SystemPathDelimiter == '\\' || AName.find('\\') == std::string_view::npos;
 }

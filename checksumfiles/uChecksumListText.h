@@ -29,5 +29,20 @@ bool IsHexDigit(char AChar);
 bool IsValidListName(std::string_view AName);
 
 // Lists written on other systems separate folders with slashes; names in the queue
-// use backslashes (which POSIX opens as slashes).
+// use backslashes on Windows.
 std::string SlashesToBackslashes(std::string_view AName);
+
+// A name from a sum list (or one about to be written into a list) as the queue holds
+// it: on Windows with backslashes for its slashes; on POSIX as it is, where only "/"
+// separates folders and a backslash is part of a name (as coreutils reads it).
+std::string NativeListName(std::string_view AName);
+
+// A name from a list that comes from Windows (SFV and the XML formats), where "\" and
+// "/" both separate folders, as the queue holds it: on Windows as it is, on POSIX with
+// slashes for its backslashes.
+std::string WindowsListName(std::string_view AName);
+
+// Whether a list that comes from Windows can carry the name (its reader gives the same
+// name back): on POSIX not when the name holds a backslash, which such a list's reader
+// takes for a separator.
+bool FitsWindowsList(std::string_view AName);

@@ -24,7 +24,7 @@ TLineVerdict ParseLine(std::string_view ALine, TChecksumFileEntry& AEntry) {
   if (fileName.empty()) return lvSkip;
 
   AEntry = TChecksumFileEntry();
-  AEntry.Name = fileName;
+  AEntry.Name = WindowsListName(fileName);
   if (!AEntry.AddDigest(hshCrc32, value, dotHexLowerCase)) return lvSkip;
   AEntry.RequestHashes = {hshCrc32};
   return lvEntry;
@@ -61,10 +61,11 @@ TChecksumFileResult WriteSFVList(std::string& AOut, std::string_view ABasePath, 
     if (!crc) continue;
     const std::string name = RelativeListName(record->FileName(), ABasePath, AStyle);
     const std::string line = name + ' ' + crc->AsString(dotHexLowerCase);
-    // SFV has no escapes: a POSIX name with a line break, a character the reader refuses,
+    // SFV has no escapes: a POSIX name with a line break or a backslash (a separator to the
+    // reader, SFV coming from Windows), a character the reader refuses,
     // white space at either end or bytes that are no UTF-8 would not read back as itself.
     TChecksumFileEntry entry;
-    if (!IsWellFormedUtf8(name) || ParseLine(line, entry) != lvEntry || entry.Name != SlashesToBackslashes(name)) {
+    if (!IsWellFormedUtf8(name) || ParseLine(line, entry) != lvEntry || entry.Name != NativeListName(name)) {
       AOut.clear();
       return csfrNameNotWritable;
     }

@@ -43,7 +43,7 @@ TLineVerdict MakeEntry(std::string_view AName, bool AEscaped, TNxHash AHash, std
   AEntry = TChecksumFileEntry();
   std::string name(AName);
   if (AEscaped && !UnescapedName(AName, name)) return lvBroken;
-  AEntry.Name = SlashesToBackslashes(name);
+  AEntry.Name = NativeListName(name);
   if (!AEntry.AddDigest(AHash, ADigest, dotHexLowerCase)) return lvSkip;
   AEntry.RequestHashes = {AHash};
   return lvEntry;
@@ -182,7 +182,7 @@ std::string RecordLine(const TNxDigest& ADigest, const std::string& AName, TNxHa
   const bool readsBack =
       IsWellFormedUtf8(AName) && AName.find('\0') == std::string::npos &&
       ParseLine(TrimControlAndSpace(line), ALayout == sllBsd, ADigest.Algorithm(), entry) == lvEntry &&
-      entry.Name == SlashesToBackslashes(AName);
+      entry.Name == NativeListName(AName);
   return readsBack ? line : std::string();
 }
 

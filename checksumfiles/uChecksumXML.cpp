@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "uChecksumListText.h"
 #include "uText.h"
 
 namespace {
@@ -81,7 +82,7 @@ TChecksumFileResult ParseQVDList(std::span<const std::uint8_t> ABytes, TChecksum
     const pugi::xml_attribute name = file.attribute("name");
     if (!name || !file.first_child() || *name.value() == '\0') continue;
     TChecksumFileEntry entry;
-    entry.Name = name.value();
+    entry.Name = WindowsListName(name.value());
     entry.Offset = ReadCount(file.attribute("offset"));
     entry.BlockSize = ReadCount(file.attribute("blocksize"));
     for (const pugi::xml_node& digest : file.children()) {
@@ -109,7 +110,7 @@ TChecksumFileResult ParseFCIVList(std::span<const std::uint8_t> ABytes, TChecksu
     const std::string name = ElementText(item.child("name"));
     if (name.empty()) continue;
     TChecksumFileEntry entry;
-    entry.Name = name;
+    entry.Name = WindowsListName(name);
     for (const TNxHash hash : {hshMd5, hshSha1}) {
       const std::string value = ElementText(item.child(UpperCaseAscii(HashKey(hash)).c_str()));
       if (value.empty()) continue;
@@ -137,6 +138,7 @@ TChecksumFileResult WriteQVDList(std::string& AOut, std::string_view ABasePath, 
     pugi::xml_node file = group.append_child("File");
     if (!file) return csfrInternalError;
     const std::string name = RelativeListName(record->FileName(), ABasePath, AStyle);
+    if (!FitsWindowsList(name)) return csfrNameNotWritable;
     bool ok = file.append_attribute("name").set_value(name.c_str());
     if (record->Offset() > 0) ok = ok && file.append_attribute("offset").set_value(record->Offset());
     if (record->BlockSize() > 0) ok = ok && file.append_attribute("blocksize").set_value(record->BlockSize());
@@ -170,6 +172,7 @@ TChecksumFileResult WriteFCIVList(std::string& AOut, std::string_view ABasePath,
     pugi::xml_node entry = root.append_child("FILE_ENTRY");
     if (!entry) return csfrInternalError;
     const std::string name = RelativeListName(record->FileName(), ABasePath, AStyle);
+    if (!FitsWindowsList(name)) return csfrNameNotWritable;
     bool ok = entry.append_child("name").text().set(name.c_str());
     if (md5) ok = ok && entry.append_child("MD5").text().set(md5->AsString(dotBase64).c_str());
     if (sha1) ok = ok && entry.append_child("SHA1").text().set(sha1->AsString(dotBase64).c_str());

@@ -1,6 +1,8 @@
 #include "CliCalculation.h"
 
 #include <chrono>
+#include <deque>
+#include <vector>
 #include <cstdio>
 
 #include "uHashCalculator.h"
@@ -53,24 +55,64 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone) {
   TNxQueueDispatcher dispatcher;
   TNxHashCalculator calculator(dispatcher);
   TProgressLine progress(FShowProgress);
-  int index = 0;
+  std::vector<TNxFileHashInfo*> records;
+  records.reserve(static_cast<std::size_t>(FList.Count()));
+  for (TNxFileHashInfo* info : FList) records.push_back(info);
+  const std::size_t count = records.size();
+  // Each record is done once its calculation ended or it was never sent; records are
+  // reported in the list's order. The calculator ends the records sent in the order sent.
+  std::vector<char> done(count, 0);
+  std::deque<std::size_t> sent;
+  std::size_t begun = 0;  // where the last record that began stands in the list
   calculator.OnCalculationBegin = [&](TNxHashCalculator&, TNxFileHashInfo& AInfo, std::int64_t ASize) {
-    progress.Begin(index, FList.Count(), AInfo, ASize);
+    while (begun < count && records[begun] != &AInfo) ++begun;
+    progress.Begin(static_cast<int>(begun + 1), static_cast<int>(count), AInfo, ASize);
   };
   calculator.OnCalculationProgress = [&](TNxHashCalculator&, TNxFileHashInfo&, double APercent) {
     progress.Update(APercent);
   };
-  for (TNxFileHashInfo* info : FList) {
-    ++index;
-    // The calculator reports progress only for records a view shows; here the terminal does.
-    info->SetData(info);
-    if (info->Status() != fhsErrorFileNotExist) {
-      const TNxHashes request = info->RequestHashes().Empty() ? FHashes : TNxHashes{};
-      if (calculator.CalculateFile(info, request) == cfrOK)
-        while (calculator.IsCalculating()) dispatcher.WaitAndProcess(100);
+  const auto ended = [&](TNxHashCalculator&, TNxFileHashInfo&) {
+    if (sent.empty()) return;
+    done[sent.front()] = 1;
+    sent.pop_front();
+  };
+  calculator.OnCalculationComplete = ended;
+  calculator.OnCalculationError = ended;
+  calculator.OnCalculatorStopping = ended;
+
+  // Files go to the worker ahead of their turn (CalculateNext): it goes from one to the
+  // next without waiting for this thread, which on a busy machine may not get a core for
+  // a while. What is ahead is bounded by the calculator and by the records not yet reported.
+  constexpr std::size_t MostAhead = TNxHashCalculator::MostQueuedFiles + 1;
+  std::size_t next = 0, reported = 0;
+  while (reported < count) {
+    while (next < count && next - reported < MostAhead) {
+      TNxFileHashInfo* info = records[next];
+      // The calculator reports progress only for records a view shows; here the terminal does.
+      info->SetData(info);
+      if (info->Status() != fhsErrorFileNotExist) {
+        const TNxHashes request = info->RequestHashes().Empty() ? FHashes : TNxHashes{};
+        const TNxCalculateFunctionReturn result = calculator.CalculateNext(info, request);
+        if (result == cfrOK) {
+          sent.push_back(next++);
+          continue;
+        }
+        if (result == cfrNotSent && calculator.IsCalculating()) break;  // full: its turn comes
+      }
+      done[next++] = 1;
     }
-    progress.Clear();
-    ADone(*info);
+    while (reported < next && done[reported]) {
+      progress.Clear();
+      ADone(*records[reported++]);
+    }
+    if (reported >= count) break;
+    if (calculator.IsCalculating()) {
+      dispatcher.WaitAndProcess(100);
+    } else if (reported < next && !done[reported]) {
+      // Nothing is calculated, so nothing sent can still end.
+      for (const std::size_t i : sent) done[i] = 1;
+      sent.clear();
+    }
   }
   calculator.StopCalculator(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the calculator over every record of a queue, one after another, on the calling
-// thread's dispatcher, with progress on a terminal.
+// thread's dispatcher, with progress on a terminal. The next files are sent ahead while
+// one is hashed (TNxHashCalculator::CalculateNext).
 
 #include <functional>
 

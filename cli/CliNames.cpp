@@ -1,7 +1,5 @@
 #include "CliNames.h"
 
-#include <algorithm>
-
 #include "uChecksumSum.h"
 
 std::string PrintedName(const std::string& AName, bool& AEscaped) {
@@ -10,16 +8,6 @@ std::string PrintedName(const std::string& AName, bool& AEscaped) {
   return AEscaped ? EscapedName(AName) : AName;
 #else
   AEscaped = false;
-  return AName;
-#endif
-}
-
-std::string ListedName(const std::string& AName) {
-#ifndef _WIN32
-  std::string name = AName;
-  std::replace(name.begin(), name.end(), '\\', '/');
-  return name;
-#else
   return AName;
 #endif
 }

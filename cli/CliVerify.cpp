@@ -83,7 +83,7 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
       const bool missing = verdict[0] == 'M';
       if (!AOptions.Status && !(ok && AOptions.Quiet) && !(missing && AOptions.IgnoreMissing)) {
         bool escaped;
-        const std::string name = PrintedName(ListedName(AInfo.FileCaption()), escaped);
+        const std::string name = PrintedName(AInfo.FileCaption(), escaped);
         std::printf("%s%s: %s\n", escaped ? "\\" : "", name.c_str(), verdict);
         std::fflush(stdout);
       }

@@ -1,17 +1,27 @@
 #include "uHashCalculator.h"
 
+#include <algorithm>
+
 #include "NxLib.NT.FileSystem.h"
 #include "uCommonUtils.h"
 #include "uHashCalculatorWorker.h"
 
 // --- algorithm set ----------------------------------------------------------------------
 
-void TNxHashAlgorithmList::SetHashes(TNxHashes AHashes) {
+bool TNxHashAlgorithmList::SetHashes(TNxHashes AHashes) {
+  if (!FUnits.empty() && AHashes == FHashes) {
+    // A unit is reset after its final digests; one left in the middle (a cancel, a
+    // failed read) is started again here.
+    for (const INxHashLanesPtr& unit : FUnits) unit->HashInit();
+    return false;
+  }
   Clear();
   for (TNxHashes group : HashLaneGroups(AHashes)) {
     FUnits.push_back(CreateHashLanes(group));
     FUnits.back()->HashInit();
   }
+  FHashes = AHashes;
+  return true;
 }
 
 void TNxHashAlgorithmList::HashUpdate(const void* ABuffer, std::size_t ASize) {
@@ -28,6 +38,7 @@ void TNxHashAlgorithmList::AddFinalDigests(const INxDigestList& AList) {
 
 void TNxHashAlgorithmList::Clear() {
   FUnits.clear();
+  FHashes = {};
 }
 
 // --- request ----------------------------------------------------------------------------
@@ -123,23 +134,47 @@ void TNxHashCalculator::StopCalculator(bool AWait) {
   if (OnCalculatorStopped) OnCalculatorStopped(*this);
 }
 
+std::unique_ptr<TNxHashRequest> TNxHashCalculator::OpenRequest(TNxFileHashInfo* AFileInfo, TNxHashes ARequestHashes,
+                                                                TNxCalculateFunctionReturn& ADenied) {
+  AFileInfo->ClearDigests(ARequestHashes);
+  const TNxHashes hashes = ARequestHashes.Empty() ? AFileInfo->RequestHashes() : ARequestHashes;
+  ADenied = cfrNotSent;
+  if (hashes.Empty()) return nullptr;
+  auto request = CreateRequest(hashes, AFileInfo);
+  ADenied = cfrError;
+  if (!request->IsOpen()) return nullptr;
+  return request;
+}
+
 TNxCalculateFunctionReturn TNxHashCalculator::CalculateFile(TNxFileHashInfo* AFileInfo, TNxHashes ARequestHashes,
                                                              TNxCalculateOptions AOptions) {
   if (!AFileInfo || FCurrentFile) return cfrNotSent;
   // A worker told to end may already be past reading its channel: a request sent now
   // could vanish with it, leaving its record in progress for good.
   if (FStopping) return cfrCalculatorError;
-  AFileInfo->ClearDigests(ARequestHashes);
-  const TNxHashes hashes = ARequestHashes.Empty() ? AFileInfo->RequestHashes() : ARequestHashes;
-  if (hashes.Empty()) return cfrNotSent;
-  auto request = CreateRequest(hashes, AFileInfo);
-  if (!request->IsOpen()) return cfrError;
+  TNxCalculateFunctionReturn denied;
+  auto request = OpenRequest(AFileInfo, ARequestHashes, denied);
+  if (!request) return denied;
   request->SetOptions(AOptions);
   StartCalculator();
   if (!FCalculatorTask) return cfrCalculatorError;
   if (!Send({HashCalcMsg::Calculate, std::unique_ptr<TNxTaskObject>(std::move(request))})) return cfrCalculatorError;
   FCurrentFile = AFileInfo;
   FCanceling = false;
+  return cfrOK;
+}
+
+TNxCalculateFunctionReturn TNxHashCalculator::CalculateNext(TNxFileHashInfo* AFileInfo, TNxHashes ARequestHashes) {
+  if (!FCurrentFile) return CalculateFile(AFileInfo, ARequestHashes);
+  if (!AFileInfo || FCanceling || IsPaused() || FQueued.size() >= MostQueuedFiles || AFileInfo == FCurrentFile ||
+      std::find(FQueued.begin(), FQueued.end(), AFileInfo) != FQueued.end())
+    return cfrNotSent;
+  if (FStopping || !FCalculatorTask) return cfrCalculatorError;
+  TNxCalculateFunctionReturn denied;
+  auto request = OpenRequest(AFileInfo, ARequestHashes, denied);
+  if (!request) return denied;
+  if (!Send({HashCalcMsg::Calculate, std::unique_ptr<TNxTaskObject>(std::move(request))})) return cfrCalculatorError;
+  FQueued.push_back(AFileInfo);
   return cfrOK;
 }
 
@@ -165,10 +200,23 @@ bool TNxHashCalculator::GetCurrentFileInfo(TNxFileHashInfo*& AFileInfo) const {
 }
 
 void TNxHashCalculator::FinishRecord(TNxFileHashInfo* AInfo, TFileHashStatus AOtherwise) {
-  FCurrentFile = nullptr;
-  FCanceling = false;
+  // The worker answers in the order of the requests: the next one sent is calculated now.
+  if (FQueued.empty()) {
+    FCurrentFile = nullptr;
+    FCanceling = false;  // a cancel ends every record sent before it
+  } else {
+    FCurrentFile = FQueued.front();
+    FQueued.pop_front();
+  }
   AInfo->SetQueued(false);
   AInfo->SetStatus(AInfo->HasDigestValues() ? fhsComplete : AOtherwise);
+}
+
+void TNxHashCalculator::FinishAllStopping() {
+  while (TNxFileHashInfo* info = FCurrentFile) {
+    FinishRecord(info, fhsCanceled);
+    if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
+  }
 }
 
 namespace {
@@ -188,17 +236,13 @@ void TNxHashCalculator::HandleMessage(TNxTaskControl&, TNxTaskMessage& AMessage)
       if (FCurrentFile && OnCalculationBegin)
         OnCalculationBegin(*this, *FCurrentFile, std::get<std::int64_t>(AMessage.Value));
       break;
-    case HashCalcMsg::EndingIdle:
-      if (TNxFileHashInfo* info = FCurrentFile) {
-        FinishRecord(info, fhsCanceled);
-        if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
-      }
-      break;
+    case HashCalcMsg::EndingIdle: FinishAllStopping(); break;
     case HashCalcMsg::EndingWithRecord:
       if (TNxFileHashInfo* info = RecordOf(AMessage)) {
         FinishRecord(info, fhsCanceled);
         if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
       }
+      FinishAllStopping();  // requests sent behind it that the worker never took up
       break;
     case HashCalcMsg::Paused:
       if (TNxFileHashInfo* info = RecordOf(AMessage)) {
@@ -237,11 +281,8 @@ void TNxHashCalculator::HandleTerminated(TNxTaskControl& ATask) {
   if (FCalculatorTask.get() != &ATask) return;
   FCalculatorTask.reset();
   FStopping = false;
-  // A worker that ended without its closing message (it threw) still owes the record an end.
-  if (TNxFileHashInfo* info = FCurrentFile) {
-    FinishRecord(info, fhsCanceled);
-    if (OnCalculatorStopping) OnCalculatorStopping(*this, *info);
-  }
+  // A worker that ended without its closing message (it threw) still owes the records an end.
+  FinishAllStopping();
 }
 
 // --- text hashing -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -69,8 +70,10 @@ using INxDigestInfo = std::shared_ptr<TNxDigestInfo>;
 // different threads at the same time.
 class TNxHashAlgorithmList {
  public:
-  // Afterwards exactly AHashes are present, in fresh, initialised units.
-  void SetHashes(TNxHashes AHashes);
+  // Afterwards exactly AHashes are present, in initialised units. The units of the
+  // same selection are kept and started again: no allocation per file. True when the
+  // units are new.
+  bool SetHashes(TNxHashes AHashes);
   const std::vector<INxHashLanesPtr>& Units() const { return FUnits; }
   // Every unit absorbs the bytes, one after another on the calling thread.
   void HashUpdate(const void* ABuffer, std::size_t ASize);
@@ -80,6 +83,7 @@ class TNxHashAlgorithmList {
 
  private:
   std::vector<INxHashLanesPtr> FUnits;  // in ordinal order of their first algorithms
+  TNxHashes FHashes;
 };
 
 // One calculation order: built and its stream opened on the owner's thread, then owned
@@ -126,6 +130,18 @@ class TNxHashCalculator {
 
   TNxCalculateFunctionReturn CalculateFile(TNxFileHashInfo* AFileInfo, TNxHashes ARequestHashes,
                                            TNxCalculateOptions AOptions = {});
+  // While a record is calculated, sends the next one: its stream is opened now, on the
+  // owner's thread, while the worker hashes, and the worker goes on to it as soon as
+  // the records before it end, without waiting for the owner in between. Each record
+  // gets the messages, events and end that CalculateFile's record gets, one record after
+  // the other in the order sent. Without a record in calculation it is CalculateFile.
+  // cfrNotSent (nothing sent) while canceling or paused, for a record already sent, or
+  // when MostQueuedFiles records are already waiting. A cancel ends every record sent;
+  // a stop ends the waiting ones as canceled, each reported to OnCalculatorStopping.
+  TNxCalculateFunctionReturn CalculateNext(TNxFileHashInfo* AFileInfo, TNxHashes ARequestHashes);
+  static constexpr std::size_t MostQueuedFiles = 256;
+  // Records sent with CalculateNext that wait behind the one calculated.
+  std::size_t QueuedCount() const { return FQueued.size(); }
   void CancelCalculation();
   void PauseCalculation();
   void ResumeCalculation();
@@ -176,8 +192,16 @@ class TNxHashCalculator {
   // Ends the record as the worker left it (complete when it holds digests, else
   // AOtherwise) and makes the calculator idle.
   void FinishRecord(TNxFileHashInfo* AInfo, TFileHashStatus AOtherwise);
+  // The worker ended: the record in calculation and every waiting one end as canceled.
+  void FinishAllStopping();
+  // The request for AFileInfo, opened; null (and ADenied set) when there is nothing to
+  // do or the file cannot be opened.
+  std::unique_ptr<TNxHashRequest> OpenRequest(TNxFileHashInfo* AFileInfo, TNxHashes ARequestHashes,
+                                              TNxCalculateFunctionReturn& ADenied);
 
   TNxFileHashInfo* FCurrentFile = nullptr;
+  // Sent with CalculateNext behind FCurrentFile, in order.
+  std::deque<TNxFileHashInfo*> FQueued;
   bool FCanceling = false;
   bool FStopping = false;
   std::unique_ptr<TNxTaskControl> FCalculatorTask;

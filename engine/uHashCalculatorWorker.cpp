@@ -12,15 +12,29 @@ void THashCalculatorWorker::Send(std::uint16_t AMsgID, TNxTaskValue AValue) {
   while (!FTask.TrySend(std::move(message))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+bool THashCalculatorWorker::TakeMessage(TNxTaskMessage& AMessage) {
+  switch (AMessage.MsgID) {
+    case HashCalcMsg::Calculate:
+      if (auto* owned = std::get_if<std::unique_ptr<TNxTaskObject>>(&AMessage.Value); owned && *owned)
+        FWaiting.push_back(std::move(*owned));
+      return true;
+    case HashCalcMsg::Cancel:
+      FCanceled = true;
+      FCanceledWaiting = FWaiting.size();
+      return true;
+    case HashCalcMsg::Pause: return false;
+    default: return true;
+  }
+}
+
 bool THashCalculatorWorker::CheckMessages() {
   if (FTask.Terminated()) {
     FTerminated = FCanceled = true;
     return false;
   }
   TNxTaskMessage message;
-  if (!FTask.TryReceive(message)) return true;
-  if (message.MsgID == HashCalcMsg::Pause) return EnterPausedState();
-  if (message.MsgID == HashCalcMsg::Cancel) FCanceled = true;
+  while (FTask.TryReceive(message))
+    if (!TakeMessage(message) && !EnterPausedState()) return false;
   return true;
 }
 
@@ -37,10 +51,24 @@ bool THashCalculatorWorker::EnterPausedState() {
       Send(HashCalcMsg::Resumed, Record());
       return true;
     }
-    if (message.MsgID == HashCalcMsg::Cancel) {
-      FCanceled = true;
-      return true;
-    }
+    TakeMessage(message);
+    if (FCanceled) return true;
+  }
+}
+
+std::unique_ptr<TNxTaskObject> THashCalculatorWorker::NextRequest() {
+  if (!FWaiting.empty()) {
+    std::unique_ptr<TNxTaskObject> request = std::move(FWaiting.front());
+    FWaiting.pop_front();
+    return request;
+  }
+  for (;;) {
+    if (FTask.WaitForMessageOrTermination() == TNxTaskContext::TWaitResult::Terminated) return nullptr;
+    TNxTaskMessage message;
+    // Between records a cancel or pause has nothing to act on.
+    if (!FTask.TryReceive(message) || message.MsgID != HashCalcMsg::Calculate) continue;
+    auto* owned = std::get_if<std::unique_ptr<TNxTaskObject>>(&message.Value);
+    if (owned && *owned) return std::move(*owned);
   }
 }
 
@@ -84,12 +112,11 @@ void THashCalculatorWorker::DoCalc() {
     FCurrent = nullptr;
     FCanceled = false;
 
-    if (FTask.WaitForMessageOrTermination() == TNxTaskContext::TWaitResult::Terminated) break;
-    TNxTaskMessage message;
-    if (!FTask.TryReceive(message) || message.MsgID != HashCalcMsg::Calculate) continue;
-    auto* owned = std::get_if<std::unique_ptr<TNxTaskObject>>(&message.Value);
-    if (!owned || !*owned) continue;
-    held = std::move(*owned);
+    if (FTask.Terminated()) break;
+    held = NextRequest();
+    if (!held) break;
+    const bool canceledBefore = FCanceledWaiting > 0;
+    if (canceledBefore) --FCanceledWaiting;
     auto* request = dynamic_cast<TNxHashRequest*>(held.get());
     if (!request) continue;
 
@@ -107,11 +134,17 @@ void THashCalculatorWorker::DoCalc() {
     progress.Reset();
 
     Send(HashCalcMsg::Begin, remaining);
-    algorithms.SetHashes(request->Hashes());
+    if (canceledBefore) {  // canceled with the record before it
+      Send(HashCalcMsg::Canceled, Record());
+      continue;
+    }
+    // The same selection as the record before keeps its units and the team's assignment.
+    if (algorithms.SetHashes(request->Hashes())) {
+      std::vector<INxHashLanes*> units;
+      for (const INxHashLanesPtr& unit : algorithms.Units()) units.push_back(unit.get());
+      FTeam.SetUnits(std::move(units));
+    }
     progress.SetMax(remaining);
-    std::vector<INxHashLanes*> units;
-    for (const INxHashLanesPtr& unit : algorithms.Units()) units.push_back(unit.get());
-    FTeam.SetUnits(std::move(units));
 
     bool readFailure = false;
     if (remaining != 0) {
@@ -130,7 +163,6 @@ void THashCalculatorWorker::DoCalc() {
     } else if (!FCanceled) {
       auto info = std::make_shared<TNxDigestInfo>(request->Info());
       algorithms.AddFinalDigests(info->GetList());
-      algorithms.Clear();
       Send(HashCalcMsg::Complete, std::shared_ptr<TNxTaskObject>(std::move(info)));
     } else {
       Send(HashCalcMsg::Canceled, Record());

@@ -8,7 +8,13 @@
 // the other buffer. The messages and their order are those of reading and hashing one
 // chunk after the other; a chunk read ahead and then not wanted (cancel, stop) is
 // dropped unhashed.
+//
+// Requests the owner sends while one is calculated (CalculateNext) wait here and are
+// taken up in order as soon as it ends, each answered as if it had come alone; a
+// cancel ends them all.
 
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "NxLib.Progress.h"
@@ -22,8 +28,14 @@ class THashCalculatorWorker {
   void DoCalc();
 
  private:
-  // False when the token ended the wait.
+  // Reads every message that has come; false when the token ended the wait.
   bool CheckMessages();
+  // One message read while a record is calculated or paused: a request waits, a cancel
+  // ends the record and every request waiting. False for Pause, which the caller handles.
+  bool TakeMessage(TNxTaskMessage& AMessage);
+  // The next request: one waiting, else the next message that is one; null when the
+  // token ended the wait.
+  std::unique_ptr<TNxTaskObject> NextRequest();
   bool EnterPausedState();
   void Send(std::uint16_t AMsgID, TNxTaskValue AValue = {});
   TNxOpaque Record() const { return TNxOpaque{FCurrent}; }
@@ -37,6 +49,10 @@ class THashCalculatorWorker {
   std::vector<std::uint8_t> FBuffers[2] = {std::vector<std::uint8_t>(HashCalcChunkSize),
                                            std::vector<std::uint8_t>(HashCalcChunkSize)};
   const void* FCurrent = nullptr;
+  // Requests sent behind the current one; the first FCanceledWaiting of them were
+  // canceled before they began.
+  std::deque<std::unique_ptr<TNxTaskObject>> FWaiting;
+  std::size_t FCanceledWaiting = 0;
   bool FCanceled = false;
   bool FTerminated = false;
 };

@@ -4,14 +4,14 @@
 #include <chrono>
 #include <thread>
 
+#include "NxLib.PathNames.h"
 #include "uCommonUtils.h"
 #include "uFileHashInfo.h"
 
 namespace {
 
-bool EndsWithSeparator(const std::string& AName) {
-  return !AName.empty() && (AName.back() == '\\' || AName.back() == '/');
-}
+// On POSIX a trailing backslash is part of the folder's name.
+bool EndsWithSeparator(const std::string& AName) { return !AName.empty() && IsPathDelimiter(AName.back()); }
 
 }  // namespace
 

@@ -45,7 +45,8 @@ bool SaveSettingsToFile(INxCustomSettingsWriter& AWriter, const std::string& AFi
 std::string TNxSettingsFile::GetPath() const {
   const std::string base = SettingsBaseFolder(FBasePath);
   if (base.empty() && BaseFolderRequired(FBasePath)) return {};
-  return IncludeTrailingPathDelimiter(base + FRelativePath);
+  // The relative path is written in Windows form ("Tarnwick\\Quorvex\\", "..\\..\\Data").
+  return IncludeTrailingPathDelimiter(base + SystemPathName(FRelativePath));
 }
 
 std::string TNxSettingsFile::GetFullPath() const {

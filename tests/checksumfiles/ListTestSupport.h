@@ -15,6 +15,16 @@
 #include "uFileHashList.h"
 #include "uHashCalculator.h"
 
+// Whether only "/" separates folders here, a backslash being part of a name.
+#ifdef _WIN32
+inline constexpr bool PosixSystem = false;
+#else
+inline constexpr bool PosixSystem = true;
+#endif
+
+// A name as a list's reader gives it on this system: AWindows on Windows, APosix on POSIX.
+inline std::string OnSystem(std::string AWindows, std::string APosix) { return PosixSystem ? APosix : AWindows; }
+
 inline TNxBytes Bytes(std::string_view AText) { return TNxBytes(AText.begin(), AText.end()); }
 
 inline TNxBytes Concat(std::initializer_list<TNxBytes> AParts) {

@@ -259,9 +259,11 @@ TEST_F(ChecksumListFiles, LoadResults) {
 }
 
 TEST_F(ChecksumListFiles, NamesResolveAgainstTheChosenFolderAndTheCurrentFolderComesBack) {
-  // Written on Windows: backslashes, relative to the data folder.
-  const std::string list = Files.Write(
-      "lists/win.sha1", "; made elsewhere\r\nda39a3ee5e6b4b0d3255bfef95601890afd80709 *sub\\deep\\empty.dat\r\n");
+  // Relative to the data folder, with the system's separators (on POSIX a backslash in a
+  // sum list is part of a name).
+  const std::string name = OnSystem("sub\\deep\\empty.dat", "sub/deep/empty.dat");
+  const std::string list =
+      Files.Write("lists/win.sha1", "; made elsewhere\r\nda39a3ee5e6b4b0d3255bfef95601890afd80709 *" + name + "\r\n");
   const fs::path before = fs::current_path();
   const IChecksumFilePtr reader = DetectChecksumFileType(list);
 
@@ -273,7 +275,7 @@ TEST_F(ChecksumListFiles, NamesResolveAgainstTheChosenFolderAndTheCurrentFolderC
   EXPECT_EQ(added[0]->FilePathType(), pthDos);
   EXPECT_EQ(fs::path(TTempFiles::FromUtf8(added[0]->FileName())),
             fs::canonical(TTempFiles::FromUtf8(Files.Path("data/sub/deep/empty.dat"))));
-  EXPECT_EQ(added[0]->FileCaption(), "sub\\deep\\empty.dat");
+  EXPECT_EQ(added[0]->FileCaption(), name);
   EXPECT_EQ(fs::current_path(), before);
 
   // Without a chosen folder the list's own folder counts: there the file does not exist.

@@ -61,8 +61,12 @@ TEST(SumListRules, LinesThatAreReadSkippedOrRejected) {
       {"; header only\r\n", csfrUnrecognizedFormat, {}},
       // One bad line rejects what came before it too.
       {Md5 + " *a.txt\n" + "x" + Md5.substr(1) + " *b.txt", csfrUnrecognizedFormat, {}},
-      // Names: slashes become backslashes, everything after the marker belongs to the name.
-      {Md5 + " *dir/sub/my file.txt", csfrOK, {{"dir\\sub\\my file.txt", hshMd5, Md5}}},
+      // Names: slashes become backslashes on Windows, everything after the marker belongs to
+      // the name; on POSIX a backslash is part of a name, as coreutils reads it.
+      {Md5 + " *dir/sub/my file.txt",
+       csfrOK,
+       {{OnSystem("dir\\sub\\my file.txt", "dir/sub/my file.txt"), hshMd5, Md5}}},
+      {Md5 + "  dir\\my file.txt", csfrOK, {{"dir\\my file.txt", hshMd5, Md5}}},
       {Md5 + "  a?.txt", csfrOK, {{"a?.txt", hshMd5, Md5}}},
       {Md5 + " **star?", csfrOK, {{"*star?", hshMd5, Md5}}},
       {Md5 + "  *star", csfrOK, {{"*star", hshMd5, Md5}}},  // coreutils' text mode
@@ -77,7 +81,7 @@ TEST(SumListRules, LinesThatAreReadSkippedOrRejected) {
       {"SHA256 (a.txt) = " + Sha256, csfrOK, {{"a.txt", hshSha256, Sha256}}},
       {"RMD160 (a.txt) = " + Rmd160, csfrOK, {{"a.txt", hshRipeMd160, Rmd160}}},
       {"MD5   (a (1).txt)=" + Md5, csfrOK, {{"a (1).txt", hshMd5, Md5}}},
-      {"SHA-1 (a/b.txt) = " + Sha1, csfrOK, {{"a\\b.txt", hshSha1, Sha1}}},
+      {"SHA-1 (a/b.txt) = " + Sha1, csfrOK, {{OnSystem("a\\b.txt", "a/b.txt"), hshSha1, Sha1}}},
       {"MD5 (a?.txt) = " + Md5, csfrUnrecognizedFormat, {}},
       {"MD5 (a<b.txt) = " + Md5, csfrUnrecognizedFormat, {}},
       {"MD5 (a.txt) = " + Md5 + "0", csfrUnrecognizedFormat, {}},
@@ -136,8 +140,9 @@ TEST(SfvRules, LinesThatAreReadSkippedOrRejected) {
       {"\"my file.txt\" 1234abcd", csfrOK, {{"my file.txt", hshCrc32, crc}}},
       {"a b\xC2\xA0" "c.txt 1234abcd", csfrOK, {{"a b\xC2\xA0" "c.txt", hshCrc32, crc}}},
       {"; comment\r\n\r\n  a.txt 1234abcd  \r\n", csfrOK, {{"a.txt", hshCrc32, crc}}},
-      {"dir?\\a.txt 1234abcd", csfrOK, {{"dir?\\a.txt", hshCrc32, crc}}},  // "?" only matters in the file name
-      {"sub/a.txt 1234abcd", csfrOK, {{"sub\\a.txt", hshCrc32, crc}}},
+      // "?" only matters in the file name.
+      {"dir?\\a.txt 1234abcd", csfrOK, {{OnSystem("dir?\\a.txt", "dir?/a.txt"), hshCrc32, crc}}},
+      {"sub/a.txt 1234abcd", csfrOK, {{OnSystem("sub\\a.txt", "sub/a.txt"), hshCrc32, crc}}},
       {"a?.txt 1234abcd", csfrUnrecognizedFormat, {}},
       {"a.txt 1234abcd\nb*.txt 1234abcd", csfrUnrecognizedFormat, {}},
       {"a|b\\c.txt 1234abcd", csfrUnrecognizedFormat, {}},
@@ -210,7 +215,8 @@ TEST(QvdRules, ElementsAndAttributes) {
                          "</Digest></File></Group></QuorvexDB>",
                   entries),
             csfrOK);
-  ASSERT_EQ(Names(entries), (std::vector<std::string>{"docs\\a.iso", "b"}));
+  // A list from Windows: its backslashes separate folders on POSIX too.
+  ASSERT_EQ(Names(entries), (std::vector<std::string>{OnSystem("docs\\a.iso", "docs/a.iso"), "b"}));
   EXPECT_EQ(entries[0].Offset, 512);
   EXPECT_EQ(entries[0].BlockSize, 256);
   EXPECT_EQ(entries[0].RequestHashes, (TNxHashes{hshCrc32, hshMd5, hshSha1}));
@@ -251,7 +257,7 @@ TEST(FcivRules, ElementsAndTheRootsCase) {
                            "<FILE_ENTRY><name><b>markup</b></name><MD5>" + md5 + "</MD5></FILE_ENTRY>"
                            "</FCIV>";
   ASSERT_EQ(ParseFCIVList(Bytes(list), entries), csfrOK);
-  ASSERT_EQ(Names(entries), (std::vector<std::string>{"c:\\dir\\a.txt", "b.txt"}));
+  ASSERT_EQ(Names(entries), (std::vector<std::string>{OnSystem("c:\\dir\\a.txt", "c:/dir/a.txt"), "b.txt"}));
   EXPECT_EQ(entries[0].RequestHashes, (TNxHashes{hshMd5, hshSha1}));
   EXPECT_EQ(entries[0].Digests[0]->AsString(dotHexLowerCase), Md5);
   EXPECT_EQ(entries[0].Digests[1]->AsString(dotHexLowerCase), Sha1);

@@ -139,7 +139,8 @@ TEST(ListWriters, PosixNamesReadBackOrTheListIsRefused) {
   const TCase cases[] = {
       {"line\nbreak.txt", true, true, true, false},
       {"carriage\rreturn.txt", true, true, true, false},
-      {"back\\slash.txt", true, true, true, true},
+      // SFV comes from Windows: its reader takes a backslash for a separator.
+      {"back\\slash.txt", true, true, true, !PosixSystem},
       {"*star.txt", true, true, false, false},
       {"?query.txt", true, true, false, false},
       {" leading space.txt", true, true, true, false},
@@ -155,8 +156,8 @@ TEST(ListWriters, PosixNamesReadBackOrTheListIsRefused) {
     TNxFileHashList list;
     AddRecord(list, "/lists/" + c.Name, {DigestOf(hshMd5, Md5), DigestOf(hshCrc32, Crc)});
     AddRecord(list, "/lists/other.txt", {DigestOf(hshMd5, Md5), DigestOf(hshCrc32, Crc)});
-    // The reader turns slashes into backslashes, which POSIX opens as slashes again.
-    const std::vector<std::string> expected = {SlashesToBackslashes(c.Name), "other.txt"};
+    // On Windows the reader turns slashes into backslashes; on POSIX names stay as written.
+    const std::vector<std::string> expected = {OnSystem(SlashesToBackslashes(c.Name), c.Name), "other.txt"};
     for (const auto& [layout, carried] :
          {std::pair{sllPlain, c.Plain}, std::pair{sllUnix, c.Unix}, std::pair{sllBsd, c.Bsd}}) {
       SCOPED_TRACE(static_cast<int>(layout));
@@ -185,6 +186,19 @@ TEST(ListWriters, PosixNamesReadBackOrTheListIsRefused) {
   std::string out;
   ASSERT_EQ(WriteSumList(out, "C:\\lists\\", windows, hshMd5, sllUnix, lpsWindows, "now"), csfrOK);
   EXPECT_EQ(Body(out, "\n"), Md5 + "  sub\\a.txt\n");
+}
+
+TEST(ListWriters, TheXmlListsRefuseWhatTheirReaderWouldTakeApart) {
+  // The XML lists come from Windows: their reader takes a backslash for a separator, so on
+  // POSIX a name holding one cannot be carried.
+  TNxFileHashList list;
+  AddRecord(list, "/lists/back\\slash.txt", {DigestOf(hshMd5, Md5), DigestOf(hshSha1, Sha1)});
+  const TChecksumFileResult expected = PosixSystem ? csfrNameNotWritable : csfrOK;
+  std::string out;
+  EXPECT_EQ(WriteQVDList(out, "/lists/", list, lpsPosix), expected);
+  EXPECT_EQ(out.empty(), PosixSystem);
+  EXPECT_EQ(WriteFCIVList(out, "/lists/", list, lpsPosix), expected);
+  EXPECT_EQ(out.empty(), PosixSystem);
 }
 
 TEST(ListWriters, NamesSurviveTheXmlLists) {

@@ -145,6 +145,57 @@ break.txt"
     fail "SFV of a name with a line break: exit $status, $err"
 fi
 
+# Names with a line break and with backslashes round-trip through hash -o and verify, and
+# sha256sum -c accepts the list; on Linux a backslash is part of a name, never a separator.
+if have sha256sum && [[ "${cli[-1]}" != *.exe ]]; then
+  mkdir -p names/sub 'names/back\' && printf 'nl' >"names/line
+break.txt" && printf 'bs' >'names/back\slash.txt' && printf 'sub' >names/sub/plain.txt &&
+    printf 'in' >'names/back\/in.txt' && printf 'both' >'names/two\\
+x'
+  for layout in sha256 sha256_unix sha256_bsd; do
+    rm -f names.sha256
+    q hash -r -f "$layout" -o names.sha256 names >/dev/null 2>&1 || { fail "hash -o $layout of odd names"; continue; }
+    [ "$(grep -c '^\\' names.sha256)" -eq 4 ] ||
+      fail "$layout: the odd names are not written escaped: $(cat names.sha256)"
+    out=$(q verify names.sha256 2>/dev/null); status=$?
+    [ $status -eq 0 ] && [ "$(echo "$out" | grep -c ': OK$')" -eq 5 ] ||
+      fail "$layout: odd names do not verify back (exit $status): $out"
+    [ "$layout" = sha256 ] && continue  # the plain layout is for Windows tools
+    sha256sum -c names.sha256 >/dev/null 2>&1 || fail "$layout: sha256sum -c rejects the odd names"
+  done
+  # What is printed is what coreutils prints: escaped names behind a backslash.
+  q hash -r -o names.sha256 names >/dev/null 2>&1
+  sha256sum -c --strict names.sha256 >/dev/null 2>&1 || fail "sha256sum -c --strict rejects the odd names"
+  out=$(q verify names.sha256 2>/dev/null)
+  for want in '\names/back\\slash.txt: OK' '\names/line\nbreak.txt: OK' '\names/back\\/in.txt: OK' \
+    '\names/two\\\\\nx: OK' 'names/sub/plain.txt: OK'; do
+    echo "$out" | grep -qxF -- "$want" || fail "verify does not print \"$want\": $out"
+  done
+  diff <(sha256sum 'names/back\slash.txt' "names/line
+break.txt") <(q hash 'names/back\slash.txt' "names/line
+break.txt") >/dev/null || fail "hash of odd names differs from sha256sum's lines"
+  # A list coreutils wrote verifies as coreutils verifies it.
+  find names -type f -print0 | sort -z | xargs -0 sha256sum >coreutils.sha256
+  out=$(q verify coreutils.sha256 2>/dev/null); status=$?
+  [ $status -eq 0 ] && [ "$(echo "$out" | grep -c ': OK$')" -eq 5 ] ||
+    fail "coreutils' list of odd names (exit $status): $out"
+  # An unescaped line's backslash is a character: "sub\plain.txt" is no file here.
+  echo "$(sha256sum names/sub/plain.txt | cut -d' ' -f1)  names\sub\plain.txt" >unescaped.sha256
+  want=$(sha256sum -c unescaped.sha256 2>/dev/null); ws=$?
+  got=$(q verify unescaped.sha256 2>/dev/null); gs=$?
+  [ $gs -eq $ws ] && [ $gs -eq 1 ] || fail "an unescaped backslash: exit $gs, sha256sum -c exits $ws"
+  echo "$got" | grep -qF 'MISSING' || fail "an unescaped backslash is taken for a separator: $got"
+  # The lists from Windows take a backslash for a separator: they refuse such a name.
+  for format in sfv qvd fciv; do
+    err=$(q hash -f "$format" -o "bs.$format" 'names/back\slash.txt' 2>&1 >/dev/null); status=$?
+    [ $status -eq 1 ] && [ ! -e "bs.$format" ] && echo "$err" | grep -q "cannot be written in this format" ||
+      fail "$format of a name with a backslash: exit $status, $err"
+  done
+  # ... and read one as a separator: an SFV list from Windows names names/sub/plain.txt.
+  printf 'names\\sub\\plain.txt %s\r\n' "$(q hash -a crc32 names/sub/plain.txt | cut -d' ' -f1)" >win.sfv
+  out=$(q verify win.sfv 2>/dev/null) && [ "$out" = "names/sub/plain.txt: OK" ] || fail "an SFV list from Windows: $out"
+fi
+
 # Exit statuses and usage errors.
 expect_status 1 "a missing file" q hash data/none.bin
 expect_status 2 "an unreadable list" q verify data/none.md5

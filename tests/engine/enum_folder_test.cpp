@@ -127,6 +127,24 @@ TEST(FolderListingLinks, ALinkLoopEndsAndALinkedFolderIsListedOnce) {
   EXPECT_NE(contains(Native(temp.Root(), "alias/d.txt")), contains(Native(temp.Root(), "sub/deeper/d.txt")));
 }
 
+#ifndef _WIN32
+// On POSIX a backslash is part of a name: a folder whose name ends with one is a folder
+// of its own, and a file named with one is listed as it is.
+TEST(FolderListingPosixNames, ABackslashIsPartOfANameNotASeparator) {
+  TTempFiles temp;
+  fs::create_directories(TTempFiles::FromUtf8(temp.Path("dir\\")));
+  fs::create_directories(TTempFiles::FromUtf8(temp.Path("dir")));
+  temp.Write("dir\\/in.txt", std::string("x"));
+  temp.Write("dir/a\\b.txt", std::string("y"));
+  const std::string root = temp.Root() + "/";
+  TListingOutcome outcome = RunListing({root + "dir\\"}, {}, false);
+  EXPECT_EQ(outcome.Result, Finished);
+  EXPECT_EQ(outcome.List, std::vector<std::string>{root + "dir\\/in.txt"});
+  outcome = RunListing({root + "dir"}, {}, false);
+  EXPECT_EQ(outcome.List, std::vector<std::string>{root + "dir/a\\b.txt"});
+}
+#endif
+
 TEST(FolderIdentity, OneFolderUnderTwoNamesIsOneAndAFileOrNothingHasNone) {
   TTempFiles temp;
   MakeTree(temp);

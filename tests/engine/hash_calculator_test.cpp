@@ -421,6 +421,64 @@ TEST_F(HashCalculator, ASkipBetweenRecordsDoesNotSwallowTheNextOne) {
   EXPECT_EQ(second->Status(), fhsCanceled);
 }
 
+TEST_F(HashCalculator, RecordsSentAheadEndInOrderEachWithItsOwnMessages) {
+  // Sizes around the chunk and the team's threshold, and a change of selection midway.
+  const std::size_t sizes[] = {0, 1, 4096, 16383, 16384, HashCalcChunkSize, HashCalcChunkSize + 1, 4096, 77};
+  std::vector<TNxFileHashInfo*> infos;
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    infos.push_back(AddFile("q" + std::to_string(i), sizes[i]));
+    expected.push_back("begin " + std::to_string(sizes[i]));
+    expected.push_back("complete");
+  }
+  const auto hashesOf = [](std::size_t AIndex) {
+    return AIndex < 5 ? TNxHashes{hshSha256} : TNxHashes{hshMd5, hshSha1, hshCrc32};
+  };
+  ASSERT_EQ(Calc.CalculateNext(infos[0], hashesOf(0)), cfrOK) << "idle: as CalculateFile";
+  for (std::size_t i = 1; i < infos.size(); ++i) ASSERT_EQ(Calc.CalculateNext(infos[i], hashesOf(i)), cfrOK) << i;
+  EXPECT_EQ(Calc.CalculateNext(infos[3], {hshMd5}), cfrNotSent) << "a record already sent";
+  EXPECT_EQ(Calc.CalculateFile(AddFile("other", 10), {hshMd5}), cfrNotSent) << "CalculateFile still waits its turn";
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(Calc.QueuedCount(), 0u);
+  EXPECT_EQ(Log, expected);
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    EXPECT_EQ(infos[i]->Status(), fhsComplete) << i;
+    for (TNxHash h : hashesOf(i)) EXPECT_EQ(infos[i]->GetDigest(h)->ToString(), ExpectedDigest(h, sizes[i])) << i;
+  }
+}
+
+TEST_F(HashCalculator, ACancelEndsEveryRecordSentAheadAndAStopEndsThemOnce) {
+  std::vector<TNxFileHashInfo*> infos;
+  for (int i = 0; i < 5; ++i) infos.push_back(AddFile("c" + std::to_string(i), 3000));
+  ASSERT_EQ(Calc.CalculateFile(infos[0], {hshMd5}, {rcoPaused}), cfrOK);
+  for (int i = 1; i < 5; ++i) ASSERT_EQ(Calc.CalculateNext(infos[i], {hshMd5}), cfrOK);
+  ASSERT_TRUE(RunUntilLogged("paused"));
+  EXPECT_EQ(Calc.CalculateNext(AddFile("late", 10), {hshMd5}), cfrNotSent) << "refused while paused";
+  Calc.CancelCalculation();
+  EXPECT_EQ(Calc.CalculateNext(AddFile("late2", 10), {hshMd5}), cfrNotSent) << "refused while canceling";
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_FALSE(Calc.IsCanceling());
+  EXPECT_EQ(Log, (std::vector<std::string>{"begin 3000", "paused", "canceled", "begin 3000", "canceled", "begin 3000",
+                                           "canceled", "begin 3000", "canceled", "begin 3000", "canceled"}));
+  for (TNxFileHashInfo* info : infos) EXPECT_EQ(info->Status(), fhsCanceled);
+
+  // A stop with records waiting: each ends exactly once.
+  std::map<TNxFileHashInfo*, int> ends;
+  auto ended = [&](TNxHashCalculator&, TNxFileHashInfo& AInfo) { ++ends[&AInfo]; };
+  Calc.OnCalculationComplete = ended;
+  Calc.OnCalculationError = ended;
+  Calc.OnCalculatorStopping = ended;
+  ASSERT_EQ(Calc.CalculateFile(infos[0], {hshMd5}, {rcoPaused}), cfrOK);
+  for (int i = 1; i < 5; ++i) ASSERT_EQ(Calc.CalculateNext(infos[i], {hshMd5}), cfrOK);
+  Calc.StopCalculator(true);
+  ASSERT_TRUE(RunUntil([this] { return !Calc.IsRunning(); }));
+  EXPECT_FALSE(Calc.IsCalculating());
+  for (TNxFileHashInfo* info : infos) {
+    EXPECT_EQ(ends[info], 1) << info->FileCaption();
+    EXPECT_NE(info->Status(), fhsInProgress);
+  }
+}
+
 TEST_F(HashCalculator, VanishedFileFailsToOpen) {
   TNxFileHashInfo* info = AddFile("v", 5000);
   std::filesystem::remove(TTempFiles::FromUtf8(info->FileName()));

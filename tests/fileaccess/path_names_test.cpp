@@ -17,11 +17,11 @@ TEST(PathNames, FolderPartOfAName) {
   const TNameRow rows[] = {
       {"", "", ""},
       {"file.txt", "", ""},
-      {"sub\\file.txt", "sub\\", "sub"},
       {"sub/deep/file.txt", "sub/deep/", "sub/deep"},
+#ifdef _WIN32
+      {"sub\\file.txt", "sub\\", "sub"},
       {"mixed/sub\\file.txt", "mixed/sub\\", "mixed/sub"},
       {"folder\\", "folder\\", "folder"},
-#ifdef _WIN32
       {"C:\\file.txt", "C:\\", "C:\\"},
       {"C:file.txt", "C:", "C:"},
       {"\\\\server\\share\\f.txt", "\\\\server\\share\\", "\\\\server\\share"},
@@ -29,6 +29,10 @@ TEST(PathNames, FolderPartOfAName) {
       {"/file.txt", "/", "/"},
       {"/tmp/a:b.sfv", "/tmp/", "/tmp"},  // a colon is part of a POSIX name
       {"a:b.sfv", "", ""},
+      // A backslash is part of a POSIX name.
+      {"sub\\file.txt", "", ""},
+      {"mixed/sub\\file.txt", "mixed/", "mixed"},
+      {"folder\\", "", ""},
 #endif
   };
   for (const TNameRow& row : rows) {
@@ -45,11 +49,17 @@ TEST(PathNames, SystemFormAndTrailingSeparator) {
   EXPECT_EQ(SystemPathName("a\\b/c"), "a\\b/c");
   EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\data"), "C:\\data\\");
   EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\data\\"), "C:\\data\\");
+  EXPECT_TRUE(IsPathDelimiter('\\'));
+  EXPECT_TRUE(IsPathDelimiter('/'));
 #else
   EXPECT_EQ(SystemPathDelimiter, '/');
   EXPECT_EQ(SystemPathName("a\\b/c\\"), "a/b/c/");
   EXPECT_EQ(IncludeTrailingPathDelimiter("/data"), "/data/");
-  EXPECT_EQ(IncludeTrailingPathDelimiter("..\\Data"), "../Data/");
+  // Names in Windows form are turned into the system's form by SystemPathName alone.
+  EXPECT_EQ(IncludeTrailingPathDelimiter("..\\Data"), "..\\Data/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter(SystemPathName("..\\Data")), "../Data/");
+  EXPECT_FALSE(IsPathDelimiter('\\'));
+  EXPECT_TRUE(IsPathDelimiter('/'));
 #endif
 }
 

@@ -8,7 +8,6 @@
 
 #include <cstring>
 
-#include "NxLib.PathNames.h"
 #include "uPosixFile.h"
 
 namespace {
@@ -20,8 +19,7 @@ bool IsDotOrDotDot(const char* AName) {
 class TPosixFolderReader final : public TNxFolderReader {
  public:
   bool ReadFolder(const std::string& AFolder, const TEntryHandler& AOnEntry) override {
-    const std::string folder = SystemPathName(AFolder);
-    DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str());
+    DIR* dir = AFolder.empty() ? nullptr : ::opendir(AFolder.c_str());
     if (!dir) return false;
     const int fd = ::dirfd(dir);
     TNxFolderEntry entry;
@@ -41,7 +39,7 @@ class TPosixFolderReader final : public TNxFolderReader {
 
   bool IdentifyFolder(const std::string& AFolder, TNxFolderIdentity& AIdentity) override {
     struct stat st {};
-    if (AFolder.empty() || ::stat(SystemPathName(AFolder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (AFolder.empty() || ::stat(AFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     AIdentity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     return true;
   }

@@ -57,7 +57,7 @@ std::string FinalTarget(std::string AName) {
 }  // namespace
 
 bool ReplaceFileContents(const std::string& AFileName, std::string_view AContents) {
-  const std::string name = FinalTarget(SystemPathName(AFileName));
+  const std::string name = FinalTarget(AFileName);
   if (name.empty()) return false;
   std::string temp;
   const int fd = CreateTemporary(name, temp);

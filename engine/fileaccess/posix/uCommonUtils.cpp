@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "NxLib.PathNames.h"
 #include "uPosixFile.h"
 
 namespace {
@@ -25,7 +24,7 @@ bool IsBlank(const std::string& AText) {
 }
 
 bool StatName(const std::string& AName, struct stat& AStat) {
-  return !AName.empty() && ::stat(SystemPathName(AName).c_str(), &AStat) == 0;
+  return !AName.empty() && ::stat(AName.c_str(), &AStat) == 0;
 }
 
 }  // namespace
@@ -54,7 +53,7 @@ std::string ExpandEnvironment(const std::string& AText) {
 std::string ExpandPath(const std::string& AName) {
   if (AName.empty()) return AName;
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(SystemPathName(AName), error);
+  const std::filesystem::path absolute = std::filesystem::absolute(AName, error);
   if (error) return AName;
   return absolute.lexically_normal().string();
 }

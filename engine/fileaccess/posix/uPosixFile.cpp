@@ -14,14 +14,19 @@ const char SystemPathDelimiter = '/';
 
 int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode) {
   if (AName.empty()) return -1;
-  const std::string name = SystemPathName(AName);
   int fd;
-  do fd = ::open(name.c_str(), AFlags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(AMode));
+  do fd = ::open(AName.c_str(), AFlags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(AMode));
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // Reading and writing a regular file never wait on O_NONBLOCK: two calls per file spared.
+  if (S_ISREG(st.st_mode)) return fd;
   const int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return -1;
   }

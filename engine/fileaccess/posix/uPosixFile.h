@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// open(2) of SystemPathName(AName) that never blocks on a FIFO or device and never hands out
-// a folder (which POSIX would open for reading); -1 on failure.
+// open(2) of AName, taken as it is (a backslash is part of a POSIX name), that never
+// blocks on a FIFO or device and never hands out a folder (which POSIX would open for
+// reading); -1 on failure.
 int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode = 0666);
 
 // A block device's size by ioctl; false for anything else.

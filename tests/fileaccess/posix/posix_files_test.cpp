@@ -60,27 +60,33 @@ TEST(PosixStreams, DescriptorZeroIsAnOpenFile) {
   EXPECT_TRUE(closed) << "the stream left descriptor 0 open";
 }
 
-TEST(PosixNames, BackslashesFromWindowsListsAreSeparators) {
+TEST(PosixNames, ABackslashIsPartOfAName) {
+  // "sub\win.bin" is one file beside the folder "sub" and its "win.bin": the file layer
+  // takes names as they are (lists from Windows are turned into POSIX names when read).
   TTestFolder folder;
   ASSERT_TRUE(MakeFolder(folder / "sub"));
-  const std::string file = folder.File("sub/win.bin", "windows list");
-  std::string windowsStyle = file;
-  for (char& c : windowsStyle)
-    if (c == '/') c = '\\';
+  const std::string inFolder = folder.File("sub/win.bin", "in the folder");
+  const std::string backslashed = folder.File("sub\\win.bin", "one name");
 
-  EXPECT_EQ(FileSizeByName(windowsStyle), 12);
-  EXPECT_TRUE(FileExistsByName(windowsStyle));
-  TNxFileStream stream(windowsStyle, fmOpenRead);
+  EXPECT_EQ(FileSizeByName(backslashed), 8);
+  EXPECT_EQ(FileSizeByName(inFolder), 13);
+  EXPECT_TRUE(FileExistsByName(backslashed));
+  TNxFileStream stream(backslashed, fmOpenRead);
   EXPECT_TRUE(stream.IsOpen());
+  EXPECT_EQ(stream.Size(), 8);
   std::string full;
   std::int64_t size = -2;
-  EXPECT_EQ(ResolvePath(windowsStyle, true, full, size), pthDos);
-  EXPECT_EQ(full, file) << "the resolved name is a POSIX path";
+  EXPECT_EQ(ResolvePath(backslashed, true, full, size), pthDos);
+  EXPECT_EQ(full, backslashed);
+  EXPECT_EQ(size, 8);
 
   TFolderRestorer restore;
   ASSERT_TRUE(ChangeFolder(folder.Path()));
   EXPECT_EQ(ResolvePath("sub\\win.bin", true, full, size), pthDos);
-  EXPECT_EQ(full, file);
+  EXPECT_EQ(full, backslashed);
+  EXPECT_EQ(ResolvePath("sub/win.bin", true, full, size), pthDos);
+  EXPECT_EQ(full, inFolder);
+  EXPECT_EQ(ResolvePath("sub\\other.bin", true, full, size), pthUnknown);
 }
 
 TEST(PosixNames, HomeAndOtherVariablesExpand) {
