@@ -29,7 +29,7 @@ xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY=":$display"
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
+cmake/wine-run.sh "$WINEPREFIX" cmd /c exit >/dev/null 2>&1
 wine "$program" /RECURSION "$target" >/dev/null 2>&1 &
 wine_pid=$!
 id=
