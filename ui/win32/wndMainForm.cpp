@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "NxLib.TaskWindowDispatcher.h"
 #include "uCalculationRun.h"
@@ -21,6 +22,7 @@
 #include "uStartupSwitches.h"
 #include "uThreadedEnumFolder.h"
 #include "uQueueCardPainter.h"
+#include "uQueueFilter.h"
 #include "uSaveListChoices.h"
 #include "uCommonUtils.h"
 #include "uInstanceHandOver.h"
@@ -29,6 +31,7 @@
 #include "uPortableMode.h"
 #include "uSettingsStore.h"
 #include "uText.h"
+#include "uTextIds.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
@@ -102,9 +105,16 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
     if (!Settings()->TrackQueueProgress()) return;
     if (const int row = RowOf(AInfo); row >= 0) ListView_EnsureVisible(FList, row, FALSE);
   }
-  void ItemCompleted(TNxFileHashInfo& AInfo) override { RepaintItem(AInfo); }
+  void ItemCompleted(TNxFileHashInfo& AInfo) override {
+    RepaintItem(AInfo);
+    FilterItemChanged(AInfo);
+  }
   void ShowButtons(const TRunButtons& AButtons) override;
-  void ShowStatus(const std::string& AText) override { SetWindowTextW(FStatus, Utf8ToWide(AText).c_str()); }
+  // The status follows every item's end, errors included: so do the filter's counts.
+  void ShowStatus(const std::string& AText) override {
+    SetWindowTextW(FStatus, Utf8ToWide(AText).c_str());
+    UpdateFilterCaptions();
+  }
   void PostCalculateNext() override { PostMessageW(FWindow, WM_QV_CALCULATENEXT, 0, 0); }
   void SelectAllVisible() override { ListView_SetItemState(FList, -1, LVIS_SELECTED, LVIS_SELECTED); }
 
@@ -161,7 +171,15 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void CarryOutHandOver();
   TChecksumFileResult OpenChecksumList(const std::string& AFile, bool AReplace);
   void ReplaceQueue();
+  // The rows shown: the queue through the filter. Selection and focus stay with their
+  // records, never with row numbers.
   void QueueChanged();
+  // One record changed (completed, cleared): shown or hidden as the filter now says.
+  void FilterItemChanged(TNxFileHashInfo& AInfo);
+  void UpdateFilterCaptions();
+  void SetFilterKind(TQueueFilterKind AKind);
+  // The search box's text or a search option changed.
+  void SearchChanged();
   void AddFilesDialog();
   void AddFolderDialog();
   void OpenListDialog();
@@ -201,6 +219,9 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::optional<TListedFiles> FListed;
   TMRUList FRecentLists;
   TMainMenu FMenu;
+  TQueueFilter FFilter;
+  HWND FShowLabel = nullptr, FSearch = nullptr;
+  HWND FFilterButtons[3] = {};  // in the order of TQueueFilterKind
   HMENU FRecentMenu = nullptr;
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   bool FReplaceAfterListing = false, FStartAfterListing = false;
@@ -277,6 +298,19 @@ void TMainForm::OnCreate() {
   FPause = Child(L"BUTTON", IdPause, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
   FSkip = Child(L"BUTTON", IdSkip, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
   FCalculate = Child(L"BUTTON", IdCalculate, WS_VISIBLE | BS_PUSHBUTTON);
+  // The filter bar over the queue: the three kinds and the search box.
+  FShowLabel = Child(L"STATIC", IdShowLabel, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX);
+  SetWindowTextW(FShowLabel, UiText(StrShowLabel).c_str());
+  for (int i = 0; i < 3; ++i)
+    FFilterButtons[i] = Child(L"BUTTON", IdFilterAll + i, BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP : 0));
+  Button_SetCheck(FFilterButtons[0], BST_CHECKED);
+  FSearch = Child(WC_EDITW, IdSearch, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0);
+  Edit_LimitText(FSearch, 0);
+  SendMessageW(FSearch, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(UiText(StrSearchPlaceholder).c_str()));
+  TQueueFilterOptions filter;
+  filter.SearchDigests = Settings()->SearchIncludeDigests();
+  filter.RegularExpression = Settings()->SearchUseRegExp();
+  FFilter.SetOptions(filter);
 
   SetWindowTextW(FAddFiles, UiText(StrAddFiles).c_str());
   SetWindowTextW(FRemove, UiText(StrRemove).c_str());
@@ -312,7 +346,8 @@ TCommandSet TMainForm::AvailableCommands() {
   for (TMainCommand command :
        {cmdAddFiles, cmdAddFolder, cmdRemove, cmdRemoveAll, cmdOpenList, cmdSaveList, cmdReopen, cmdEmptyRecent,
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
-        cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove})
+        cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
+        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests})
     commands.Add(command);
   return commands;
 }
@@ -328,7 +363,7 @@ void TMainForm::BuildMenu() {
 
 TMainWindowState TMainForm::CurrentState() const {
   TMainWindowState state;
-  state.QueueCount = static_cast<int>(FRows.size());
+  state.QueueCount = static_cast<int>(FFiles.Count());
   const std::vector<TNxFileHashInfo*> selected = SelectedItems();
   SetSelectedRecords(state, selected);
   const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
@@ -341,6 +376,9 @@ TMainWindowState TMainForm::CurrentState() const {
   state.AlgorithmsEnabled = buttons.AlgorithmsEnabled;
   state.RecentCount = FRecentLists.Count();
   state.TrackWork = Settings()->TrackQueueProgress();
+  state.FilterKind = FFilter.Options().Kind;
+  state.SearchRegExp = Settings()->SearchUseRegExp();
+  state.SearchDigests = Settings()->SearchIncludeDigests();
   state.Busy = (FFolderListing && FFolderListing->Running()) || FListed.has_value();
   return state;
 }
@@ -490,7 +528,20 @@ void TMainForm::Layout() {
   MoveWindow(FStatus, gap, commandTop, std::max(0, pauseLeft - 2 * gap), buttonHeight, TRUE);
 
   const int pageTop = barTop + barHeight + gap, pageBottom = commandTop - gap;
-  MoveWindow(FList, gap, pageTop, w - 2 * gap, std::max(0, pageBottom - pageTop), TRUE);
+  // The filter bar takes a row above the queue while the queue page shows.
+  const bool queuePage = FFiles.Count() > 0;
+  const int filterHeight = Scale(24, FDpi), labelWidth = Scale(40, FDpi), filterWidth = Scale(104, FDpi);
+  const int searchWidth = std::clamp(w / 3, Scale(120, FDpi), Scale(280, FDpi));
+  int left = gap;
+  MoveWindow(FShowLabel, left, pageTop, labelWidth, filterHeight, TRUE);
+  left += labelWidth;
+  for (HWND button : FFilterButtons) {
+    MoveWindow(button, left, pageTop, filterWidth, filterHeight, TRUE);
+    left += filterWidth + Scale(4, FDpi);
+  }
+  MoveWindow(FSearch, std::max(left, w - gap - searchWidth), pageTop, searchWidth, filterHeight, TRUE);
+  const int listTop = queuePage ? pageTop + filterHeight + Scale(6, FDpi) : pageTop;
+  MoveWindow(FList, gap, listTop, w - 2 * gap, std::max(0, pageBottom - listTop), TRUE);
   ListView_SetColumnWidth(FList, 0, std::max(0, w - 2 * gap - GetSystemMetrics(SM_CXVSCROLL) - Scale(4, FDpi)));
 
   // The empty page: the invitation and three command links, centred as one block.
@@ -512,20 +563,68 @@ int TMainForm::RowOf(const TNxFileHashInfo& AInfo) const {
 }
 
 void TMainForm::QueueChanged() {
+  // The rows may name records that have just left the queue: their pointers are only
+  // compared with the live records', never followed.
+  const std::vector<TNxFileHashInfo*> selectedList = SelectedItems();
+  const std::unordered_set<const TNxFileHashInfo*> selected(selectedList.begin(), selectedList.end());
+  const int focusedRow = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+  const TNxFileHashInfo* focused =
+      focusedRow >= 0 && focusedRow < static_cast<int>(FRows.size()) ? FRows[static_cast<std::size_t>(focusedRow)] : nullptr;
+  for (TNxFileHashInfo* info : FFiles) info->SetData(nullptr);
   FRows.clear();
-  for (TNxFileHashInfo* info : FFiles) {
-    info->SetData(reinterpret_cast<void*>(static_cast<INT_PTR>(FRows.size() + 1)));
-    FRows.push_back(info);
-  }
+  FFilter.Apply(FFiles, FRows);
   ListView_SetItemCountEx(FList, static_cast<int>(FRows.size()), LVSICF_NOSCROLL);
-  const bool empty = FRows.empty();
+  ListView_SetItemState(FList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  for (std::size_t row = 0; row < FRows.size(); ++row) {
+    TNxFileHashInfo* info = FRows[row];
+    info->SetData(reinterpret_cast<void*>(static_cast<INT_PTR>(row + 1)));
+    UINT state = selected.contains(info) ? LVIS_SELECTED : 0;
+    if (info == focused) state |= LVIS_FOCUSED;
+    if (state != 0) ListView_SetItemState(FList, static_cast<int>(row), state, state);
+  }
+
+  const bool empty = FFiles.Count() == 0;
   ShowWindow(FList, empty ? SW_HIDE : SW_SHOW);
   for (HWND page : {FDropText, FSelectFiles, FSelectFolder, FVerify}) ShowWindow(page, empty ? SW_SHOW : SW_HIDE);
+  for (HWND bar : {FShowLabel, FSearch, FFilterButtons[0], FFilterButtons[1], FFilterButtons[2]})
+    ShowWindow(bar, empty ? SW_HIDE : SW_SHOW);
   EnableWindow(FRemove, !empty);
-  const HMENU menu = GetMenu(FWindow);
-  for (int command : {CmdSaveList, CmdRemoveAll}) EnableMenuItem(menu, command, empty ? MF_GRAYED : MF_ENABLED);
+  UpdateFilterCaptions();
   FRun->QueueChanged();
+  Layout();
   InvalidateRect(FList, nullptr, FALSE);
+}
+
+void TMainForm::FilterItemChanged(TNxFileHashInfo& AInfo) {
+  if (FFilter.Active() && FFilter.Passes(AInfo) != (RowOf(AInfo) >= 0)) QueueChanged();
+}
+
+void TMainForm::UpdateFilterCaptions() {
+  const TQueueFilterCaptions captions = QueueFilterCaptions(static_cast<int>(FFiles.Count()), FFiles.Statistics(), NlsManager());
+  const std::string* texts[] = {&captions.All, &captions.Invalids, &captions.Errors};
+  for (int i = 0; i < 3; ++i) SetWindowTextW(FFilterButtons[i], Utf8ToWide(*texts[i]).c_str());
+}
+
+void TMainForm::SetFilterKind(TQueueFilterKind AKind) {
+  TQueueFilterOptions options = FFilter.Options();
+  options.Kind = AKind;
+  FFilter.SetOptions(options);
+  for (int i = 0; i < 3; ++i)
+    Button_SetCheck(FFilterButtons[i], i == static_cast<int>(AKind) ? BST_CHECKED : BST_UNCHECKED);
+  QueueChanged();
+}
+
+void TMainForm::SearchChanged() {
+  const int length = GetWindowTextLengthW(FSearch);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(FSearch, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  TQueueFilterOptions options = FFilter.Options();
+  options.Text = WideToUtf8(text);
+  options.SearchDigests = Settings()->SearchIncludeDigests();
+  options.RegularExpression = Settings()->SearchUseRegExp();
+  // A text that is not (yet) a valid expression keeps the rows as they are.
+  if (FFilter.SetOptions(options)) QueueChanged();
 }
 
 void TMainForm::AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset,
@@ -753,6 +852,9 @@ void TMainForm::OnCommand(int AId) {
     case IdVerify: OpenListDialog(); return;
     case IdHashes: ShowHashesMenu(); return;
     case IdPause: FRun->PauseClick(); return;
+    case IdFilterAll: SetFilterKind(qfkAll); return;
+    case IdFilterInvalids: SetFilterKind(qfkInvalids); return;
+    case IdFilterErrors: SetFilterKind(qfkErrors); return;
     case IdSkip: FRun->SkipClick(); return;
     default: break;
   }
@@ -791,6 +893,20 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
     case cmdRefresh: QueueChanged(); break;
     case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
     case cmdContextShowInExplorer: ShowInExplorer(); break;
+    case cmdShowAll: SetFilterKind(qfkAll); break;
+    case cmdShowInvalids: SetFilterKind(qfkInvalids); break;
+    case cmdShowErrors: SetFilterKind(qfkErrors); break;
+    case cmdFind: SetFocus(FSearch); break;
+    case cmdUseRegExp:
+      Settings()->SetSearchUseRegExp(!Settings()->SearchUseRegExp());
+      if (!IsReadOnly()) SaveSettings();
+      SearchChanged();
+      break;
+    case cmdSearchDigests:
+      Settings()->SetSearchIncludeDigests(!Settings()->SearchIncludeDigests());
+      if (!IsReadOnly()) SaveSettings();
+      SearchChanged();
+      break;
     default: break;
   }
 }
@@ -1028,7 +1144,13 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       OnCreate();
       return 0;
     case WM_SIZE: Layout(); return 0;
-    case WM_COMMAND: OnCommand(LOWORD(AWParam)); return 0;
+    case WM_COMMAND:
+      if (LOWORD(AWParam) == IdSearch) {
+        if (HIWORD(AWParam) == EN_CHANGE) SearchChanged();
+        return 0;
+      }
+      OnCommand(LOWORD(AWParam));
+      return 0;
     case WM_INITMENUPOPUP:
       ApplyCommandStates(reinterpret_cast<HMENU>(AWParam), MainCommandStates(CurrentState()));
       return 0;

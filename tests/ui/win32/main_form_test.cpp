@@ -163,6 +163,42 @@ TEST_F(MainForm, MenusFollowTheQueueAndCommandsActOnTheSelection) {
   Close(form);
 }
 
+TEST_F(MainForm, SearchAndFiltersShowMatchingRowsAndCommandsActOnThem) {
+  TTempFiles files;
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND list = GetDlgItem(form, IdList), search = GetDlgItem(form, IdSearch);
+  for (const char* name : {"a.txt", "b.bin", "c.txt"})
+    SendMessageW(form, WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(files.Write(name, PatternBytes(5))).wstring())), 0);
+  ASSERT_EQ(ListView_GetItemCount(list), 3);
+  ListView_SetItemState(list, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+
+  SetWindowTextW(search, L"TXT");
+  EXPECT_EQ(ListView_GetItemCount(list), 2) << "names are searched without regard to case";
+  EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), 1) << "the selection stays with c.txt";
+  SendMessageW(form, WM_COMMAND, IdRemove, 0);
+  SetWindowTextW(search, L"");
+  EXPECT_EQ(ListView_GetItemCount(list), 2) << "only c.txt was removed";
+
+  // Regular expressions are compiled as typed: \D is a non-digit.
+  const bool regExp = Settings()->SearchUseRegExp();
+  Settings()->SetSearchUseRegExp(true);
+  SetWindowTextW(search, LR"(\Db\.bin$)");
+  EXPECT_EQ(ListView_GetItemCount(list), 1);
+  SetWindowTextW(search, L"(");
+  EXPECT_EQ(ListView_GetItemCount(list), 1) << "an expression that does not compile changes no row";
+  Settings()->SetSearchUseRegExp(regExp);
+  SetWindowTextW(search, L"");
+  EXPECT_EQ(ListView_GetItemCount(list), 2);
+
+  SendMessageW(GetDlgItem(form, IdFilterErrors), BM_CLICK, 0, 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 0) << "no errors";
+  SendMessageW(GetDlgItem(form, IdFilterAll), BM_CLICK, 0, 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 2);
+  Close(form);
+}
+
 TEST_F(MainForm, OpensWhereItWasLastMovedTo) {
   Settings()->SetLeft(-1);
   Settings()->SetTop(-1);
