@@ -203,6 +203,14 @@ TMainMenu BuildMainMenu(const TCommandSet& AAvailable) {
   return menu;
 }
 
+HMENU BuildOutputContextMenu(const TCommandSet& AAvailable) {
+  TMenuBuilder builder(AAvailable);
+  const HMENU menu = CreatePopupMenu();
+  builder.Fill(menu, {Command(cmdCopy, StrCopy, StrCopy), Command(cmdSelectAll, StrSelectAll, StrSelectAll), Separator(),
+                      Command(cmdRefresh, StrRefresh, 0, VK_F5)});
+  return menu;
+}
+
 HMENU BuildQueueContextMenu(const TCommandSet& AAvailable) {
   TMenuBuilder builder(AAvailable);
   const HMENU menu = CreatePopupMenu();

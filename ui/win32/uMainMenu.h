@@ -36,8 +36,9 @@ struct TMainMenu {
 // The menu bar with the texts and shortcuts of the selected language; the caller destroys
 // the accelerator table (the menu goes with its window).
 TMainMenu BuildMainMenu(const TCommandSet& AAvailable);
-// The queue's context menu; the caller destroys it.
+// The queue's and the output pane's context menus; the caller destroys them.
 HMENU BuildQueueContextMenu(const TCommandSet& AAvailable);
+HMENU BuildOutputContextMenu(const TCommandSet& AAvailable);
 // Enables, checks, and grays what is not shown, for every command item of AMenu (its
 // direct items; submenus get theirs when they open).
 void ApplyCommandStates(HMENU AMenu, const TMainCommandStates& AStates);

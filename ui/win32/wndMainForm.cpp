@@ -22,6 +22,7 @@
 #include "uStartupSwitches.h"
 #include "uThreadedEnumFolder.h"
 #include "uQueueCardPainter.h"
+#include "uOutputPaneView.h"
 #include "uQueueFilter.h"
 #include "uSaveListChoices.h"
 #include "uCommonUtils.h"
@@ -58,6 +59,7 @@ constexpr UINT WM_QV_FIRSTSHOW = WM_APP + 11;
 constexpr UINT WM_QV_FOLDERSLISTED = WM_APP + 12;
 constexpr UINT WM_QV_HANDEDOVER = WM_APP + 13;
 constexpr UINT WM_QV_ADDLISTED = WM_APP + 14;
+constexpr UINT WM_QV_REBUILDOUTPUT = WM_APP + 15;
 // Listed files join the queue this many at a time, so that the window keeps answering
 // (5,000 records take about 20 ms).
 constexpr std::size_t ListedSlice = 5000;
@@ -180,6 +182,10 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void SetFilterKind(TQueueFilterKind AKind);
   // The search box's text or a search option changed.
   void SearchChanged();
+  // The output pane shows the selected visible records; a burst of selection changes
+  // rebuilds it once, from a posted message.
+  void RequestOutputRebuild();
+  void RebuildOutput();
   void AddFilesDialog();
   void AddFolderDialog();
   void OpenListDialog();
@@ -222,6 +228,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   TQueueFilter FFilter;
   HWND FShowLabel = nullptr, FSearch = nullptr;
   HWND FFilterButtons[3] = {};  // in the order of TQueueFilterKind
+  std::unique_ptr<TOutputPaneView> FOutput;
+  bool FOutputRebuildPosted = false;
   HMENU FRecentMenu = nullptr;
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   bool FReplaceAfterListing = false, FStartAfterListing = false;
@@ -311,6 +319,7 @@ void TMainForm::OnCreate() {
   filter.SearchDigests = Settings()->SearchIncludeDigests();
   filter.RegularExpression = Settings()->SearchUseRegExp();
   FFilter.SetOptions(filter);
+  FOutput = std::make_unique<TOutputPaneView>(FWindow, IdOutput, FDpi);
 
   SetWindowTextW(FAddFiles, UiText(StrAddFiles).c_str());
   SetWindowTextW(FRemove, UiText(StrRemove).c_str());
@@ -347,7 +356,7 @@ TCommandSet TMainForm::AvailableCommands() {
        {cmdAddFiles, cmdAddFolder, cmdRemove, cmdRemoveAll, cmdOpenList, cmdSaveList, cmdReopen, cmdEmptyRecent,
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
-        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests})
+        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy})
     commands.Add(command);
   return commands;
 }
@@ -377,6 +386,7 @@ TMainWindowState TMainForm::CurrentState() const {
   state.RecentCount = FRecentLists.Count();
   state.TrackWork = Settings()->TrackQueueProgress();
   state.FilterKind = FFilter.Options().Kind;
+  state.OutputHasSelection = FOutput && FOutput->HasSelection();
   state.SearchRegExp = Settings()->SearchUseRegExp();
   state.SearchDigests = Settings()->SearchIncludeDigests();
   state.Busy = (FFolderListing && FFolderListing->Running()) || FListed.has_value();
@@ -423,6 +433,7 @@ void TMainForm::ClearSelected(TNxFileHashInfoResets AResets) {
   for (TNxFileHashInfo* item : items) item->Reset(AResets);
   if (AResets.Contains(fhirDigests)) FRun->ItemsCleared(items);
   FRun->QueueChanged();
+  RequestOutputRebuild();
   InvalidateRect(FList, nullptr, FALSE);
 }
 
@@ -541,7 +552,11 @@ void TMainForm::Layout() {
   }
   MoveWindow(FSearch, std::max(left, w - gap - searchWidth), pageTop, searchWidth, filterHeight, TRUE);
   const int listTop = queuePage ? pageTop + filterHeight + Scale(6, FDpi) : pageTop;
-  MoveWindow(FList, gap, listTop, w - 2 * gap, std::max(0, pageBottom - listTop), TRUE);
+  // The output pane takes the lower third of the queue page.
+  const int outputHeight = queuePage ? std::max(Scale(60, FDpi), (pageBottom - listTop) / 3) : 0;
+  const int listBottom = queuePage ? pageBottom - outputHeight - Scale(6, FDpi) : pageBottom;
+  MoveWindow(FList, gap, listTop, w - 2 * gap, std::max(0, listBottom - listTop), TRUE);
+  MoveWindow(FOutput->Handle(), gap, pageBottom - outputHeight, w - 2 * gap, outputHeight, TRUE);
   ListView_SetColumnWidth(FList, 0, std::max(0, w - 2 * gap - GetSystemMetrics(SM_CXVSCROLL) - Scale(4, FDpi)));
 
   // The empty page: the invitation and three command links, centred as one block.
@@ -586,13 +601,24 @@ void TMainForm::QueueChanged() {
   const bool empty = FFiles.Count() == 0;
   ShowWindow(FList, empty ? SW_HIDE : SW_SHOW);
   for (HWND page : {FDropText, FSelectFiles, FSelectFolder, FVerify}) ShowWindow(page, empty ? SW_SHOW : SW_HIDE);
-  for (HWND bar : {FShowLabel, FSearch, FFilterButtons[0], FFilterButtons[1], FFilterButtons[2]})
+  for (HWND bar : {FShowLabel, FSearch, FFilterButtons[0], FFilterButtons[1], FFilterButtons[2], FOutput->Handle()})
     ShowWindow(bar, empty ? SW_HIDE : SW_SHOW);
   EnableWindow(FRemove, !empty);
   UpdateFilterCaptions();
+  RequestOutputRebuild();
   FRun->QueueChanged();
   Layout();
   InvalidateRect(FList, nullptr, FALSE);
+}
+
+void TMainForm::RequestOutputRebuild() {
+  if (FOutputRebuildPosted) return;
+  FOutputRebuildPosted = PostMessageW(FWindow, WM_QV_REBUILDOUTPUT, 0, 0) != FALSE;
+}
+
+void TMainForm::RebuildOutput() {
+  FOutputRebuildPosted = false;
+  FOutput->Show(SelectedItems(), Settings()->DigestOutputType());
 }
 
 void TMainForm::FilterItemChanged(TNxFileHashInfo& AInfo) {
@@ -879,7 +905,13 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       FRun->RemoveAll();
       QueueChanged();
       break;
-    case cmdSelectAll: SelectAllVisible(); break;
+    case cmdSelectAll:
+      if (GetFocus() == FOutput->Handle())
+        FOutput->SelectAll();
+      else
+        SelectAllVisible();
+      break;
+    case cmdCopy: FOutput->Copy(); break;
     case cmdEmptyRecent:
       if (MessageBoxW(FWindow, UiText(StrAskEmptyRecent).c_str(), L"Quorvex", MB_YESNO | MB_ICONQUESTION) == IDYES)
         FRecentLists.ResetFiles();
@@ -890,7 +922,10 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
     case cmdClearEverything: ClearSelected({fhirDigests, fhirComparisonDigests}); break;
     case cmdClearDigest: ClearSelected({fhirDigests}); break;
     case cmdClearComparison: ClearSelected({fhirComparisonDigests}); break;
-    case cmdRefresh: QueueChanged(); break;
+    case cmdRefresh:
+      QueueChanged();
+      RebuildOutput();
+      break;
     case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
     case cmdContextShowInExplorer: ShowInExplorer(); break;
     case cmdShowAll: SetFilterKind(qfkAll); break;
@@ -1127,7 +1162,10 @@ LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
   if (AHeader->idFrom != IdList) return 0;
   switch (AHeader->code) {
     case NM_CUSTOMDRAW: return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(AHeader));
-    case LVN_ITEMCHANGED: InvalidateRect(FList, nullptr, FALSE); return 0;
+    case LVN_ITEMCHANGED:
+      InvalidateRect(FList, nullptr, FALSE);
+      if (reinterpret_cast<NMLISTVIEW*>(AHeader)->uChanged & LVIF_STATE) RequestOutputRebuild();
+      return 0;
     case LVN_KEYDOWN:
       if (reinterpret_cast<NMLVKEYDOWN*>(AHeader)->wVKey == VK_DELETE) OnCommand(IdRemove);
       return 0;
@@ -1156,6 +1194,13 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       return 0;
     case WM_CONTEXTMENU:
       if (reinterpret_cast<HWND>(AWParam) == FList) OnQueueContextMenu(ALParam);
+      if (FOutput && reinterpret_cast<HWND>(AWParam) == FOutput->Handle()) {
+        const HMENU menu = BuildOutputContextMenu(AvailableCommands());
+        POINT at{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
+        if (at.x == -1 && at.y == -1) GetCursorPos(&at);
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, FWindow, nullptr);
+        DestroyMenu(menu);
+      }
       return 0;
     case WM_NOTIFY: return OnNotify(reinterpret_cast<NMHDR*>(ALParam));
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(AWParam)); return 0;
@@ -1165,6 +1210,7 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_COPYDATA: return TakeHandOver(reinterpret_cast<const COPYDATASTRUCT*>(ALParam));
     case WM_QV_HANDEDOVER: CarryOutHandOver(); return 0;
     case WM_QV_ADDLISTED: AddListedSlice(); return 0;
+    case WM_QV_REBUILDOUTPUT: RebuildOutput(); return 0;
     case WM_TIMER:
       if (AWParam == TaskbarTimerId) FRun->TaskbarTimerFired();
       if (AWParam == BusyDelayTimerId) ShowBusyWindow();

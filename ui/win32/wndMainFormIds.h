@@ -20,6 +20,7 @@ enum : int {
   IdFilterInvalids,
   IdFilterErrors,
   IdSearch,
+  IdOutput,
   CmdOpenList = 200,
   CmdSaveList,
   CmdExit,

@@ -28,8 +28,9 @@ std::wstring TextOf(HWND AWindow) {
 }
 
 // Runs this thread's message loop until ADone holds; false when the deadline came first.
-bool PumpUntil(const std::function<bool()>& ADone) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+bool PumpUntil(const std::function<bool()>& ADone,
+               std::chrono::steady_clock::duration ALimit = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + ALimit;
   MSG msg;
   while (!ADone()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -196,6 +197,34 @@ TEST_F(MainForm, SearchAndFiltersShowMatchingRowsAndCommandsActOnThem) {
   EXPECT_EQ(ListView_GetItemCount(list), 0) << "no errors";
   SendMessageW(GetDlgItem(form, IdFilterAll), BM_CLICK, 0, 0);
   EXPECT_EQ(ListView_GetItemCount(list), 2);
+  Close(form);
+}
+
+std::wstring LongTextOf(HWND AWindow) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+TEST_F(MainForm, OutputPaneShowsTheSelectedRecordsWhole) {
+  TTempFiles files;
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND list = GetDlgItem(form, IdList), output = GetDlgItem(form, IdOutput);
+  const HWND calculate = GetDlgItem(form, IdCalculate);
+  // Enough records for a text well beyond RichEdit's default limit of 32,767 characters.
+  for (int i = 0; i < 300; ++i) files.Write("file" + std::to_string(1000 + i) + ".txt", PatternBytes(3));
+  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(files.Root()).wstring())), 0);
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 300 && TextOf(calculate) == L"Calculate"; }));
+  SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  const std::wstring text = LongTextOf(output);
+  EXPECT_GT(text.size(), 32767u);
+  EXPECT_NE(text.find(L"file1000.txt"), std::wstring::npos);
+  EXPECT_NE(text.find(L"file1299.txt"), std::wstring::npos) << "the last record is there too";
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(GetWindowTextLengthW(output), 0) << "nothing selected, nothing shown";
   Close(form);
 }
 
