@@ -75,3 +75,30 @@ bool ChooseFolderLanguage(TNlsManager& AManager, TSettings& ASettings, const INl
   ApplySelection(AManager);
   return true;
 }
+
+namespace {
+
+std::string WithTranslation(const TNlsManager& AManager, std::int32_t AStrID, const std::string& AEnglish) {
+  const std::string translated = AManager.GetString(AStrID);
+  return translated == AManager.GetDefaultString(AStrID) ? AEnglish : AEnglish + " / " + translated;
+}
+
+}  // namespace
+
+std::string LanguageMenuCaption(const TNlsManager& AManager) { return WithTranslation(AManager, 1, "&Language"); }
+
+std::string AutomaticLanguageCaption(const TNlsManager& AManager) {
+  const std::string caption = WithTranslation(AManager, 2, "&Automatic");
+  return caption == "&Automatic" ? AManager.GetDefaultString(2) : caption;
+}
+
+std::optional<int> CheckedLanguageEntry(const TNlsManager& AManager, const std::string& ASavedLanguage,
+                                        const std::vector<INlsLanguageInfo>& AMenu) {
+  if (ASavedLanguage.empty()) return AutomaticLanguageEntry;
+  const INlsLanguageInfo& selected = AManager.SelectedLanguage();
+  if (!selected) return std::nullopt;
+  if (selected->GetBuiltIn()) return BuiltInLanguageEntry;
+  for (std::size_t i = 0; i < AMenu.size(); ++i)
+    if (AMenu[i] == selected) return static_cast<int>(i);
+  return std::nullopt;
+}

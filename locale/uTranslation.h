@@ -3,6 +3,7 @@
 // start-up, and from the Language menu, which also remembers the choice in "ui.locale".
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,16 @@ void ChooseAutomaticLanguage(TNlsManager& AManager, TSettings& ASettings);
 void ChooseBuiltInLanguage(TNlsManager& AManager, TSettings& ASettings);
 // False, changing nothing, when ALanguage is not one of the manager's.
 bool ChooseFolderLanguage(TNlsManager& AManager, TSettings& ASettings, const INlsLanguageInfo& ALanguage);
+
+// The Language menu's captions: its own "&Language" and the item "Automatic" in English,
+// followed by " / " and the translation when the selected language has one, so that a
+// user lost in a foreign language still finds the way back.
+std::string LanguageMenuCaption(const TNlsManager& AManager);
+std::string AutomaticLanguageCaption(const TNlsManager& AManager);
+// Which of the Language menu's radio items is checked, for the saved choice ("ui.locale")
+// and the languages as the menu lists them: Automatic when nothing is saved, else the
+// built-in English or the first listed language that is the selected one (none when the
+// saved language could not be selected).
+inline constexpr int AutomaticLanguageEntry = -2, BuiltInLanguageEntry = -1;
+std::optional<int> CheckedLanguageEntry(const TNlsManager& AManager, const std::string& ASavedLanguage,
+                                        const std::vector<INlsLanguageInfo>& AMenu);

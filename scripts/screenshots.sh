@@ -22,7 +22,7 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do dis
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
 work=$(mktemp -d)
 settings_dir=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Tarnwick/Quorvex
@@ -87,6 +87,10 @@ settings '{"ui": {"main_window": {"auto_select_files": false}}}'
 shot empty 2
 shot queue 4 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/random.bin)" "$(win data/empty.txt)" \
   "$(win data/missing.txt)"
+# Every record selected when the run ends: the output pane shows their text.
+settings '{"ui": {"main_window": {"auto_select_files": true}}}'
+shot output 4 "$(win data/list.sha256)" "$(win data/abc.txt)"
+settings '{"ui": {"main_window": {"auto_select_files": false}}}'
 # A listing long enough for the busy window over the main one: the system's /usr tree.
 WHOLE_SCREEN=1 shot busy 2.5 /RECURSION 'Z:\usr'
 # The mouse on the first card's SHA-256 badge shows that digest in place of the name.

@@ -167,7 +167,7 @@ TEST(NlsManager, MissingTextFileKeepsLanguageWithEnglishTexts) {
 TEST(NlsManager, LanguageMenuChoicesRememberAndNotify) {
   TLanguageFolders f(GermanAustria, GermanAustria);
   f.Language("de-DE", "Deutsch", "AdditionalLocaleIDs=de-AT\n");
-  f.Write("de-DE", "Quorvex.exe.lng", "1=Sprache\n");
+  f.Write("de-DE", "Quorvex.exe.lng", "1=Sprache\n2=Automatisch\n");
   f.Language("fr-FR", "Fran\xC3\xA7" "ais");
   f.Language("ar-SA", "Arabic");
   TArguments args({});
@@ -184,14 +184,24 @@ TEST(NlsManager, LanguageMenuChoicesRememberAndNotify) {
   ASSERT_TRUE(ChooseFolderLanguage(m, settings, menu[1]));
   EXPECT_EQ(settings.Language(), "de-DE");
   EXPECT_EQ(m.GetString(1), "Sprache");
+  EXPECT_EQ(CheckedLanguageEntry(m, settings.Language(), menu), 1);
+  EXPECT_EQ(LanguageMenuCaption(m), "&Language / Sprache");
+  EXPECT_EQ(AutomaticLanguageCaption(m), "&Automatic / Automatisch");
   ChooseBuiltInLanguage(m, settings);
   EXPECT_EQ(settings.Language(), "en-US");
   EXPECT_EQ(m.GetString(1), "Language");
+  EXPECT_EQ(CheckedLanguageEntry(m, settings.Language(), menu), BuiltInLanguageEntry);
+  EXPECT_EQ(LanguageMenuCaption(m), "&Language");
+  EXPECT_EQ(AutomaticLanguageCaption(m), "Automatic");
   ChooseAutomaticLanguage(m, settings);
   EXPECT_EQ(settings.Language(), "");
   EXPECT_EQ(SelectedLocale(m), "de-DE");
   EXPECT_EQ(m.GetString(1), "Sprache");
+  EXPECT_EQ(CheckedLanguageEntry(m, settings.Language(), menu), AutomaticLanguageEntry);
   EXPECT_EQ(changes, 3);
+  // A saved language that is not there any more checks nothing.
+  m.CloseLanguage();
+  EXPECT_EQ(CheckedLanguageEntry(m, "xx-XX", menu), std::nullopt);
 
   m.UnsubscribeLanguageChanged(token);
   EXPECT_FALSE(ChooseFolderLanguage(m, settings, nullptr));

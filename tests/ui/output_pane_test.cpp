@@ -229,3 +229,12 @@ TEST(OutputRtf, LargeContentIsNeverCut) {
 }
 
 }  // namespace
+
+TEST(OutputRtf, FileNameColourStaysReadable) {
+  struct Case {
+    std::uint32_t HotLight, Background, Expected;
+  };
+  for (const Case& c : {Case{0x0066CC, 0xFFFFFF, 0x0066CC}, Case{0xE0E0E0, 0xFFFFFF, 0x0066CC},
+                        Case{0x66CCFF, 0x000000, 0x66CCFF}, Case{0x202020, 0x000000, 0x0066CC}})
+    EXPECT_EQ(ReadableFileNameColor(c.HotLight, c.Background), c.Expected) << std::hex << c.HotLight;
+}

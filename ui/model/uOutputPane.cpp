@@ -1,6 +1,8 @@
 #include "uOutputPane.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "NxLib.Unicode.h"
 #include "uText.h"
@@ -205,4 +207,23 @@ std::string BuildOutputRtf(std::string_view AText, const TOutputRtfStyle& AStyle
   }
   rtf += "}";
   return rtf;
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour, by the usual contrast formula.
+double Luminance(std::uint32_t AColor) {
+  auto channel = [](std::uint32_t AValue) {
+    const double c = static_cast<double>(AValue & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(AColor >> 16) + 0.7152 * channel(AColor >> 8) + 0.0722 * channel(AColor);
+}
+
+}  // namespace
+
+std::uint32_t ReadableFileNameColor(std::uint32_t AHotLight, std::uint32_t ABackground) {
+  const double a = Luminance(AHotLight), b = Luminance(ABackground);
+  const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+  return ratio >= 3.0 ? AHotLight : TOutputRtfStyle{}.FileNameColor;
 }

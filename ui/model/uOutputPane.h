@@ -80,6 +80,11 @@ struct TOutputRtfStyle {
   std::uint32_t FileNameColor = 0x0066CC;  // 0xRRGGBB: GetSysColor(COLOR_HOTLIGHT) turned round
 };
 
+// The file-name colour for a pane with background ABackground (both 0xRRGGBB): the
+// system's hot-light colour, unless it is too faint to read there (a contrast ratio below
+// 3:1, as some themes and Wine's default set it), then the classic hot-light blue.
+std::uint32_t ReadableFileNameColor(std::uint32_t AHotLight, std::uint32_t ABackground);
+
 // AText styled by its tokens as one RTF document (7-bit ASCII): "\", "{" and "}" escaped,
 // characters beyond ASCII as \uN? (two for those beyond U+FFFF), tabs as \tab, each line
 // end (CR LF, CR or LF) as \par, NUL left out, other control characters as \'hh.

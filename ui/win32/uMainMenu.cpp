@@ -5,6 +5,7 @@
 
 #include "NxLib.Locale.Utils.h"
 #include "uTranslation.h"
+#include "uSettingsStore.h"
 #include "uWin32Ui.h"
 #include "wndMainFormIds.h"
 
@@ -34,14 +35,15 @@ struct TItem {
   UINT FixedKey = 0;          // or a fixed key without modifiers (F1, F5)
   std::vector<TItem> Items;   // a submenu
   bool Recent = false;        // the Reopen submenu, filled elsewhere
+  bool Language = false;      // the Language menu, filled by FillLanguageMenu
 };
 
 TItem Command(TMainCommand ACommand, int AText, int AShortcut = 0, UINT AFixedKey = 0) {
-  return {ACommand, AText, AShortcut, AFixedKey, {}, false};
+  return {ACommand, AText, AShortcut, AFixedKey, {}, false, false};
 }
 TItem Separator() { return {}; }
 TItem Submenu(int AText, std::vector<TItem> AItems, std::optional<TMainCommand> ACommand = std::nullopt) {
-  return {ACommand, AText, 0, 0, std::move(AItems), false};
+  return {ACommand, AText, 0, 0, std::move(AItems), false, false};
 }
 
 std::vector<TItem> ClearItems() {
@@ -52,6 +54,8 @@ std::vector<TItem> ClearItems() {
 std::vector<TItem> MenuBarItems() {
   TItem reopen = Submenu(StrReopen, {}, cmdReopen);
   reopen.Recent = true;
+  TItem language = Submenu(0, {}, cmdLanguageMenu);
+  language.Language = true;
   return {
       Submenu(StrFileMenu,
               {Submenu(StrAdd, {Command(cmdAddFiles, StrAddFilesItem), Command(cmdAddFolder, StrAddFolderItem),
@@ -69,6 +73,7 @@ std::vector<TItem> MenuBarItems() {
       Submenu(StrSearchMenu, {Command(cmdFind, StrFind, StrFind), Command(cmdUseRegExp, StrUseRegExp),
                               Command(cmdSearchDigests, StrSearchDigests)}),
       Submenu(StrToolsMenu, {Command(cmdCompareDigests, StrCompareDigests)}),
+      language,
   };
 }
 
@@ -107,7 +112,7 @@ class TMenuBuilder {
   // there with its command alone.
   bool Available(const TItem& AItem) const {
     if (AItem.Command && !FAvailable.Contains(*AItem.Command)) return false;
-    if (AItem.Recent) return true;
+    if (AItem.Recent || AItem.Language) return true;
     if (AItem.Items.empty()) return AItem.Command.has_value();
     for (const TItem& item : AItem.Items)
       if (!IsSeparator(item) && Available(item)) return true;
@@ -116,25 +121,33 @@ class TMenuBuilder {
 
   std::vector<ACCEL> Accelerators;
   HMENU Recent = nullptr;
+  HMENU Language = nullptr;
 
  private:
-  static bool IsSeparator(const TItem& AItem) { return !AItem.Command && AItem.Items.empty() && !AItem.Recent; }
+  static bool IsSeparator(const TItem& AItem) {
+    return !AItem.Command && AItem.Items.empty() && !AItem.Recent && !AItem.Language;
+  }
 
   void Append(HMENU AMenu, const TItem& AItem) {
-    if (!AItem.Items.empty() || AItem.Recent) {
+    if (!AItem.Items.empty() || AItem.Recent || AItem.Language) {
       const HMENU sub = CreatePopupMenu();
       if (AItem.Recent)
         Recent = sub;
+      else if (AItem.Language)
+        Language = sub;
       else
         Fill(sub, AItem.Items);
       // The submenu's own command rides on the menu, for ApplyCommandStates.
       if (AItem.Command) {
-        MENUINFO info{sizeof info};
+        MENUINFO info{};
+        info.cbSize = sizeof info;
         info.fMask = MIM_MENUDATA;
         info.dwMenuData = static_cast<ULONG_PTR>(MenuCommandId(*AItem.Command));
         SetMenuInfo(sub, &info);
       }
-      AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), UiText(AItem.Text).c_str());
+      const std::wstring caption =
+          AItem.Language ? Utf8ToWide(LanguageMenuCaption(NlsManager())) : UiText(AItem.Text);
+      AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
       return;
     }
     std::wstring caption = UiText(AItem.Text);
@@ -197,6 +210,7 @@ TMainMenu BuildMainMenu(const TCommandSet& AAvailable) {
     if (builder.Available(item)) builder.Fill(menu.Bar, {item});
   }
   menu.Recent = builder.Recent;
+  menu.Language = builder.Language;
   if (!builder.Accelerators.empty())
     menu.Accelerators =
         CreateAcceleratorTableW(builder.Accelerators.data(), static_cast<int>(builder.Accelerators.size()));
@@ -220,12 +234,14 @@ HMENU BuildQueueContextMenu(const TCommandSet& AAvailable) {
 
 void ApplyCommandStates(HMENU AMenu, const TMainCommandStates& AStates) {
   for (int i = 0; i < GetMenuItemCount(AMenu); ++i) {
-    MENUITEMINFOW item{sizeof item};
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
     item.fMask = MIIM_ID | MIIM_SUBMENU;
     GetMenuItemInfoW(AMenu, static_cast<UINT>(i), TRUE, &item);
     int id = static_cast<int>(item.wID);
     if (item.hSubMenu) {
-      MENUINFO info{sizeof info};
+      MENUINFO info{};
+      info.cbSize = sizeof info;
       info.fMask = MIM_MENUDATA;
       id = GetMenuInfo(item.hSubMenu, &info) ? static_cast<int>(info.dwMenuData) : 0;
     }
@@ -235,5 +251,22 @@ void ApplyCommandStates(HMENU AMenu, const TMainCommandStates& AStates) {
     const UINT position = static_cast<UINT>(i);
     EnableMenuItem(AMenu, position, MF_BYPOSITION | (state.Enabled && state.Visible ? MF_ENABLED : MF_GRAYED));
     if (!item.hSubMenu) CheckMenuItem(AMenu, position, MF_BYPOSITION | (state.Checked ? MF_CHECKED : MF_UNCHECKED));
+  }
+}
+
+void FillLanguageMenu(HMENU AMenu, const std::vector<INlsLanguageInfo>& ALanguages) {
+  while (GetMenuItemCount(AMenu) > 0) DeleteMenu(AMenu, 0, MF_BYPOSITION);
+  TNlsManager& texts = NlsManager();
+  AppendMenuW(AMenu, MF_STRING, CmdLanguageFirst, Utf8ToWide(AutomaticLanguageCaption(texts)).c_str());
+  AppendMenuW(AMenu, MF_STRING, CmdLanguageFirst + 1, Utf8ToWide(texts.BuiltInLanguage()->GetNativeName()).c_str());
+  if (!ALanguages.empty()) AppendMenuW(AMenu, MF_SEPARATOR, 0, nullptr);
+  for (std::size_t i = 0; i < ALanguages.size(); ++i)
+    AppendMenuW(AMenu, MF_STRING, CmdLanguageFirst + 2 + static_cast<UINT_PTR>(i),
+                Utf8ToWide(ALanguages[i]->GetNativeName()).c_str());
+  const std::optional<int> checked = CheckedLanguageEntry(texts, Settings()->Language(), ALanguages);
+  if (checked) {
+    const UINT id = static_cast<UINT>(CmdLanguageFirst + 2 + *checked);
+    CheckMenuRadioItem(AMenu, CmdLanguageFirst, CmdLanguageFirst + 1 + static_cast<UINT>(ALanguages.size()), id,
+                       MF_BYCOMMAND);
   }
 }

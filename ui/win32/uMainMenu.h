@@ -7,6 +7,9 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
+
+#include "NxLib.Locale.NLS.h"
 
 #include "uMainCommands.h"
 
@@ -29,13 +32,17 @@ class TCommandSet {
 
 struct TMainMenu {
   HMENU Bar = nullptr;
-  HMENU Recent = nullptr;  // filled by the recent-lists code
+  HMENU Recent = nullptr;    // filled by the recent-lists code
+  HMENU Language = nullptr;  // filled by FillLanguageMenu; none when the menu is hidden
   HACCEL Accelerators = nullptr;
 };
 
 // The menu bar with the texts and shortcuts of the selected language; the caller destroys
 // the accelerator table (the menu goes with its window).
 TMainMenu BuildMainMenu(const TCommandSet& AAvailable);
+// The Language menu's radio items: Automatic (CmdLanguageFirst), the built-in English
+// (+1) and ALanguages (+2 on), the saved choice checked.
+void FillLanguageMenu(HMENU AMenu, const std::vector<INlsLanguageInfo>& ALanguages);
 // The queue's and the output pane's context menus; the caller destroys them.
 HMENU BuildQueueContextMenu(const TCommandSet& AAvailable);
 HMENU BuildOutputContextMenu(const TCommandSet& AAvailable);

@@ -63,7 +63,7 @@ TOutputPaneView::TOutputPaneView(HWND AParent, int AId, int ADpi) {
 void TOutputPaneView::Show(std::span<TNxFileHashInfo* const> AItems, TNxDigestOutputType AForm) {
   TOutputRtfStyle style;
   style.FontName = FFontName;
-  style.FileNameColor = RgbOf(GetSysColor(COLOR_HOTLIGHT));
+  style.FileNameColor = ReadableFileNameColor(RgbOf(GetSysColor(COLOR_HOTLIGHT)), RgbOf(GetSysColor(COLOR_WINDOW)));
   const std::string rtf = BuildOutputRtf(BuildOutputText(AItems, AForm), style);
   SendMessageW(FWindow, WM_SETREDRAW, FALSE, 0);
   TStreamSource source{&rtf};

@@ -132,6 +132,11 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnCreate();
   HWND Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0);
   void BuildMenu();
+  void ChooseLanguage(int AEntry);
+  // The selected language's texts, shortcuts and direction, at creation and after a change.
+  void ApplyLanguage();
+  void ApplyTexts();
+  void OptionChanged(TSettingsOption AOption);
   static TCommandSet AvailableCommands();
   TMainWindowState CurrentState() const;
   void ShowQueueContextMenu(POINT AScreen);
@@ -231,6 +236,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::unique_ptr<TOutputPaneView> FOutput;
   bool FOutputRebuildPosted = false;
   HMENU FRecentMenu = nullptr;
+  std::vector<INlsLanguageInfo> FLanguages;  // the Language menu's folder languages, in its order
+  int FLanguageSubscription = -1;
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   bool FReplaceAfterListing = false, FStartAfterListing = false;
   std::vector<TNxFileHashInfo*> FRows;
@@ -308,26 +315,18 @@ void TMainForm::OnCreate() {
   FCalculate = Child(L"BUTTON", IdCalculate, WS_VISIBLE | BS_PUSHBUTTON);
   // The filter bar over the queue: the three kinds and the search box.
   FShowLabel = Child(L"STATIC", IdShowLabel, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX);
-  SetWindowTextW(FShowLabel, UiText(StrShowLabel).c_str());
   for (int i = 0; i < 3; ++i)
     FFilterButtons[i] = Child(L"BUTTON", IdFilterAll + i, BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP : 0));
   Button_SetCheck(FFilterButtons[0], BST_CHECKED);
   FSearch = Child(WC_EDITW, IdSearch, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0);
   Edit_LimitText(FSearch, 0);
-  SendMessageW(FSearch, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(UiText(StrSearchPlaceholder).c_str()));
   TQueueFilterOptions filter;
   filter.SearchDigests = Settings()->SearchIncludeDigests();
   filter.RegularExpression = Settings()->SearchUseRegExp();
   FFilter.SetOptions(filter);
   FOutput = std::make_unique<TOutputPaneView>(FWindow, IdOutput, FDpi);
 
-  SetWindowTextW(FAddFiles, UiText(StrAddFiles).c_str());
-  SetWindowTextW(FRemove, UiText(StrRemove).c_str());
-  SetWindowTextW(FDropText, UiText(StrDragHere).c_str());
-  SetWindowTextW(FSelectFiles, UiText(StrSelectFiles).c_str());
-  SetWindowTextW(FSelectFolder, UiText(StrSelectFolder).c_str());
-  SetWindowTextW(FVerify, UiText(StrVerify).c_str());
-  SetWindowTextW(FSkip, UiText(StrSkip).c_str());
+  ApplyTexts();
   BuildMenu();
   DragAcceptFiles(FWindow, TRUE);
 
@@ -346,8 +345,79 @@ void TMainForm::OnCreate() {
   FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
   ApplyHashSwitch();
   SetSelectedHashes(Settings()->SelectedHashes());
+  FLanguageSubscription = NlsManager().SubscribeLanguageChanged([this] { ApplyLanguage(); });
+  Settings()->OnOptionChange([this](TSettings&, TSettingsOption AOption) { OptionChanged(AOption); });
   CarryOutCommandLine(FStartCommandLine);
   QueueChanged();
+}
+
+void TMainForm::ApplyTexts() {
+  SetWindowTextW(FShowLabel, UiText(StrShowLabel).c_str());
+  SendMessageW(FSearch, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(UiText(StrSearchPlaceholder).c_str()));
+  SetWindowTextW(FAddFiles, UiText(StrAddFiles).c_str());
+  SetWindowTextW(FRemove, UiText(StrRemove).c_str());
+  SetWindowTextW(FDropText, UiText(StrDragHere).c_str());
+  SetWindowTextW(FSelectFiles, UiText(StrSelectFiles).c_str());
+  SetWindowTextW(FSelectFolder, UiText(StrSelectFolder).c_str());
+  SetWindowTextW(FVerify, UiText(StrVerify).c_str());
+  SetWindowTextW(FSkip, UiText(StrSkip).c_str());
+}
+
+void SetRightToLeft(HWND AWindow, bool ARightToLeft) {
+  const LONG_PTR style = GetWindowLongPtrW(AWindow, GWL_EXSTYLE);
+  const LONG_PTR wanted = ARightToLeft ? style | WS_EX_LAYOUTRTL : style & ~static_cast<LONG_PTR>(WS_EX_LAYOUTRTL);
+  if (wanted != style) SetWindowLongPtrW(AWindow, GWL_EXSTYLE, wanted);
+}
+
+BOOL CALLBACK SetChildRightToLeft(HWND AChild, LPARAM ARightToLeft) {
+  SetRightToLeft(AChild, ARightToLeft != 0);
+  return TRUE;
+}
+
+void TMainForm::ApplyLanguage() {
+  // Children take the direction at creation only: each is turned round with the window.
+  const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
+  const bool rightToLeft = language && language->GetBiDi() != 0;
+  SetRightToLeft(FWindow, rightToLeft);
+  EnumChildWindows(FWindow, SetChildRightToLeft, rightToLeft);
+  ApplyTexts();
+  BuildMenu();
+  SetSelectedHashes(Settings()->SelectedHashes());
+  ShowButtons(FRun->Buttons());
+  ShowStatus(FRun->StatusText());
+  UpdateFilterCaptions();
+  Layout();
+  SetWindowPos(FWindow, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  RedrawWindow(FWindow, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void TMainForm::ChooseLanguage(int AEntry) {
+  TNlsManager& texts = NlsManager();
+  TSettings& settings = *Settings();
+  if (AEntry == 0)
+    ChooseAutomaticLanguage(texts, settings);
+  else if (AEntry == 1)
+    ChooseBuiltInLanguage(texts, settings);
+  else if (!ChooseFolderLanguage(texts, settings, FLanguages[static_cast<std::size_t>(AEntry - 2)]))
+    return;
+  if (!IsReadOnly()) SaveSettings();
+}
+
+// Options another window changes while this one is open.
+void TMainForm::OptionChanged(TSettingsOption AOption) {
+  switch (AOption) {
+    case stgShowLanguageMenuItem: BuildMenu(); break;
+    case stgIgnorePathNotExist: FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist()); break;
+    case stgMaxRecentFiles:
+      FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
+      BuildRecentMenu();
+      break;
+    case stgDigestOutputType:
+      RequestOutputRebuild();
+      InvalidateRect(FList, nullptr, FALSE);
+      break;
+    default: break;
+  }
 }
 
 TCommandSet TMainForm::AvailableCommands() {
@@ -358,6 +428,7 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy})
     commands.Add(command);
+  if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);
   return commands;
 }
 
@@ -368,6 +439,9 @@ void TMainForm::BuildMenu() {
   SetMenu(FWindow, FMenu.Bar);
   if (old) DestroyMenu(old);
   FRecentMenu = FMenu.Recent;
+  if (FRecentMenu) BuildRecentMenu();
+  FLanguages = GetLanguagesByNativeName(NlsManager());
+  if (FMenu.Language) FillLanguageMenu(FMenu.Language, FLanguages);
 }
 
 TMainWindowState TMainForm::CurrentState() const {
@@ -385,6 +459,7 @@ TMainWindowState TMainForm::CurrentState() const {
   state.AlgorithmsEnabled = buttons.AlgorithmsEnabled;
   state.RecentCount = FRecentLists.Count();
   state.TrackWork = Settings()->TrackQueueProgress();
+  state.ShowLanguageMenu = Settings()->ShowLanguageMenuItem();
   state.FilterKind = FFilter.Options().Kind;
   state.OutputHasSelection = FOutput && FOutput->HasSelection();
   state.SearchRegExp = Settings()->SearchUseRegExp();
@@ -862,6 +937,10 @@ void TMainForm::OnCommand(int AId) {
     FRecentLists.Click(AId - CmdRecentFirst);
     return;
   }
+  if (AId >= CmdLanguageFirst && AId < CmdLanguageFirst + 2 + static_cast<int>(FLanguages.size())) {
+    ChooseLanguage(AId - CmdLanguageFirst);
+    return;
+  }
   if (AId >= CmdHashFirst && AId < CmdHashFirst + HashCount) {
     TNxHashes hashes = Settings()->SelectedHashes();
     const TNxHash h = HashAt(AId - CmdHashFirst);
@@ -1239,6 +1318,8 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       FCalculator.reset();
       FDispatcher.reset();
       if (GMainForm == this) GMainForm = nullptr;
+      NlsManager().UnsubscribeLanguageChanged(FLanguageSubscription);
+      Settings()->OnOptionChange(nullptr);
       if (FMenu.Accelerators) DestroyAcceleratorTable(FMenu.Accelerators);
       FMenu.Accelerators = nullptr;
       if (FFont) DeleteObject(FFont);

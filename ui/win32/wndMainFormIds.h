@@ -29,6 +29,7 @@ enum : int {
   CmdEmptyRecent,
   CmdHashFirst = 300,    // one per algorithm
   CmdRecentFirst = 400,  // one per recent list
+  CmdLanguageFirst = 600,  // Automatic, English, then one per language folder
   CmdCommandFirst = 1000,  // one per command of the command table
 };
 }  // namespace MainFormIds

@@ -15,6 +15,7 @@
 #include "NxLib.CmdLineSwitches.h"
 #include "TempFiles.h"
 #include "uSettingsStore.h"
+#include "uTranslation.h"
 #include "wndMainForm.h"
 
 using namespace MainFormIds;
@@ -225,6 +226,65 @@ TEST_F(MainForm, OutputPaneShowsTheSelectedRecordsWhole) {
   ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
   PumpUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(GetWindowTextLengthW(output), 0) << "nothing selected, nothing shown";
+  Close(form);
+}
+
+// The Language menu of the window AForm: the bar's popup whose first item is Automatic.
+HMENU LanguageMenuOf(HWND AForm) {
+  const HMENU bar = GetMenu(AForm);
+  for (int i = 0; i < GetMenuItemCount(bar); ++i)
+    if (const HMENU sub = GetSubMenu(bar, i); sub && GetMenuItemID(sub, 0) == static_cast<UINT>(CmdLanguageFirst))
+      return sub;
+  return nullptr;
+}
+
+std::wstring MenuText(HMENU AMenu, int APosition) {
+  wchar_t text[128] = {};
+  GetMenuStringW(AMenu, static_cast<UINT>(APosition), text, 128, MF_BYPOSITION);
+  return text;
+}
+
+TEST_F(MainForm, LanguageMenuSwitchesTextsShortcutsAndDirectionAtOnce) {
+  TTempFiles files;
+  std::filesystem::create_directories(TTempFiles::FromUtf8(files.Path("he-IL")));
+  files.Write("he-IL/language.info", "\xEF\xBB\xBFLanguageName=Hebrew\nNativeName=Ivrit\nBiDi=1\n");
+  files.Write("he-IL/Quorvex.exe.lng", "\xEF\xBB\xBF" "1=Safa\n101=&Kovetz\n519=Hishuv\n");
+  files.Write("he-IL/Quorvex.exe.ksc", "\xEF\xBB\xBF" "102=Ctrl+K\n");
+  CreateTranslationManager(files.Root() + "\\");
+  struct TRestore {
+    ~TRestore() {
+      Settings()->SetLanguage({});
+      FreeTranslationManager();  // the next use makes it anew over the program's folder
+    }
+  } restore;
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND calculate = GetDlgItem(form, IdCalculate), list = GetDlgItem(form, IdList);
+  HMENU language = LanguageMenuOf(form);
+  ASSERT_NE(language, nullptr);
+  EXPECT_EQ(GetMenuItemCount(language), 4) << "Automatic, English, a separator, the folder's language";
+  EXPECT_EQ(MenuText(language, 3), L"Ivrit");
+
+  SendMessageW(form, WM_COMMAND, CmdLanguageFirst + 2, 0);
+  EXPECT_EQ(Settings()->Language(), "he-IL");
+  EXPECT_EQ(TextOf(calculate), L"Hishuv");
+  EXPECT_EQ(MenuText(GetMenu(form), 0), L"&Kovetz");
+  EXPECT_NE(GetWindowLongW(form, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
+  EXPECT_NE(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0) << "the children turn round too";
+  language = LanguageMenuOf(form);
+  ASSERT_NE(language, nullptr);
+  EXPECT_EQ(GetMenuState(language, 3, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  // The rebuilt menu carries the language's shortcut for Open list.
+  bool ctrlK = false;
+  const HMENU file = GetSubMenu(GetMenu(form), 0);
+  for (int i = 0; i < GetMenuItemCount(file); ++i) ctrlK = ctrlK || MenuText(file, i).find(L"Ctrl+K") != std::wstring::npos;
+  EXPECT_TRUE(ctrlK);
+
+  SendMessageW(form, WM_COMMAND, CmdLanguageFirst + 1, 0);
+  EXPECT_EQ(Settings()->Language(), "en-US");
+  EXPECT_EQ(TextOf(calculate), L"Calculate");
+  EXPECT_EQ(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
+  EXPECT_EQ(MenuText(GetMenu(form), GetMenuItemCount(GetMenu(form)) - 1), L"&Language");
   Close(form);
 }
 
