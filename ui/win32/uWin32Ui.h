@@ -19,6 +19,9 @@ inline int Scale(int AValue, int ADpi) { return MulDiv(AValue, ADpi, 96); }
 // A GDI font at APoints for ADpi; the caller deletes it.
 HFONT CreateUiFont(const wchar_t* AFace, int APoints, bool ABold, int ADpi);
 
+// Whether a font family of that name is installed (Consolas is not always, under Wine).
+bool FontInstalled(const wchar_t* AFace);
+
 // An error box owned by AOwner, caption "Quorvex".
 void ShowErrorBox(HWND AOwner, const std::wstring& AText);
 

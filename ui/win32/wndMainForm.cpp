@@ -36,7 +36,9 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
+#include "wndCompareDigestForm.h"
 #include "wndCustomBusyForm.h"
+#include "wndHashStringForm.h"
 
 using namespace MainFormIds;
 
@@ -191,6 +193,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OpenListDialog();
   void SaveListDialog();
   void ShowHashesMenu();
+  // The compare dialog for a record (or none).
+  void CompareDigestsOf(const TNxFileHashInfo* AInfo);
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
@@ -356,7 +360,8 @@ TCommandSet TMainForm::AvailableCommands() {
        {cmdAddFiles, cmdAddFolder, cmdRemove, cmdRemoveAll, cmdOpenList, cmdSaveList, cmdReopen, cmdEmptyRecent,
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
-        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy})
+        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
+        cmdCompareDigests, cmdContextCompareDigests})
     commands.Add(command);
   return commands;
 }
@@ -927,6 +932,17 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       RebuildOutput();
       break;
     case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
+    case cmdHashText: ShowHashStringDialog(FWindow); break;
+    case cmdCompareDigests: {
+      const std::vector<TNxFileHashInfo*> selected = SelectedItems();
+      CompareDigestsOf(selected.empty() ? nullptr : selected.front());
+      break;
+    }
+    case cmdContextCompareDigests: {
+      const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+      if (focused >= 0 && focused < static_cast<int>(FRows.size())) CompareDigestsOf(FRows[static_cast<std::size_t>(focused)]);
+      break;
+    }
     case cmdContextShowInExplorer: ShowInExplorer(); break;
     case cmdShowAll: SetFilterKind(qfkAll); break;
     case cmdShowInvalids: SetFilterKind(qfkInvalids); break;
@@ -944,6 +960,20 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       break;
     default: break;
   }
+}
+
+void TMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {
+  if (!AInfo) {
+    ShowCompareDigestsDialog(FWindow, nullptr);
+    return;
+  }
+  // The dialog works on a copy: the queue may change under it while it shows (a run
+  // finishing, a listing replacing the queue).
+  INxDigestList digests = CreateDigestList();
+  digests->CopyFrom(AInfo->Digests());
+  const TNxFileHashInfo copy(AInfo->FileCaption(), AInfo->FileName(), AInfo->FilePathType(), AInfo->FileSize(),
+                             AInfo->Offset(), AInfo->BlockSize(), digests);
+  ShowCompareDigestsDialog(FWindow, &copy);
 }
 
 void TMainForm::ShowHashesMenu() {
