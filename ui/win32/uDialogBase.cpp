@@ -35,7 +35,7 @@ INT_PTR TDialogBase::ShowModal(HWND AOwner) {
   FOwner = AOwner;
   FModal = true;
   TEmptyTemplate dialog{};
-  dialog.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | WS_CLIPCHILDREN;
+  dialog.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
   dialog.Header.dwExtendedStyle = FRightToLeft ? WS_EX_LAYOUTRTL : 0;
   const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.Header, AOwner, DialogProc,
                                                  reinterpret_cast<LPARAM>(this));
@@ -47,7 +47,7 @@ HWND TDialogBase::Create(HWND AOwner) {
   FOwner = AOwner;
   FModal = false;
   TEmptyTemplate dialog{};
-  dialog.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | WS_CLIPCHILDREN;
+  dialog.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
   dialog.Header.dwExtendedStyle = FRightToLeft ? WS_EX_LAYOUTRTL : 0;
   CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialog.Header, AOwner, DialogProc,
                              reinterpret_cast<LPARAM>(this));

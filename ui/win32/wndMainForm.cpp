@@ -36,6 +36,7 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
+#include "wndAddPathForm.h"
 #include "wndCompareDigestForm.h"
 #include "wndCustomBusyForm.h"
 #include "wndHashStringForm.h"
@@ -193,6 +194,9 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OpenListDialog();
   void SaveListDialog();
   void ShowHashesMenu();
+  // The add-path dialog's path: a folder is listed, a file (or its block) queued.
+  void AddPath();
+  void AddFileBlock(const std::string& APath, bool AReplace, std::int64_t ALength, std::int64_t AOffset);
   // The compare dialog for a record (or none).
   void CompareDigestsOf(const TNxFileHashInfo* AInfo);
   void SetSelectedHashes(TNxHashes AHashes);
@@ -361,7 +365,7 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
-        cmdCompareDigests, cmdContextCompareDigests})
+        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath})
     commands.Add(command);
   return commands;
 }
@@ -933,6 +937,7 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       break;
     case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
     case cmdHashText: ShowHashStringDialog(FWindow); break;
+    case cmdAddPath: AddPath(); break;
     case cmdCompareDigests: {
       const std::vector<TNxFileHashInfo*> selected = SelectedItems();
       CompareDigestsOf(selected.empty() ? nullptr : selected.front());
@@ -960,6 +965,25 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       break;
     default: break;
   }
+}
+
+void TMainForm::AddPath() {
+  // Shift as the command was chosen, not as the dialog closes.
+  const bool replace = GetKeyState(VK_SHIFT) < 0;
+  std::string path;
+  TAddPathBlock block;
+  if (!ShowAddPathDialog(FWindow, path, block)) return;
+  path = ExpandEnvironment(path);
+  if (IsExistingFolder(path)) {
+    AddFilesAndFolders({}, {path}, Settings()->UseFolderRecursion(), false, Settings()->AutoStartCalc());
+    return;
+  }
+  AddFileBlock(path, replace, block.Length, block.Offset);
+  AutoStartIfEnabled();
+}
+
+void TMainForm::AddFileBlock(const std::string& APath, bool AReplace, std::int64_t ALength, std::int64_t AOffset) {
+  AddFiles({APath}, AReplace, AOffset, ALength);
 }
 
 void TMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {

@@ -13,6 +13,7 @@
 
 #include "NxLib.CmdLineSwitches.h"
 #include "TestDataObject.h"
+#include "ToolDialogSupport.h"
 #include "WindowShot.h"
 #include "uMainMenu.h"
 #include "uWideText.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr const char* Md5Abc = "900150983CD24FB0D6963F7D28E17F72";
 constexpr const char* Sha256Abc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
-
-std::wstring TextOf(HWND AWindow) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 std::wstring ComboText(HWND ACombo, int AIndex) {
   wchar_t text[128] = {};
@@ -48,22 +43,6 @@ std::string Hex(const TNxBytes& ABytes) {
   }
   return text;
 }
-
-class ToolDialogs : public testing::Test {
- protected:
-  ToolDialogs() {
-    SetArgumentsSource([] { return std::vector<std::string>{"ui_window_tests", "/READONLY"}; });
-    OleInitialize(nullptr);
-    Owner = CreateWindowExW(0, WC_STATICW, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 700, 500, nullptr,
-                            nullptr, GetModuleHandleW(nullptr), nullptr);
-  }
-  ~ToolDialogs() override {
-    DestroyWindow(Owner);
-    OleUninitialize();
-    SetArgumentsSource(nullptr);
-  }
-  HWND Owner = nullptr;
-};
 
 // Windows' own converters for the two code pages it alone defines here.
 TEST(HashStringEncodings, AsciiAndUtf7AreWindowsConversions) {
@@ -248,34 +227,6 @@ TEST_F(ToolDialogs, CompareDigestsWithNothingAndWithTextResults) {
   EXPECT_EQ(text.ComparisonResult(), dcrEqual);
   SendMessageW(textWindow, WM_COMMAND, IDCANCEL, 0);
 }
-
-// A watcher closes the first dialog of this process with ACaption; true when it found one.
-class TDialogCloser {
- public:
-  explicit TDialogCloser(std::wstring ACaption) : FCaption(std::move(ACaption)) {
-    FThread = std::thread([this] {
-      for (int i = 0; i < 300 && !FFound; ++i) {
-        if (const HWND dialog = FindWindowW(L"#32770", FCaption.c_str())) {
-          FFound = true;
-          PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-        Sleep(50);
-      }
-    });
-  }
-  bool Found() {
-    if (FThread.joinable()) FThread.join();
-    return FFound;
-  }
-  ~TDialogCloser() {
-    if (FThread.joinable()) FThread.join();
-  }
-
- private:
-  std::wstring FCaption;
-  std::atomic<bool> FFound{false};
-  std::thread FThread;
-};
 
 TEST_F(ToolDialogs, MainWindowMenuOpensThem) {
   ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
