@@ -40,6 +40,7 @@
 #include "wndCompareDigestForm.h"
 #include "wndCustomBusyForm.h"
 #include "wndHashStringForm.h"
+#include "wndProcessListForm.h"
 
 using namespace MainFormIds;
 
@@ -365,7 +366,7 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
-        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath})
+        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess})
     commands.Add(command);
   return commands;
 }
@@ -807,7 +808,10 @@ void TMainForm::CarryOutCommandLine(const std::string& ACmdLine) {
   TNxSystemCommandLineFileSystem fileSystem;
   const TCommandLineSettings settings{Settings()->UseFolderRecursion(), Settings()->IgnorePathNotExist()};
   const TCommandLinePlan plan = ProcessCommandLine(ACmdLine, settings, fileSystem);
+  // The images of the processes named lead the queue.
   std::vector<std::string> files;
+  if (plan.AllProcesses || !plan.ProcessIds.empty())
+    files = ProcessImagePaths(*CreateSystemProcessSource(), plan.AllProcesses, plan.ProcessIds);
   for (const std::string& candidate : plan.Candidates)
     if (OpenChecksumList(candidate, false) == csfrUnrecognizedFormat) files.push_back(candidate);
   if (plan.Folders.empty())
@@ -938,6 +942,10 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
     case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
     case cmdHashText: ShowHashStringDialog(FWindow); break;
     case cmdAddPath: AddPath(); break;
+    case cmdAddProcess:
+      AddFiles(ShowProcessListDialog(FWindow), false);
+      AutoStartIfEnabled();
+      break;
     case cmdCompareDigests: {
       const std::vector<TNxFileHashInfo*> selected = SelectedItems();
       CompareDigestsOf(selected.empty() ? nullptr : selected.front());
