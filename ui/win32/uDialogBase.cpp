@@ -7,16 +7,6 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 
-namespace {
-
-// An empty dialog template: the controls come from OnInit, the size from Place.
-struct alignas(4) TEmptyTemplate {
-  DLGTEMPLATE Header;
-  WORD Menu = 0, Class = 0, Title = 0;
-};
-
-}  // namespace
-
 TDialogBase::TDialogBase(int ACaption, int AMinWidth, int AMinHeight)
     : FCaption(ACaption), FMinWidth(AMinWidth), FMinHeight(AMinHeight) {
   const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
@@ -31,12 +21,17 @@ TDialogBase::~TDialogBase() {
   if (FFont) DeleteObject(FFont);
 }
 
-INT_PTR TDialogBase::ShowModal(HWND AOwner) {
+TEmptyTemplate TDialogBase::Template(HWND AOwner, bool AModal) {
   FOwner = AOwner;
-  FModal = true;
+  FModal = AModal;
   TEmptyTemplate dialog{};
   dialog.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
   dialog.Header.dwExtendedStyle = FRightToLeft ? WS_EX_LAYOUTRTL : 0;
+  return dialog;
+}
+
+INT_PTR TDialogBase::ShowModal(HWND AOwner) {
+  TEmptyTemplate dialog = Template(AOwner, true);
   const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.Header, AOwner, DialogProc,
                                                  reinterpret_cast<LPARAM>(this));
   FWindow = nullptr;
@@ -44,11 +39,7 @@ INT_PTR TDialogBase::ShowModal(HWND AOwner) {
 }
 
 HWND TDialogBase::Create(HWND AOwner) {
-  FOwner = AOwner;
-  FModal = false;
-  TEmptyTemplate dialog{};
-  dialog.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
-  dialog.Header.dwExtendedStyle = FRightToLeft ? WS_EX_LAYOUTRTL : 0;
+  TEmptyTemplate dialog = Template(AOwner, false);
   CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialog.Header, AOwner, DialogProc,
                              reinterpret_cast<LPARAM>(this));
   if (FWindow) ShowWindow(FWindow, SW_SHOW);

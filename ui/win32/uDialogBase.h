@@ -9,6 +9,12 @@
 
 #include <string>
 
+// An empty dialog template: the controls come from OnInit, the size from Place.
+struct alignas(4) TEmptyTemplate {
+  DLGTEMPLATE Header;
+  WORD Menu = 0, Class = 0, Title = 0;
+};
+
 class TDialogBase {
  public:
   virtual ~TDialogBase();
@@ -50,6 +56,7 @@ class TDialogBase {
   int FDpi = 96;
 
  private:
+  TEmptyTemplate Template(HWND AOwner, bool AModal);
   static INT_PTR CALLBACK DialogProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   void Place();

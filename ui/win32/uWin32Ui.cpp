@@ -6,6 +6,12 @@
 
 std::wstring UiText(int AId) { return Utf8ToWide(NlsManager().GetString(AId)); }
 
+std::wstring WindowText(HWND AWindow) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
 int WindowDpi(HWND AWindow) {
   // GetDpiForWindow exists from Windows 10 on; looked up so that older systems start.
   using TGetDpiForWindow = UINT(WINAPI*)(HWND);

@@ -12,6 +12,9 @@
 // The translated text AId (the built-in English when there is none).
 std::wstring UiText(int AId);
 
+// A window's or control's whole text.
+std::wstring WindowText(HWND AWindow);
+
 // The window's dots per inch (96 where the system cannot tell).
 int WindowDpi(HWND AWindow);
 inline int Scale(int AValue, int ADpi) { return MulDiv(AValue, ADpi, 96); }

@@ -16,12 +16,6 @@ enum : int {
 };
 constexpr int NoId = 0xFFFF;
 
-std::wstring WindowText(HWND AWindow) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 }  // namespace
 
 TAddPathForm::TAddPathForm() : TDialogBase(StrCaption, 457, 266) {}

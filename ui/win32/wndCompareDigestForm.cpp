@@ -15,12 +15,6 @@ namespace {
 
 enum : int { StrCaption = 529, StrTypeDigest = 530, StrOther = 602, StrClose = 319 };
 
-std::wstring WindowText(HWND AWindow) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 COLORREF Rgb(std::uint32_t AColour) { return RGB((AColour >> 16) & 0xFF, (AColour >> 8) & 0xFF, AColour & 0xFF); }
 
 }  // namespace

@@ -103,11 +103,7 @@ void THashStringForm::OnLayout(int AWidth, int AHeight) {
   MoveWindow(FCalculate, right - S(88) - gap - S(88), buttons, S(88), S(25), TRUE);
 }
 
-std::wstring THashStringForm::Text() const {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(FText)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(FText, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring THashStringForm::Text() const { return WindowText(FText); }
 
 void THashStringForm::ShowResults() {
   std::wstring output;

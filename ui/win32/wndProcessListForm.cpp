@@ -14,12 +14,6 @@ enum : int {
   StrSelectNone = 322, StrSearchProcess = 601, StrRefresh = 320, StrOK = 318, StrCancel = 309,
 };
 
-std::wstring WindowText(HWND AWindow) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 }  // namespace
 
 TProcessListForm::TProcessListForm(IProcessSource& ASource) : TDialogBase(StrCaption, 529, 334), FSource(ASource) {}
@@ -31,7 +25,7 @@ void TProcessListForm::OnInit() {
   FList = Control(WC_LISTVIEWW, IdList, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_TABSTOP, {},
                   WS_EX_CLIENTEDGE);
   ListView_SetExtendedListViewStyle(FList, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
-                                               LVS_EX_LABELTIP);
+                                               LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER);
   const std::wstring path = UiText(StrPath), id = UiText(StrProcessId);
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
