@@ -212,6 +212,7 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {668, "Cannot save file. Reason: access denied."},
     {669, "Cannot save file. Reason: internal error."},
     {670, "%s (%s bytes)"},
+    {690, "'%s' is not a valid number."},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NxLib.NT.FileSystem.h"
+#include "NxLib.Processes.h"
 #include "TestFiles.h"
 #include "uCommonUtils.h"
 
@@ -35,6 +36,25 @@ TEST(DriveList, VolumeDeviceNamesBecomePathsUnderTheFirstMountPath) {
       {"", ""},
   };
   for (const Row& r : rows) EXPECT_EQ(drives.TranslateNTFilename(r.name), r.expected) << r.name;
+}
+
+TEST(DriveList, ProcessImagePathsKeepTheirDevicePathWithoutARoot) {
+  const TNxDriveList drives = SampleDrives();
+  struct Row {
+    std::string name, expected;
+  };
+  const Row rows[] = {
+      {"\\Device\\HarddiskVolume1\\Windows\\notepad.exe", "C:\\Windows\\notepad.exe"},
+      {"\\Device\\HarddiskVolume3\\x.exe", "F:\\mounted\\x.exe"},
+      // No mount path: "\\orphan.exe" would name a file on the current drive.
+      {"\\Device\\HarddiskVolume4\\orphan.exe", "\\Device\\HarddiskVolume4\\orphan.exe"},
+      {"\\Device\\Mup\\server\\share\\a.exe", "\\Device\\Mup\\server\\share\\a.exe"},
+      {"\\??\\UNC\\server\\share\\a.exe", "\\\\server\\share\\a.exe"},
+      {"\\??\\C:\\a.exe", "C:\\a.exe"},
+      {"", ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(TranslateImageDevicePath(r.name, &drives), r.expected) << r.name;
+  EXPECT_EQ(TranslateImageDevicePath("\\Device\\HarddiskVolume1\\a.exe", nullptr), "\\Device\\HarddiskVolume1\\a.exe");
 }
 
 TEST(DriveList, NamespacePrefixesAreStrippedWhenNoVolumeMatches) {

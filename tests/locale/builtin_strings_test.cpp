@@ -13,7 +13,8 @@ bool StrictlyAscending(const T& ATable) {
 }
 
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 209u);  // with "%s (%s bytes)" [670] of the details dialog
+  // with "%s (%s bytes)" [670] of the details dialog and the add-path dialog's "'%s' is not a valid number." [690]
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 210u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));
@@ -31,7 +32,8 @@ TEST(BuiltInEnglish, TextsAndShortcuts) {
                {554, "Results: %s/%s (%s%%)"},
                {643, "* %s is a subsidiary of %s."},
                {669, "Cannot save file. Reason: internal error."},
-               {670, "%s (%s bytes)"}};
+               {670, "%s (%s bytes)"},
+               {690, "'%s' is not a valid number."}};
   for (const auto& c : texts) {
     std::string s;
     EXPECT_TRUE(t->GetString(s, c.ID));

@@ -141,6 +141,29 @@ TEST_F(CommandLinePlan, RecursionAndBlockSwitches) {
   }
 }
 
+TEST_F(CommandLinePlan, ProcessIdSwitch) {
+  struct Case {
+    std::string Switch;
+    bool All;
+    std::vector<std::uint32_t> Ids;
+  };
+  const Case cases[] = {
+      {"", false, {}},
+      {"/PID", true, {}},
+      {"/pid=", true, {}},
+      {"/PID:1234", false, {1234}},
+      {"/PID=1234,5678,1234", false, {1234, 5678}},
+      {"/PID:0,abc", false, {}},
+      {"/PID:12,,-3,4294967295,4294967296,7x,8", false, {12, 4294967295u, 8}},
+      {"-PID:12", false, {}},
+  };
+  for (const Case& c : cases) {
+    const TCommandLinePlan plan = Plan("q a.txt " + c.Switch);
+    EXPECT_EQ(plan.AllProcesses, c.All) << c.Switch;
+    EXPECT_EQ(plan.ProcessIds, c.Ids) << c.Switch;
+  }
+}
+
 TEST_F(CommandLinePlan, BatchFilesAddTheirLinesAgainstTheirOwnFolder) {
   const std::string batch = P("tmp/") + Guid + ".tmp";
   Fs.AddFile(P("tmp/rel.txt"));

@@ -1,5 +1,6 @@
 #include "uCommandLinePlan.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "NxLib.CommandLine.h"
@@ -18,6 +19,27 @@ std::int64_t BlockValue(const TNxCommandLine& ACmdLine, std::string_view ASwitch
   if (error == std::errc() && end == text.data() + text.size() && value >= 0) return value;
   APlan.Notices.push_back({clpBadNumber, std::string(ASwitch), text});
   return 0;
+}
+
+// "/PID" with nothing, or with ids separated by commas.
+void ReadProcessIds(const TNxCommandLine& ACmdLine, TCommandLinePlan& APlan) {
+  std::string text;
+  if (!ACmdLine.FindSwitchKeyPair("PID", text, true)) return;
+  if (text.empty()) {
+    APlan.AllProcesses = true;
+    return;
+  }
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view item = std::string_view(text).substr(start, comma - start);
+    std::uint32_t id = 0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), id);
+    if (error == std::errc() && end == item.data() + item.size() && id != 0 &&
+        std::find(APlan.ProcessIds.begin(), APlan.ProcessIds.end(), id) == APlan.ProcessIds.end())
+      APlan.ProcessIds.push_back(id);
+    start = comma + 1;
+  }
 }
 
 class TPlanBuilder {
@@ -68,6 +90,7 @@ TCommandLinePlan ProcessCommandLine(std::string_view ACmdLine, const TCommandLin
   plan.Offset = BlockValue(cmdLine, "OFFSET", plan);
   plan.BlockSize = BlockValue(cmdLine, "BLOCKSIZE", plan);
   plan.Recursive = cmdLine.FindSwitch("RECURSION", true) || ASettings.UseFolderRecursion;
+  ReadProcessIds(cmdLine, plan);
   const bool batchMode = cmdLine.FindSwitch("BATCH", true);
 
   const std::string startFolder = AFileSystem.CurrentFolder();

@@ -59,6 +59,10 @@ struct TCommandLinePlan {
   bool Recursive = false;
   std::int64_t Offset = 0;
   std::int64_t BlockSize = 0;
+  // "/PID": the images of every running process (no value), or of the ids named, in
+  // order, without zero, duplicates or what is not a number. They lead the queue.
+  bool AllProcesses = false;
+  std::vector<std::uint32_t> ProcessIds;
   // Batch files read, and those of them to delete once the plan is carried out.
   std::vector<std::string> BatchFiles;
   std::vector<std::string> BatchFilesToDelete;
@@ -70,7 +74,7 @@ struct TCommandLinePlan {
 // is never examined. The window passes its own process's line (CurrentProcessCommandLine)
 // when it starts; an empty line adds nothing, so an empty hand-over can never replay the
 // receiver's own line. Switches ("/" only, ":" or "=" before a value, any case): BATCH
-// (the path tokens are batch files), DELETEBATCH, RECURSION, OFFSET, BLOCKSIZE; other
+// (the path tokens are batch files), DELETEBATCH, RECURSION, OFFSET, BLOCKSIZE, PID; other
 // "/" tokens are ignored and "-" tokens are paths.
 TCommandLinePlan ProcessCommandLine(std::string_view ACmdLine, const TCommandLineSettings& ASettings,
                                     INxCommandLineFileSystem& AFileSystem);

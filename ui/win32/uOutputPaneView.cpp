@@ -6,25 +6,9 @@
 #include <cstring>
 
 #include "uOutputPane.h"
+#include "uWin32Ui.h"
 
 namespace {
-
-int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM AFound) {
-  *reinterpret_cast<bool*>(AFound) = true;
-  return 0;
-}
-
-// Consolas where it is installed (Windows Vista and later, not always under Wine).
-bool FontInstalled(const wchar_t* AFace) {
-  LOGFONTW wanted{};
-  wanted.lfCharSet = DEFAULT_CHARSET;
-  wcsncpy(wanted.lfFaceName, AFace, LF_FACESIZE - 1);
-  bool found = false;
-  const HDC dc = GetDC(nullptr);
-  EnumFontFamiliesExW(dc, &wanted, NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, dc);
-  return found;
-}
 
 struct TStreamSource {
   const std::string* Text;

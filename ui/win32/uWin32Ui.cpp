@@ -1,8 +1,16 @@
 #include "uWin32Ui.h"
 
+#include <cwchar>
+
 #include "uTranslation.h"
 
 std::wstring UiText(int AId) { return Utf8ToWide(NlsManager().GetString(AId)); }
+
+std::wstring WindowText(HWND AWindow) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
 
 int WindowDpi(HWND AWindow) {
   // GetDpiForWindow exists from Windows 10 on; looked up so that older systems start.
@@ -22,6 +30,24 @@ HFONT CreateUiFont(const wchar_t* AFace, int APoints, bool ABold, int ADpi) {
   return CreateFontW(-MulDiv(APoints, ADpi, 72), 0, 0, 0, ABold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, AFace);
+}
+
+namespace {
+int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM AFound) {
+  *reinterpret_cast<bool*>(AFound) = true;
+  return 0;
+}
+}  // namespace
+
+bool FontInstalled(const wchar_t* AFace) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, AFace, LF_FACESIZE - 1);
+  bool found = false;
+  const HDC dc = GetDC(nullptr);
+  EnumFontFamiliesExW(dc, &wanted, NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, dc);
+  return found;
 }
 
 void ShowErrorBox(HWND AOwner, const std::wstring& AText) {

@@ -12,12 +12,18 @@
 // The translated text AId (the built-in English when there is none).
 std::wstring UiText(int AId);
 
+// A window's or control's whole text.
+std::wstring WindowText(HWND AWindow);
+
 // The window's dots per inch (96 where the system cannot tell).
 int WindowDpi(HWND AWindow);
 inline int Scale(int AValue, int ADpi) { return MulDiv(AValue, ADpi, 96); }
 
 // A GDI font at APoints for ADpi; the caller deletes it.
 HFONT CreateUiFont(const wchar_t* AFace, int APoints, bool ABold, int ADpi);
+
+// Whether a font family of that name is installed (Consolas is not always, under Wine).
+bool FontInstalled(const wchar_t* AFace);
 
 // An error box owned by AOwner, caption "Quorvex".
 void ShowErrorBox(HWND AOwner, const std::wstring& AText);

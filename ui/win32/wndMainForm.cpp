@@ -36,7 +36,11 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
+#include "wndAddPathForm.h"
+#include "wndCompareDigestForm.h"
 #include "wndCustomBusyForm.h"
+#include "wndHashStringForm.h"
+#include "wndProcessListForm.h"
 
 using namespace MainFormIds;
 
@@ -196,6 +200,11 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OpenListDialog();
   void SaveListDialog();
   void ShowHashesMenu();
+  // The add-path dialog's path: a folder is listed, a file (or its block) queued.
+  void AddPath();
+  void AddFileBlock(const std::string& APath, bool AReplace, std::int64_t ALength, std::int64_t AOffset);
+  // The compare dialog for a record (or none).
+  void CompareDigestsOf(const TNxFileHashInfo* AInfo);
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
@@ -426,7 +435,8 @@ TCommandSet TMainForm::AvailableCommands() {
        {cmdAddFiles, cmdAddFolder, cmdRemove, cmdRemoveAll, cmdOpenList, cmdSaveList, cmdReopen, cmdEmptyRecent,
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
-        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy})
+        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
+        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess})
     commands.Add(command);
   if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);
   return commands;
@@ -873,7 +883,10 @@ void TMainForm::CarryOutCommandLine(const std::string& ACmdLine) {
   TNxSystemCommandLineFileSystem fileSystem;
   const TCommandLineSettings settings{Settings()->UseFolderRecursion(), Settings()->IgnorePathNotExist()};
   const TCommandLinePlan plan = ProcessCommandLine(ACmdLine, settings, fileSystem);
+  // The images of the processes named lead the queue.
   std::vector<std::string> files;
+  if (plan.AllProcesses || !plan.ProcessIds.empty())
+    files = ProcessImagePaths(*CreateSystemProcessSource(), plan.AllProcesses, plan.ProcessIds);
   for (const std::string& candidate : plan.Candidates)
     if (OpenChecksumList(candidate, false) == csfrUnrecognizedFormat) files.push_back(candidate);
   if (plan.Folders.empty())
@@ -1006,6 +1019,22 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       RebuildOutput();
       break;
     case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
+    case cmdHashText: ShowHashStringDialog(FWindow); break;
+    case cmdAddPath: AddPath(); break;
+    case cmdAddProcess:
+      AddFiles(ShowProcessListDialog(FWindow), false);
+      AutoStartIfEnabled();
+      break;
+    case cmdCompareDigests: {
+      const std::vector<TNxFileHashInfo*> selected = SelectedItems();
+      CompareDigestsOf(selected.empty() ? nullptr : selected.front());
+      break;
+    }
+    case cmdContextCompareDigests: {
+      const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+      if (focused >= 0 && focused < static_cast<int>(FRows.size())) CompareDigestsOf(FRows[static_cast<std::size_t>(focused)]);
+      break;
+    }
     case cmdContextShowInExplorer: ShowInExplorer(); break;
     case cmdShowAll: SetFilterKind(qfkAll); break;
     case cmdShowInvalids: SetFilterKind(qfkInvalids); break;
@@ -1023,6 +1052,39 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       break;
     default: break;
   }
+}
+
+void TMainForm::AddPath() {
+  // Shift as the command was chosen, not as the dialog closes.
+  const bool replace = GetKeyState(VK_SHIFT) < 0;
+  std::string path;
+  TAddPathBlock block;
+  if (!ShowAddPathDialog(FWindow, path, block)) return;
+  path = ExpandEnvironment(path);
+  if (IsExistingFolder(path)) {
+    AddFilesAndFolders({}, {path}, Settings()->UseFolderRecursion(), false, Settings()->AutoStartCalc());
+    return;
+  }
+  AddFileBlock(path, replace, block.Length, block.Offset);
+  AutoStartIfEnabled();
+}
+
+void TMainForm::AddFileBlock(const std::string& APath, bool AReplace, std::int64_t ALength, std::int64_t AOffset) {
+  AddFiles({APath}, AReplace, AOffset, ALength);
+}
+
+void TMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {
+  if (!AInfo) {
+    ShowCompareDigestsDialog(FWindow, nullptr);
+    return;
+  }
+  // The dialog works on a copy: the queue may change under it while it shows (a run
+  // finishing, a listing replacing the queue).
+  INxDigestList digests = CreateDigestList();
+  digests->CopyFrom(AInfo->Digests());
+  const TNxFileHashInfo copy(AInfo->FileCaption(), AInfo->FileName(), AInfo->FilePathType(), AInfo->FileSize(),
+                             AInfo->Offset(), AInfo->BlockSize(), digests);
+  ShowCompareDigestsDialog(FWindow, &copy);
 }
 
 void TMainForm::ShowHashesMenu() {

@@ -1,0 +1,87 @@
+#pragma once
+// What the tool dialogs' window tests share: an owner window with OLE ready and read-only
+// settings, control texts, and a watcher that closes a modal dialog.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NxLib.CmdLineSwitches.h"
+
+inline std::wstring TextOf(HWND AWindow) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+class ToolDialogs : public testing::Test {
+ protected:
+  ToolDialogs() {
+    SetArgumentsSource([] { return std::vector<std::string>{"ui_window_tests", "/READONLY"}; });
+    OleInitialize(nullptr);
+    Owner = CreateWindowExW(0, WC_STATICW, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 700, 500, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~ToolDialogs() override {
+    DestroyWindow(Owner);
+    OleUninitialize();
+    SetArgumentsSource(nullptr);
+  }
+  HWND Owner = nullptr;
+};
+
+// A watcher that finds the first dialog with ACaption and acts on it from its own thread
+// (by default: Cancel); Found tells whether there was one.
+class TDialogCloser {
+ public:
+  explicit TDialogCloser(std::wstring ACaption, std::function<void(HWND)> AAction = nullptr)
+      : FCaption(std::move(ACaption)), FAction(std::move(AAction)) {
+    FThread = std::thread([this] {
+      for (int i = 0; i < 300 && !FFound; ++i) {
+        if (const HWND dialog = FindWindowW(L"#32770", FCaption.c_str())) {
+          FFound = true;
+          if (FAction)
+            FAction(dialog);
+          else
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        Sleep(50);
+      }
+    });
+  }
+  bool Found() {
+    if (FThread.joinable()) FThread.join();
+    return FFound;
+  }
+  ~TDialogCloser() {
+    if (FThread.joinable()) FThread.join();
+  }
+
+ private:
+  std::wstring FCaption;
+  std::function<void(HWND)> FAction;
+  std::atomic<bool> FFound{false};
+  std::thread FThread;
+};
+
+// Closes the main form and takes the quit message its end posts.
+inline void CloseMainForm(HWND AForm) {
+  SendMessageW(AForm, WM_CLOSE, 0, 0);
+  MSG msg;
+  for (int i = 0; i < 200; ++i) {
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      DispatchMessageW(&msg);
+    } else {
+      Sleep(10);
+    }
+  }
+}

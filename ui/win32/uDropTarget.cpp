@@ -1,0 +1,118 @@
+#include "uDropTarget.h"
+
+#include <shellapi.h>
+
+TDropTarget::TDropTarget(HWND AWindow, TAccept AAccept, TDrop ADrop)
+    : FWindow(AWindow), FAccept(std::move(AAccept)), FDrop(std::move(ADrop)) {}
+
+TDropTarget* TDropTarget::Register(HWND AWindow, TAccept AAccept, TDrop ADrop) {
+  auto* target = new TDropTarget(AWindow, std::move(AAccept), std::move(ADrop));
+  target->FRegistered = SUCCEEDED(RegisterDragDrop(AWindow, target));
+  return target;
+}
+
+void TDropTarget::Revoke() {
+  if (FRegistered) RevokeDragDrop(FWindow);
+  FRegistered = false;
+  FAccept = nullptr;
+  FDrop = nullptr;
+  Release();
+}
+
+HRESULT TDropTarget::QueryInterface(REFIID AIid, void** AObject) {
+  if (!AObject) return E_POINTER;
+  if (IsEqualIID(AIid, IID_IUnknown) || IsEqualIID(AIid, IID_IDropTarget)) {
+    *AObject = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *AObject = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG TDropTarget::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&FRefs)); }
+
+ULONG TDropTarget::Release() {
+  const LONG refs = InterlockedDecrement(&FRefs);
+  if (refs == 0) delete this;
+  return static_cast<ULONG>(refs);
+}
+
+DWORD TDropTarget::Effect(IDataObject* AData, DWORD AAllowed) const {
+  if (!AData || !FAccept || !IsWindowEnabled(FWindow)) return DROPEFFECT_NONE;
+  // Nothing here may throw into the drag loop.
+  try {
+    const DWORD effects = FAccept(AData) & AAllowed;
+    // One effect: the first the target names that the source allows.
+    for (const DWORD effect : {DROPEFFECT_COPY, DROPEFFECT_LINK, DROPEFFECT_MOVE})
+      if (effects & effect) return effect;
+  } catch (...) {
+  }
+  return DROPEFFECT_NONE;
+}
+
+HRESULT TDropTarget::DragEnter(IDataObject* AData, DWORD, POINTL, DWORD* AEffect) {
+  if (!AEffect) return E_INVALIDARG;
+  FEffect = Effect(AData, *AEffect);
+  *AEffect = FEffect;
+  return S_OK;
+}
+
+HRESULT TDropTarget::DragOver(DWORD, POINTL, DWORD* AEffect) {
+  if (!AEffect) return E_INVALIDARG;
+  *AEffect = FEffect;
+  return S_OK;
+}
+
+HRESULT TDropTarget::DragLeave() {
+  FEffect = DROPEFFECT_NONE;
+  return S_OK;
+}
+
+HRESULT TDropTarget::Drop(IDataObject* AData, DWORD, POINTL, DWORD* AEffect) {
+  if (!AEffect) return E_INVALIDARG;
+  *AEffect = Effect(AData, *AEffect);
+  FEffect = DROPEFFECT_NONE;
+  if (*AEffect == DROPEFFECT_NONE || !FDrop) return S_OK;
+  try {
+    FDrop(AData);
+  } catch (...) {
+    *AEffect = DROPEFFECT_NONE;
+  }
+  return S_OK;
+}
+
+std::optional<std::wstring> DataObjectText(IDataObject* AData) {
+  FORMATETC format{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (!AData || FAILED(AData->GetData(&format, &medium))) return std::nullopt;
+  std::optional<std::wstring> text;
+  if (const auto* units = static_cast<const wchar_t*>(GlobalLock(medium.hGlobal))) {
+    // Never past the block, terminator or not.
+    const std::size_t limit = GlobalSize(medium.hGlobal) / sizeof(wchar_t);
+    std::size_t length = 0;
+    while (length < limit && units[length] != 0) ++length;
+    text.emplace(units, length);
+    GlobalUnlock(medium.hGlobal);
+  }
+  ReleaseStgMedium(&medium);
+  return text;
+}
+
+std::vector<std::wstring> DataObjectFiles(IDataObject* AData) {
+  std::vector<std::wstring> files;
+  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (!AData || FAILED(AData->GetData(&format, &medium))) return files;
+  if (const auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal))) {
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      std::wstring file(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+      file.resize(DragQueryFileW(drop, i, file.data(), static_cast<UINT>(file.size())));
+      files.push_back(std::move(file));
+    }
+    GlobalUnlock(medium.hGlobal);
+  }
+  ReleaseStgMedium(&medium);
+  return files;
+}
