@@ -35,6 +35,18 @@ TEST(VirusTotalRequest, QueriesTheStrongestDigestInUpperCase) {
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
+TEST(VirusTotalRequest, UploadOnlyForWholeFilesWithinTheLimit) {
+  const auto item = [](std::int64_t ASize, std::int64_t AOffset, std::int64_t ABlock) {
+    return std::make_unique<TNxFileHashInfo>("a.bin", "C:\\a.bin", pthDos, ASize, AOffset, ABlock);
+  };
+  EXPECT_TRUE(VTUploadAllowed(*item(10 * 1000 * 1000, 0, -1)));
+  EXPECT_TRUE(VTUploadAllowed(*item(VTUploadLimit, 0, -1)));
+  EXPECT_FALSE(VTUploadAllowed(*item(100 * 1000 * 1000, 0, -1)));
+  EXPECT_FALSE(VTUploadAllowed(*item(VTUploadLimit + 1, 0, -1)));
+  EXPECT_FALSE(VTUploadAllowed(*item(4096, 0, 512))) << "the digest asked for was the block's";
+  EXPECT_FALSE(VTUploadAllowed(*item(4096, 512, -1)));
+}
+
 TEST(VirusTotalRequest, BodyValuesCannotAddOrBreakFields) {
   struct Case {
     const char* Digest;

@@ -60,6 +60,10 @@ std::optional<TVTQueryDigest> VTQueryDigest(const TNxFileHashInfo& AInfo) {
   return std::nullopt;
 }
 
+bool VTUploadAllowed(const TNxFileHashInfo& AInfo) {
+  return AInfo.BlockSize() <= 0 && AInfo.Offset() <= 0 && AInfo.FileSize() <= VTUploadLimit;
+}
+
 std::string VTReportBody(std::string_view ADigest, std::string_view AKey) {
   return "resource=" + PercentEncode(ADigest) + "&apikey=" + PercentEncode(AKey);
 }

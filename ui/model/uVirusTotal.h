@@ -77,6 +77,9 @@ struct TVTQueryDigest {
   std::string LowerHex;
 };
 std::optional<TVTQueryDigest> VTQueryDigest(const TNxFileHashInfo& AInfo);
+// Whether the dialog offers an upload for the item: a whole file (the digest of a block
+// is not the file's) of at most the upload limit.
+bool VTUploadAllowed(const TNxFileHashInfo& AInfo);
 
 // "application/x-www-form-urlencoded" body of the report request; both values are
 // percent-encoded as UTF-8, so a key holding '&', '+' or '%' arrives as typed.

@@ -109,16 +109,20 @@ INT_PTR TDialogBase::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(AWParam) == IDCANCEL) {  // Esc, and the Cancel or Close button
-        Close(IDCANCEL);
+        if (CanClose()) Close(IDCANCEL);
         return TRUE;
       }
       OnCommand(LOWORD(AWParam), HIWORD(AWParam), reinterpret_cast<HWND>(ALParam));
       return TRUE;
-    case WM_CLOSE: Close(IDCANCEL); return TRUE;
+    case WM_CLOSE:
+      if (CanClose()) Close(IDCANCEL);
+      return TRUE;
     case WM_DESTROY: OnDestroy(); return FALSE;
     default: {
       LRESULT result = 0;
       if (!OnMessage(AMsg, AWParam, ALParam, result)) return FALSE;
+      // These answer with the brush itself, not through DWLP_MSGRESULT.
+      if (AMsg >= WM_CTLCOLORMSGBOX && AMsg <= WM_CTLCOLORSTATIC) return static_cast<INT_PTR>(result);
       SetWindowLongPtrW(FWindow, DWLP_MSGRESULT, result);
       return TRUE;
     }

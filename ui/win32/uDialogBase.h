@@ -39,6 +39,8 @@ class TDialogBase {
   virtual void OnCommand(int AId, int ACode, HWND AControl) = 0;
   // Any other message; true when handled (AResult is then what the message returns).
   virtual bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+  // Esc, IDCANCEL and the window's Close ask here first; false keeps the dialog open.
+  virtual bool CanClose() { return true; }
   // Before the window goes: revoke drop targets and the like.
   virtual void OnDestroy() {}
 

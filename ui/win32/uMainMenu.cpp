@@ -22,7 +22,7 @@ enum : int {
   StrSearchOnline = 165, StrViewMenu = 181, StrShowAll = 182, StrShowInvalids = 183, StrShowErrors = 184,
   StrToolsMenu = 201, StrRefresh = 320, StrRemove = 504, StrRemoveAll = 505, StrClear = 506, StrShowInExplorer = 507,
   StrSkip = 526, StrCompareDigests = 528, StrViewDetails = 565, StrFileName = 567, StrDigest = 572,
-  StrComparisonDigest = 574, StrEverything = 585,
+  StrComparisonDigest = 574, StrEverything = 585, StrQueryService = 566,
 };
 // Shortcut numbers of the translation manager that are not a menu text's own number.
 constexpr int ShortcutClearEverything = 583;
@@ -72,7 +72,7 @@ std::vector<TItem> MenuBarItems() {
                             Command(cmdRefresh, StrRefresh, 0, VK_F5)}),
       Submenu(StrSearchMenu, {Command(cmdFind, StrFind, StrFind), Command(cmdUseRegExp, StrUseRegExp),
                               Command(cmdSearchDigests, StrSearchDigests)}),
-      Submenu(StrToolsMenu, {Command(cmdCompareDigests, StrCompareDigests)}),
+      Submenu(StrToolsMenu, {Command(cmdCompareDigests, StrCompareDigests), Command(cmdQueryVirusTotal, StrQueryService)}),
       language,
   };
 }
@@ -80,7 +80,7 @@ std::vector<TItem> MenuBarItems() {
 std::vector<TItem> QueueContextItems() {
   return {Command(cmdContextSkip, StrSkip), Command(cmdContextViewDetails, StrViewDetails),
           Command(cmdContextShowInExplorer, StrShowInExplorer), Command(cmdContextCompareDigests, StrCompareDigests),
-          Separator(), Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
+          Command(cmdContextQueryVirusTotal, StrQueryService), Separator(), Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
           Separator(), Command(cmdRefresh, StrRefresh, 0, VK_F5)};
 }
 
@@ -150,7 +150,9 @@ class TMenuBuilder {
       AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
       return;
     }
-    std::wstring caption = UiText(AItem.Text);
+    std::wstring caption = AItem.Text == StrQueryService
+                               ? Utf8ToWide(NlsManager().GetFormattedString(StrQueryService, {"VirusTotal"}))
+                               : UiText(AItem.Text);
     const int id = MenuCommandId(*AItem.Command);
     if (AItem.Shortcut != 0) {
       if (const TShortCut shortcut = NlsManager().GetShortCut(AItem.Shortcut); shortcut != 0) {

@@ -41,6 +41,7 @@
 #include "wndCustomBusyForm.h"
 #include "wndHashStringForm.h"
 #include "wndProcessListForm.h"
+#include "wndQueryVT.h"
 
 using namespace MainFormIds;
 
@@ -436,7 +437,8 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
-        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess})
+        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess, cmdQueryVirusTotal,
+        cmdContextQueryVirusTotal})
     commands.Add(command);
   if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);
   return commands;
@@ -1036,6 +1038,18 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       break;
     }
     case cmdContextShowInExplorer: ShowInExplorer(); break;
+    case cmdQueryVirusTotal:
+    case cmdContextQueryVirusTotal: {
+      const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+      if (focused < 0 || focused >= static_cast<int>(FRows.size())) break;
+      const TNxFileHashInfo* item = FRows[static_cast<std::size_t>(focused)];
+      // Without a key of his own the user still gets the service's page for the digest.
+      if (Settings()->VirusTotalApiKey().empty())
+        ShowLatestReport(FWindow, item);
+      else
+        ShowQueryVirusTotalDialog(FWindow, item);
+      break;
+    }
     case cmdShowAll: SetFilterKind(qfkAll); break;
     case cmdShowInvalids: SetFilterKind(qfkInvalids); break;
     case cmdShowErrors: SetFilterKind(qfkErrors); break;
