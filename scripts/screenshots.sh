@@ -105,6 +105,11 @@ shot right-to-left 4 "$(win data/abc.txt)" "$(win data/missing.txt)"
 cmake --build --preset win32 --target ui_window_tests >/dev/null
 QV_SCREENSHOT_DIR=$(winepath -w "$out") wine build/win32/tests/ui/ui_window_tests.exe --gtest_filter='ToolDialogs*:TwoSleepers.OneRow*' \
   >/dev/null 2>&1 || echo "the tool dialogs' window tests failed" >&2
+# The VirusTotal dialog against the local imitation of the service: progress, results,
+# an error, the upload offer and the upload under way.
+cmake --build --preset win32 --target virustotal_dialog_tests >/dev/null
+QV_SCREENSHOT_DIR=$(winepath -w "$out") wine build/win32/tests/ui/virustotal_dialog_tests.exe \
+  >/dev/null 2>&1 || echo "the VirusTotal dialog's window tests failed" >&2
 for picture in "$out"/*.bmp; do
   [ -e "$picture" ] && convert "$picture" "${picture%.bmp}.png" && rm "$picture"
 done

@@ -107,13 +107,15 @@ TEST(VirusTotalRequest, ContentTypeOfAStreamKeepsItsPosition) {
     std::ofstream out(path, std::ios::binary);
     out << "\x89PNG\r\n\x1A\n and more";
   }
-  TNxFileStream stream(path.string(), fmOpenRead | fmShareDenyWrite);
-  ASSERT_TRUE(stream.IsOpen());
-  EXPECT_EQ(DetectContentType(stream), "image/png");
-  EXPECT_EQ(stream.Seek(0, soCurrent), 0);
-  stream.Seek(3, soBeginning);
-  EXPECT_EQ(DetectContentType(stream), "application/octet-stream") << "read from where the stream stands";
-  EXPECT_EQ(stream.Seek(0, soCurrent), 3);
+  {
+    TNxFileStream stream(path.string(), fmOpenRead | fmShareDenyWrite);
+    ASSERT_TRUE(stream.IsOpen());
+    EXPECT_EQ(DetectContentType(stream), "image/png");
+    EXPECT_EQ(stream.Seek(0, soCurrent), 0);
+    stream.Seek(3, soBeginning);
+    EXPECT_EQ(DetectContentType(stream), "application/octet-stream") << "read from where the stream stands";
+    EXPECT_EQ(stream.Seek(0, soCurrent), 3);
+  }
   std::filesystem::remove(path);
 }
 
