@@ -11,12 +11,12 @@ TShellExecuteExFunc& ShellExecuteExFunc() {
   return func;
 }
 
+}  // namespace
+
 BOOL CallShellExecuteEx(SHELLEXECUTEINFOW& AInfo) {
   const TShellExecuteExFunc& func = ShellExecuteExFunc();
   return func ? func(AInfo) : ShellExecuteExW(&AInfo);
 }
-
-}  // namespace
 
 TShellExecuteExFunc SetShellExecuteExFunc(TShellExecuteExFunc AFunc) {
   TShellExecuteExFunc previous = std::move(ShellExecuteExFunc());

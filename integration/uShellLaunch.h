@@ -39,3 +39,6 @@ bool UnregisterShellContextMenu64(std::uint32_t& AExitCode, bool APerUser, HWND 
 // Returns the one it replaced.
 using TShellExecuteExFunc = std::function<BOOL(SHELLEXECUTEINFOW&)>;
 TShellExecuteExFunc SetShellExecuteExFunc(TShellExecuteExFunc AFunc);
+// ShellExecuteExW, or the test's stand-in when one is set: for every shell launch (pages
+// opened in the browser too).
+BOOL CallShellExecuteEx(SHELLEXECUTEINFOW& AInfo);

@@ -11,6 +11,7 @@
 #include "uCommonUtils.h"
 #include "uSearchOnline.h"
 #include "uSettingsStore.h"
+#include "uShellLaunch.h"
 #include "uTranslation.h"
 #include "uVTRequestWorker.h"
 #include "uWin32Ui.h"
@@ -34,7 +35,15 @@ std::wstring Formatted(std::int32_t AId, const TNlsArgs& AArgs) {
 }
 
 void OpenInBrowser(HWND AWindow, const std::string& AUrl) {
-  ShellExecuteW(AWindow, L"open", Utf8ToWide(AUrl).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  const std::wstring url = Utf8ToWide(AUrl);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC;
+  info.hwnd = AWindow;
+  info.lpVerb = L"open";
+  info.lpFile = url.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  CallShellExecuteEx(info);
 }
 
 // Only web addresses open from a report: the link came from the network.

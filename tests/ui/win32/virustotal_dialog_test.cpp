@@ -23,6 +23,7 @@
 #include "ToolDialogSupport.h"
 #include "WindowShot.h"
 #include "uSettingsStore.h"
+#include "uShellLaunch.h"
 #include "uTranslation.h"
 #include "uWideText.h"
 #include "wndQueryVT.h"
@@ -244,11 +245,18 @@ bool PumpUntil(const std::function<bool()>& ADone, int ATimeoutMs = 15000) {
 class VirusTotalDialog : public ToolDialogs {
  protected:
   VirusTotalDialog() : Proxy(Service.Port()) {
+    // Pages the dialog opens are recorded, not shown.
+    SetShellExecuteExFunc([this](SHELLEXECUTEINFOW& AInfo) {
+      Opened.push_back(WideToUtf8(AInfo.lpFile ? AInfo.lpFile : L""));
+      AInfo.hInstApp = reinterpret_cast<HINSTANCE>(42);
+      return TRUE;
+    });
     Settings()->SetVirusTotalApiKey(TestKey);
     Settings()->SetVirusTotalUseHttps(false);
   }
   ~VirusTotalDialog() override {
     Form.reset();
+    SetShellExecuteExFunc(nullptr);
     Settings()->SetVirusTotalApiKey("");
     Settings()->SetVirusTotalUseHttps(true);
   }
@@ -274,6 +282,7 @@ class VirusTotalDialog : public ToolDialogs {
   TFakeService Service;
   TProxySetting Proxy;
   std::unique_ptr<TQueryVirusTotalForm> Form;
+  std::vector<std::string> Opened;
 };
 
 TEST_F(VirusTotalDialog, ReportWithVerdicts) {
@@ -320,6 +329,9 @@ TEST_F(VirusTotalDialog, ReportWithVerdicts) {
     EXPECT_TRUE(oneArgument) << command;
   }
   SaveWindowShot(Form->Handle(), "virustotal-results");
+  NMHDR click{Form->Item(IdFullReport), static_cast<UINT_PTR>(IdFullReport), static_cast<UINT>(NM_CLICK)};
+  SendMessageW(Form->Handle(), WM_NOTIFY, IdFullReport, reinterpret_cast<LPARAM>(&click));
+  EXPECT_EQ(Opened, std::vector<std::string>{"https://example.test/r/1"});
   EXPECT_EQ(Service.Raw().find("k&ey+1%"), std::string::npos);
 }
 
@@ -375,7 +387,7 @@ TEST_F(VirusTotalDialog, UploadStreamsTheFileAndCloses) {
   }
   Service.Answer([](const TRequest& ARequest) {
     if (ARequest.Target.ends_with("/report")) return Http(200, R"({"response_code": 0})");
-    return Http(200, R"({"response_code": 1, "permalink": "vt-test:scan-page"})");
+    return Http(200, R"({"response_code": 1, "permalink": "https://example.test/scan/2"})");
   });
   const auto info = Item(WideToUtf8(path), size);
   Open(*info);
@@ -392,6 +404,7 @@ TEST_F(VirusTotalDialog, UploadStreamsTheFileAndCloses) {
   SaveWindowShot(Form->Handle(), "virustotal-uploading");
   Service.Release();
   ASSERT_TRUE(PumpUntil([&] { return Form->Handle() == nullptr; })) << "the dialog closes after the upload";
+  EXPECT_EQ(Opened, std::vector<std::string>{"https://example.test/scan/2"});
 
   const std::vector<TRequest> requests = Service.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -422,6 +435,22 @@ TEST_F(VirusTotalDialog, CloseCancelsASlowRequestAndClosesAfterItsEnd) {
   Service.Release();
   ASSERT_TRUE(PumpUntil([&] { return Form->Handle() == nullptr; })) << "closed once the request ended";
   EXPECT_FALSE(Form->Running());
+}
+
+TEST_F(VirusTotalDialog, LatestReportPageWithoutAKey) {
+  EXPECT_FALSE(ShowLatestReport(Owner, nullptr));
+  const TNxFileHashInfo bare("C:\\data\\abc.txt", "C:\\data\\abc.txt", pthDos, 3, 0, -1);
+  EXPECT_FALSE(ShowLatestReport(Owner, &bare));
+  const auto info = Item("C:\\data\\abc.txt", 3);
+  EXPECT_TRUE(ShowLatestReport(Owner, info.get()));
+  EXPECT_EQ(Opened, std::vector<std::string>{
+                        "https://www.virustotal.com/latest-report.html?resource=a9993e364706816aba3e25717850c26c9cd0d89d"});
+  // Without a key the dialog asks nothing.
+  Settings()->SetVirusTotalApiKey("");
+  Open(*info, false);
+  EXPECT_FALSE(Form->Running());
+  EXPECT_EQ(Text(IdProgressText), L"");
+  EXPECT_TRUE(Service.Raw().empty());
 }
 
 // Secure requests go straight to the imitation (Wine's WinINet cannot tunnel HTTPS
