@@ -22,10 +22,12 @@
 
 #include "ToolDialogSupport.h"
 #include "WindowShot.h"
+#include "uMainMenu.h"
 #include "uSettingsStore.h"
 #include "uShellLaunch.h"
 #include "uTranslation.h"
 #include "uWideText.h"
+#include "wndMainForm.h"
 #include "wndQueryVT.h"
 
 namespace {
@@ -451,6 +453,34 @@ TEST_F(VirusTotalDialog, LatestReportPageWithoutAKey) {
   EXPECT_FALSE(Form->Running());
   EXPECT_EQ(Text(IdProgressText), L"");
   EXPECT_TRUE(Service.Raw().empty());
+}
+
+// The Tools menu and the queue's context menu carry the entry; with nothing focused it
+// waits greyed.
+TEST_F(VirusTotalDialog, MainWindowOffersTheQuery) {
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  ASSERT_NE(form, nullptr);
+  const HMENU bar = GetMenu(form);
+  const UINT query = static_cast<UINT>(MenuCommandId(cmdQueryVirusTotal));
+  HMENU tools = nullptr;
+  for (int i = 0; i < GetMenuItemCount(bar) && !tools; ++i)
+    if (const HMENU sub = GetSubMenu(bar, i); sub && GetMenuState(sub, query, MF_BYCOMMAND) != static_cast<UINT>(-1))
+      tools = sub;
+  ASSERT_NE(tools, nullptr);
+  wchar_t caption[64] = {};
+  GetMenuStringW(tools, query, caption, 64, MF_BYCOMMAND);
+  EXPECT_STREQ(caption, L"Query VirusTotal...");
+  SendMessageW(form, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tools), 0);
+  EXPECT_TRUE(GetMenuState(tools, query, MF_BYCOMMAND) & MF_GRAYED) << "no item focused";
+  SendMessageW(form, WM_COMMAND, query, 0);  // refused by the command table: nothing opens
+  EXPECT_TRUE(Opened.empty());
+  SendMessageW(form, WM_CLOSE, 0, 0);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) break;
+    DispatchMessageW(&msg);
+  }
 }
 
 // Secure requests go straight to the imitation (Wine's WinINet cannot tunnel HTTPS
