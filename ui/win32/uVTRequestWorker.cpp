@@ -1,5 +1,6 @@
 #include "uVTRequestWorker.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "NxLib.Stream.h"
@@ -95,7 +96,8 @@ void TVTRequestWorker::Execute(TNxTaskContext& ATask) {
       FRoot = InternetOpenW(Utf8ToWide(VTUserAgent).c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
       if (FRoot) {
         SetTimeouts(FRoot);
-        FConnect = InternetConnectW(FRoot, Utf8ToWide(host).c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+        FConnect =
+            InternetConnectW(FRoot, Utf8ToWide(host).c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
       }
     }
   }
@@ -158,7 +160,8 @@ void TVTRequestWorker::Report(TNxTaskContext& ATask) {
                          HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE);
   std::string body = VTReportBody(FParams.Digest, FParams.Key);
   const wchar_t* headers = L"Content-Type: application/x-www-form-urlencoded\r\n";
-  const BOOL sent = HttpSendRequestW(request, headers, static_cast<DWORD>(-1), body.data(), static_cast<DWORD>(body.size()));
+  const BOOL sent =
+      HttpSendRequestW(request, headers, static_cast<DWORD>(-1), body.data(), static_cast<DWORD>(body.size()));
   SecureZeroMemory(body.data(), body.size());
   if (sent && !Cancelled(ATask)) ReadAnswer(ATask, request, true);
 }
@@ -217,7 +220,7 @@ void TVTRequestWorker::Upload(TNxTaskContext& ATask) {
   int lastPercent = 0;
   char chunk[VTChunkSize];
   while (ok && sent < size) {
-    const std::int64_t got = stream->Read(chunk, static_cast<std::int64_t>(std::min<std::int64_t>(sizeof chunk, size - sent)));
+    const std::int64_t got = stream->Read(chunk, std::min<std::int64_t>(sizeof chunk, size - sent));
     if (got <= 0) break;
     ok = WriteAll(request, chunk, static_cast<std::size_t>(got));
     if (!ok) break;

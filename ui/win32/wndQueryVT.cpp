@@ -173,7 +173,7 @@ void TQueryVirusTotalForm::FitResultColumn() {
   // The client area already leaves out a visible scroll bar; room is kept for one anyway
   // so that a growing list does not bring a horizontal one.
   const int width = client.right - ListView_GetColumnWidth(FResults, 0) - GetSystemMetrics(SM_CXVSCROLL) - S(4);
-  if (width > 0) ListView_SetColumnWidth(FResults, 1, width);
+  if (width > 0 && width != ListView_GetColumnWidth(FResults, 1)) ListView_SetColumnWidth(FResults, 1, width);
 }
 
 bool TQueryVirusTotalForm::ResultsShown() const { return FResultsPage; }
@@ -503,7 +503,10 @@ bool TQueryVirusTotalForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, 
         }
         return true;
       }
-      if (header->hwndFrom == ListView_GetHeader(FResults) && (header->code == HDN_ENDTRACKW || header->code == HDN_ITEMCHANGEDW)) {
+      // Only the first column's width moves the second; its own changes would loop.
+      if (header->hwndFrom == ListView_GetHeader(FResults) &&
+          (header->code == HDN_ENDTRACKW || header->code == HDN_ITEMCHANGEDW) &&
+          reinterpret_cast<const NMHEADERW*>(header)->iItem == 0) {
         PostMessageW(FWindow, WM_APP + 1, 0, 0);  // after the header has taken its new width
         return false;
       }
