@@ -36,19 +36,40 @@ struct TItem {
   std::vector<TItem> Items;   // a submenu
   bool Recent = false;        // the Reopen submenu, filled elsewhere
   bool Language = false;      // the Language menu, filled by FillLanguageMenu
+  std::string Literal;        // a caption that is not translated (Text 0): an algorithm's name
 };
 
 TItem Command(TMainCommand ACommand, int AText, int AShortcut = 0, UINT AFixedKey = 0) {
-  return {ACommand, AText, AShortcut, AFixedKey, {}, false, false};
+  TItem item;
+  item.Command = ACommand;
+  item.Text = AText;
+  item.Shortcut = AShortcut;
+  item.FixedKey = AFixedKey;
+  return item;
 }
 TItem Separator() { return {}; }
 TItem Submenu(int AText, std::vector<TItem> AItems, std::optional<TMainCommand> ACommand = std::nullopt) {
-  return {ACommand, AText, 0, 0, std::move(AItems), false, false};
+  TItem item;
+  item.Command = ACommand;
+  item.Text = AText;
+  item.Items = std::move(AItems);
+  return item;
 }
 
 std::vector<TItem> ClearItems() {
   return {Command(cmdClearEverything, StrEverything, ShortcutClearEverything), Command(cmdClearDigest, StrDigest, StrDigest),
           Command(cmdClearComparison, StrComparisonDigest, StrComparisonDigest)};
+}
+
+// "File name", then one item per algorithm under its display name.
+TItem SearchOnlineSubmenu() {
+  std::vector<TItem> items{Command(cmdSearchOnlineFileName, StrFileName), Separator()};
+  for (int i = 0; i < HashCount; ++i) {
+    TItem item = Command(SearchOnlineCommand(HashAt(i)), 0);
+    item.Literal = std::string(HashDisplayName(HashAt(i)));
+    items.push_back(std::move(item));
+  }
+  return Submenu(StrSearchOnline, std::move(items), cmdSearchOnline);
 }
 
 std::vector<TItem> MenuBarItems() {
@@ -71,7 +92,7 @@ std::vector<TItem> MenuBarItems() {
                             Command(cmdShowErrors, StrShowErrors), Separator(),
                             Command(cmdRefresh, StrRefresh, 0, VK_F5)}),
       Submenu(StrSearchMenu, {Command(cmdFind, StrFind, StrFind), Command(cmdUseRegExp, StrUseRegExp),
-                              Command(cmdSearchDigests, StrSearchDigests)}),
+                              Command(cmdSearchDigests, StrSearchDigests), Separator(), SearchOnlineSubmenu()}),
       Submenu(StrToolsMenu, {Command(cmdCompareDigests, StrCompareDigests)}),
       language,
   };
@@ -80,7 +101,7 @@ std::vector<TItem> MenuBarItems() {
 std::vector<TItem> QueueContextItems() {
   return {Command(cmdContextSkip, StrSkip), Command(cmdContextViewDetails, StrViewDetails),
           Command(cmdContextShowInExplorer, StrShowInExplorer), Command(cmdContextCompareDigests, StrCompareDigests),
-          Separator(), Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
+          SearchOnlineSubmenu(), Separator(), Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
           Separator(), Command(cmdRefresh, StrRefresh, 0, VK_F5)};
 }
 
@@ -150,7 +171,7 @@ class TMenuBuilder {
       AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
       return;
     }
-    std::wstring caption = UiText(AItem.Text);
+    std::wstring caption = AItem.Text != 0 ? UiText(AItem.Text) : Utf8ToWide(AItem.Literal);
     const int id = MenuCommandId(*AItem.Command);
     if (AItem.Shortcut != 0) {
       if (const TShortCut shortcut = NlsManager().GetShortCut(AItem.Shortcut); shortcut != 0) {

@@ -36,6 +36,8 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
+#include "uWebSearch.h"
+#include "uSearchOnline.h"
 #include "wndAddPathForm.h"
 #include "wndCompareDigestForm.h"
 #include "wndCustomBusyForm.h"
@@ -208,6 +210,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
+  TNxFileHashInfo* FocusedRecord() const;  // the focused visible record, or none
   void AutoStartIfEnabled() { StartIf(Settings()->AutoStartCalc()); }
   void StartIf(bool AStart);
   int RowOf(const TNxFileHashInfo& AInfo) const;
@@ -439,6 +442,8 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess})
     commands.Add(command);
   if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);
+  commands.Add(cmdSearchOnline).Add(cmdSearchOnlineFileName);
+  for (int i = 0; i < HashCount; ++i) commands.Add(SearchOnlineCommand(HashAt(i)));
   return commands;
 }
 
@@ -459,10 +464,7 @@ TMainWindowState TMainForm::CurrentState() const {
   state.QueueCount = static_cast<int>(FFiles.Count());
   const std::vector<TNxFileHashInfo*> selected = SelectedItems();
   SetSelectedRecords(state, selected);
-  const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-  SetFocusedRecord(state, focused >= 0 && focused < static_cast<int>(FRows.size())
-                              ? FRows[static_cast<std::size_t>(focused)]
-                              : nullptr);
+  SetFocusedRecord(state, FocusedRecord());
   const TRunButtons& buttons = FRun->Buttons();
   state.Running = buttons.Running;
   state.CalculateEnabled = buttons.CalculateEnabled;
@@ -523,10 +525,10 @@ void TMainForm::ClearSelected(TNxFileHashInfoResets AResets) {
 }
 
 void TMainForm::ShowInExplorer() {
-  const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-  if (focused < 0 || focused >= static_cast<int>(FRows.size())) return;
+  const TNxFileHashInfo* focused = FocusedRecord();
+  if (!focused) return;
   // The shell selects the file itself: no name is ever put into a command line.
-  const std::wstring path = Utf8ToWide(FRows[static_cast<std::size_t>(focused)]->FileName());
+  const std::wstring path = Utf8ToWide(focused->FileName());
   const TNxWow64RedirectionGuard redirection;
   if (PIDLIST_ABSOLUTE item = ILCreateFromPathW(path.c_str())) {
     SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
@@ -667,9 +669,7 @@ void TMainForm::QueueChanged() {
   // compared with the live records', never followed.
   const std::vector<TNxFileHashInfo*> selectedList = SelectedItems();
   const std::unordered_set<const TNxFileHashInfo*> selected(selectedList.begin(), selectedList.end());
-  const int focusedRow = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-  const TNxFileHashInfo* focused =
-      focusedRow >= 0 && focusedRow < static_cast<int>(FRows.size()) ? FRows[static_cast<std::size_t>(focusedRow)] : nullptr;
+  const TNxFileHashInfo* focused = FocusedRecord();
   for (TNxFileHashInfo* info : FFiles) info->SetData(nullptr);
   FRows.clear();
   FFilter.Apply(FFiles, FRows);
@@ -915,6 +915,11 @@ void TMainForm::CarryOutHandOver() {
   AutoStartIfEnabled();
 }
 
+TNxFileHashInfo* TMainForm::FocusedRecord() const {
+  const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+  return focused >= 0 && focused < static_cast<int>(FRows.size()) ? FRows[static_cast<std::size_t>(focused)] : nullptr;
+}
+
 std::vector<TNxFileHashInfo*> TMainForm::SelectedItems() const {
   std::vector<TNxFileHashInfo*> items;
   for (int row = ListView_GetNextItem(FList, -1, LVNI_SELECTED); row >= 0;
@@ -1030,11 +1035,12 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       CompareDigestsOf(selected.empty() ? nullptr : selected.front());
       break;
     }
-    case cmdContextCompareDigests: {
-      const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-      if (focused >= 0 && focused < static_cast<int>(FRows.size())) CompareDigestsOf(FRows[static_cast<std::size_t>(focused)]);
+    case cmdContextCompareDigests:
+      if (const TNxFileHashInfo* focused = FocusedRecord()) CompareDigestsOf(focused);
       break;
-    }
+    case cmdSearchOnlineFileName:
+      if (const TNxFileHashInfo* focused = FocusedRecord()) SearchOnline(SearchOnlineFileNameText(*focused));
+      break;
     case cmdContextShowInExplorer: ShowInExplorer(); break;
     case cmdShowAll: SetFilterKind(qfkAll); break;
     case cmdShowInvalids: SetFilterKind(qfkInvalids); break;
@@ -1050,7 +1056,13 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       if (!IsReadOnly()) SaveSettings();
       SearchChanged();
       break;
-    default: break;
+    default:
+      if (ACommand >= cmdSearchOnlineHashFirst && ACommand <= cmdSearchOnlineHashLast) {
+        const TNxHash hash = HashAt(static_cast<int>(ACommand) - static_cast<int>(cmdSearchOnlineHashFirst));
+        if (const TNxFileHashInfo* focused = FocusedRecord())
+          SearchOnline(SearchOnlineDigestText(*focused, hash, Settings()->DigestOutputType()));
+      }
+      break;
   }
 }
 

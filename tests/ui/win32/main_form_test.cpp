@@ -10,12 +10,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "NxLib.CmdLineSwitches.h"
 #include "TempFiles.h"
 #include "uSettingsStore.h"
 #include "uTranslation.h"
+#include "uMainMenu.h"
+#include "uWebSearch.h"
 #include "wndMainForm.h"
 
 using namespace MainFormIds;
@@ -163,6 +166,68 @@ TEST_F(MainForm, MenusFollowTheQueueAndCommandsActOnTheSelection) {
   SendMessageW(form, WM_COMMAND, IdRemove, 0);
   EXPECT_EQ(ListView_GetItemCount(list), 1) << "exactly the selected row went";
   Close(form);
+}
+
+// A browser registered for the test (HKEY_CLASSES_ROOT, as Wine has no per-user view of
+// it), with what was registered before put back at the end.
+class TTestBrowser {
+ public:
+  explicit TTestBrowser(const std::wstring& ACommand) {
+    wchar_t previous[1024] = {};
+    DWORD bytes = sizeof previous;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, Key, nullptr, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, previous, &bytes) ==
+        ERROR_SUCCESS)
+      FPreviousCommand = previous;
+    Register(ACommand);
+    FPreviousStart = SetStartProcessFunc([this](const std::wstring& ALine) {
+      Started.push_back(ALine);
+      return true;
+    });
+  }
+  ~TTestBrowser() {
+    SetStartProcessFunc(std::move(FPreviousStart));
+    if (FPreviousCommand)
+      Register(*FPreviousCommand);
+    else
+      RegDeleteKeyValueW(HKEY_CLASSES_ROOT, Key, nullptr);
+  }
+  std::vector<std::wstring> Started;
+
+ private:
+  static constexpr const wchar_t* Key = L"http\\shell\\open\\command";
+  static void Register(const std::wstring& ACommand) {
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, Key, nullptr, REG_SZ, ACommand.c_str(),
+                    static_cast<DWORD>((ACommand.size() + 1) * sizeof(wchar_t)));
+  }
+  std::optional<std::wstring> FPreviousCommand;
+  TStartProcessFunc FPreviousStart;
+};
+
+TEST_F(MainForm, SearchOnlinePassesTheNameOrDigestAsOneArgument) {
+  TTempFiles files;
+  const std::string abc = files.Write("a b.txt", std::string("abc"));
+  TTestBrowser browser(L"\"C:\\browser.exe\" --new-tab \"%1\"");
+  const TNxHashes chosen = Settings()->SelectedHashes();
+  Settings()->SetSelectedHashes(TNxHashes{hshSha1});
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + abc + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND list = GetDlgItem(form, IdList), calculate = GetDlgItem(form, IdCalculate);
+  ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  // The record's digest shows in the output pane once it is calculated.
+  const HWND output = GetDlgItem(form, IdOutput);
+  ASSERT_TRUE(PumpUntil([&] {
+    wchar_t text[512] = {};
+    GetWindowTextW(output, text, 512);
+    return TextOf(calculate) == L"Calculate" && std::wstring(text).find(L"SHA-1:") != std::wstring::npos;
+  }));
+  SendMessageW(form, WM_COMMAND, MenuCommandId(cmdSearchOnlineFileName), 0);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(SearchOnlineCommand(hshSha1)), 0);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(SearchOnlineCommand(hshMd5)), 0);  // no such digest: disabled
+  ASSERT_EQ(browser.Started.size(), 2u);
+  EXPECT_EQ(browser.Started[0], L"\"C:\\browser.exe\" --new-tab \"? a b.txt\"");
+  EXPECT_EQ(browser.Started[1], L"\"C:\\browser.exe\" --new-tab \"? A9993E364706816ABA3E25717850C26C9CD0D89D\"");
+  Close(form);
+  Settings()->SetSelectedHashes(chosen);
 }
 
 TEST_F(MainForm, SearchAndFiltersShowMatchingRowsAndCommandsActOnThem) {
