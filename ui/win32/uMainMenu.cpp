@@ -22,7 +22,8 @@ enum : int {
   StrSearchOnline = 165, StrViewMenu = 181, StrShowAll = 182, StrShowInvalids = 183, StrShowErrors = 184,
   StrToolsMenu = 201, StrRefresh = 320, StrRemove = 504, StrRemoveAll = 505, StrClear = 506, StrShowInExplorer = 507,
   StrSkip = 526, StrCompareDigests = 528, StrViewDetails = 565, StrFileName = 567, StrDigest = 572,
-  StrComparisonDigest = 574, StrEverything = 585,
+  StrComparisonDigest = 574, StrEverything = 585, StrAddFilesDots = 501, StrAddFolderDots = 502,
+  StrAddPathDots = 531, StrAddProcessDots = 532,
 };
 // Shortcut numbers of the translation manager that are not a menu text's own number.
 constexpr int ShortcutClearEverything = 583;
@@ -243,6 +244,22 @@ HMENU BuildOutputContextMenu(const TCommandSet& AAvailable) {
   const HMENU menu = CreatePopupMenu();
   builder.Fill(menu, {Command(cmdCopy, StrCopy, StrCopy), Command(cmdSelectAll, StrSelectAll, StrSelectAll), Separator(),
                       Command(cmdRefresh, StrRefresh, 0, VK_F5)});
+  return menu;
+}
+
+HMENU BuildAddDropDown(const TCommandSet& AAvailable) {
+  TMenuBuilder builder(AAvailable);
+  const HMENU menu = CreatePopupMenu();
+  builder.Fill(menu, {Command(cmdAddFiles, StrAddFilesDots), Command(cmdAddFolder, StrAddFolderDots),
+                      Command(cmdAddPath, StrAddPathDots), Command(cmdAddProcess, StrAddProcessDots), Separator(),
+                      Command(cmdOpenList, StrOpenList, StrOpenList)});
+  return menu;
+}
+
+HMENU BuildRemoveDropDown(const TCommandSet& AAvailable) {
+  TMenuBuilder builder(AAvailable);
+  const HMENU menu = CreatePopupMenu();
+  builder.Fill(menu, {Command(cmdRemove, StrRemove), Command(cmdRemoveAll, StrRemoveAll)});
   return menu;
 }
 

@@ -36,6 +36,7 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
+#include "uSplitButtonGlyph.h"
 #include "uWebSearch.h"
 #include "uSearchOnline.h"
 #include "wndAddPathForm.h"
@@ -146,6 +147,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   static TCommandSet AvailableCommands();
   TMainWindowState CurrentState() const;
   void ShowQueueContextMenu(POINT AScreen);
+  // The Add and Remove buttons' menus, under the button.
+  void ShowButtonDropDown(HWND AButton);
   // Right click (or the menu key) on the queue: only over a row, which the click selects.
   void OnQueueContextMenu(LPARAM APoint);
   void ClearSelected(TNxFileHashInfoResets AResets);
@@ -246,6 +249,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   HWND FShowLabel = nullptr, FSearch = nullptr;
   HWND FFilterButtons[3] = {};  // in the order of TQueueFilterKind
   std::unique_ptr<TOutputPaneView> FOutput;
+  std::unique_ptr<TSplitButtonGlyph> FSplitGlyph;  // outlives the buttons: freed after WM_DESTROY
   bool FOutputRebuildPosted = false;
   HMENU FRecentMenu = nullptr;
   std::vector<INlsLanguageInfo> FLanguages;  // the Language menu's folder languages, in its order
@@ -302,8 +306,12 @@ void TMainForm::OnCreate() {
   FDropFont = CreateUiFont(L"Segoe UI", 18, true, FDpi);
   FPainter = std::make_unique<TQueueCardPainter>(FDpi);
 
-  FAddFiles = Child(L"BUTTON", IdAddFiles, WS_VISIBLE | BS_PUSHBUTTON);
-  FRemove = Child(L"BUTTON", IdRemove, WS_VISIBLE | BS_PUSHBUTTON);
+  // Each with its drop-down of the commands of its kind.
+  FAddFiles = Child(L"BUTTON", IdAddFiles, WS_VISIBLE | BS_SPLITBUTTON);
+  FRemove = Child(L"BUTTON", IdRemove, WS_VISIBLE | BS_SPLITBUTTON);
+  FSplitGlyph = std::make_unique<TSplitButtonGlyph>(FDpi);
+  FSplitGlyph->Attach(FAddFiles);
+  FSplitGlyph->Attach(FRemove);
   FHashes = Child(L"BUTTON", IdHashes, WS_VISIBLE | BS_PUSHBUTTON | BS_LEFT);
   FDropText = Child(L"STATIC", IdDropText, SS_CENTER);
   SendMessageW(FDropText, WM_SETFONT, reinterpret_cast<WPARAM>(FDropFont), FALSE);
@@ -492,6 +500,16 @@ void TMainForm::ShowQueueContextMenu(POINT AScreen) {
   DestroyMenu(menu);
 }
 
+void TMainForm::ShowButtonDropDown(HWND AButton) {
+  const HMENU menu = AButton == FAddFiles ? BuildAddDropDown(AvailableCommands()) : BuildRemoveDropDown(AvailableCommands());
+  RECT r;
+  GetWindowRect(AButton, &r);
+  const bool rightToLeft = (GetWindowLongW(FWindow, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+  TrackPopupMenu(menu, (rightToLeft ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN, rightToLeft ? r.right : r.left,
+                 r.bottom, 0, FWindow, nullptr);
+  DestroyMenu(menu);
+}
+
 void TMainForm::OnQueueContextMenu(LPARAM APoint) {
   POINT screen{GET_X_LPARAM(APoint), GET_Y_LPARAM(APoint)};
   int row = -1;
@@ -609,13 +627,17 @@ void TMainForm::Layout() {
   const int w = client.right, h = client.bottom;
   const int gap = Scale(8, FDpi), buttonHeight = Scale(28, FDpi), buttonWidth = Scale(96, FDpi);
   const int barTop = gap, barHeight = buttonHeight;
-  MoveWindow(FAddFiles, gap, barTop, buttonWidth, barHeight, TRUE);
-  MoveWindow(FRemove, gap * 2 + buttonWidth, barTop, buttonWidth, barHeight, TRUE);
-  // The algorithm button as wide as its caption, within the bar.
-  const int hashesLeft = gap * 3 + 2 * buttonWidth;
-  SIZE ideal{};
-  Button_GetIdealSize(FHashes, &ideal);
-  const int hashesWidth = std::clamp(static_cast<int>(ideal.cx) + Scale(16, FDpi), buttonWidth, std::max(buttonWidth, w - hashesLeft - gap));
+  // Buttons as wide as their captions (a translation may be longer), at least the usual width.
+  auto widthOf = [&](HWND AButton, int AExtra) {
+    SIZE ideal{};
+    Button_GetIdealSize(AButton, &ideal);
+    return std::max(buttonWidth, static_cast<int>(ideal.cx) + Scale(AExtra, FDpi));
+  };
+  const int addWidth = widthOf(FAddFiles, 8), removeWidth = widthOf(FRemove, 8);
+  MoveWindow(FAddFiles, gap, barTop, addWidth, barHeight, TRUE);
+  MoveWindow(FRemove, gap * 2 + addWidth, barTop, removeWidth, barHeight, TRUE);
+  const int hashesLeft = gap * 3 + addWidth + removeWidth;
+  const int hashesWidth = std::min(widthOf(FHashes, 16), std::max(buttonWidth, w - hashesLeft - gap));
   MoveWindow(FHashes, hashesLeft, barTop, hashesWidth, barHeight, TRUE);
 
   const int commandTop = h - gap - buttonHeight;
@@ -1312,6 +1334,10 @@ LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
 }
 
 LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
+  if (AHeader->code == BCN_DROPDOWN && (AHeader->idFrom == IdAddFiles || AHeader->idFrom == IdRemove)) {
+    ShowButtonDropDown(AHeader->hwndFrom);
+    return 0;
+  }
   if (AHeader->idFrom != IdList) return 0;
   switch (AHeader->code) {
     case NM_CUSTOMDRAW: return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(AHeader));

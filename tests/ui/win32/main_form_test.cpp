@@ -353,6 +353,20 @@ TEST_F(MainForm, LanguageMenuSwitchesTextsShortcutsAndDirectionAtOnce) {
   Close(form);
 }
 
+TEST(MainMenu, ButtonDropDownsHoldTheirKindsCommandsThatAreThere) {
+  TCommandSet commands;
+  commands.Add(cmdAddFiles).Add(cmdAddFolder).Add(cmdOpenList).Add(cmdRemove).Add(cmdRemoveAll);
+  const HMENU add = BuildAddDropDown(commands);
+  ASSERT_EQ(GetMenuItemCount(add), 4) << "files, folder, a separator, Open list: no Path or Process item";
+  EXPECT_EQ(GetMenuItemID(add, 0), static_cast<UINT>(MenuCommandId(cmdAddFiles)));
+  EXPECT_EQ(GetMenuItemID(add, 3), static_cast<UINT>(MenuCommandId(cmdOpenList)));
+  DestroyMenu(add);
+  const HMENU remove = BuildRemoveDropDown(commands);
+  ASSERT_EQ(GetMenuItemCount(remove), 2);
+  EXPECT_EQ(GetMenuItemID(remove, 1), static_cast<UINT>(MenuCommandId(cmdRemoveAll)));
+  DestroyMenu(remove);
+}
+
 TEST_F(MainForm, OpensWhereItWasLastMovedTo) {
   Settings()->SetLeft(-1);
   Settings()->SetTop(-1);
