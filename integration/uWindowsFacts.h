@@ -8,3 +8,7 @@
 bool ProcessIsWow64();
 // Windows Vista (6.0) or later.
 bool WindowsIsVistaOrLater();
+// The current user may write to HKEY_LOCAL_MACHINE\Software\Classes, by an access check
+// of the key's security against the token (not by trying to write); false when the
+// system cannot tell.
+bool MachineClassesWritable();

@@ -37,6 +37,7 @@
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
 #include "wndCustomBusyForm.h"
+#include "wndPreferencesForm.h"
 
 using namespace MainFormIds;
 
@@ -191,6 +192,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OpenListDialog();
   void SaveListDialog();
   void ShowHashesMenu();
+  // The options the preferences window may have changed take effect when it closes.
+  void ShowPreferences();
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
@@ -356,7 +359,8 @@ TCommandSet TMainForm::AvailableCommands() {
        {cmdAddFiles, cmdAddFolder, cmdRemove, cmdRemoveAll, cmdOpenList, cmdSaveList, cmdReopen, cmdEmptyRecent,
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
-        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy})
+        cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy,
+        cmdPreferences})
     commands.Add(command);
   return commands;
 }
@@ -917,6 +921,7 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
         FRecentLists.ResetFiles();
       break;
     case cmdSelectHashes: ShowHashesMenu(); break;
+    case cmdPreferences: ShowPreferences(); break;
     case cmdCalculate: FRun->CalculateClick(); break;
     case cmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
     case cmdClearEverything: ClearSelected({fhirDigests, fhirComparisonDigests}); break;
@@ -944,6 +949,16 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       break;
     default: break;
   }
+}
+
+void TMainForm::ShowPreferences() {
+  ShowPreferencesForm(FWindow);
+  FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
+  FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
+  FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
+  BuildRecentMenu();
+  RebuildOutput();
+  RepaintAll();
 }
 
 void TMainForm::ShowHashesMenu() {
