@@ -136,6 +136,8 @@ for dll in QuorvexMenu64.dll QuorvexMenu.dll; do
   fi
 done
 opened preferences Preferences 4 alt+e f
+opened troubleshooting "Troubleshooting information" 1 alt+h Return
+opened about "About Quorvex" 2 alt+h End Return
 for placeholder in $placeholders; do rm -f "$placeholder"; done
 # Right to left: the test fixture's language beside the program.
 cp -r tests/data/locale/he-IL "$program_dir/he-IL"

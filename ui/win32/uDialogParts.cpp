@@ -1,8 +1,10 @@
 #include "uDialogParts.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "uTranslation.h"
+#include "uWin32Ui.h"
 
 std::vector<WORD> EmptyDialogTemplate(DWORD AStyle, DWORD AExStyle) {
   // DLGTEMPLATE (DWORD aligned) followed by the empty menu, class and title.
@@ -61,7 +63,104 @@ void CentreWindow(HWND AWindow, HWND AOwner) {
   SetWindowPos(AWindow, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM AFound) {
+  *reinterpret_cast<bool*>(AFound) = true;
+  return 0;
+}
+
+}  // namespace
+
+bool FontInstalled(const wchar_t* AFace) {
+  LOGFONTW font{};
+  font.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(font.lfFaceName, AFace, LF_FACESIZE);
+  bool found = false;
+  const HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &font, FontFound, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+std::wstring FormatUnixTime(std::uint32_t ASeconds) {
+  const ULONGLONG ticks = static_cast<ULONGLONG>(ASeconds) * 10000000ull + 116444736000000000ull;
+  FILETIME file{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME time{};
+  if (!FileTimeToSystemTime(&file, &time)) return {};
+  wchar_t date[128] = {}, clock[128] = {};
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 128);
+  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 128);
+  return std::wstring(date) + L" " + clock;
+}
+
+bool CopyTextToClipboard(HWND AOwner, const std::wstring& AText) {
+  if (!OpenClipboard(AOwner)) return false;
+  EmptyClipboard();
+  bool copied = false;
+  const std::size_t bytes = (AText.size() + 1) * sizeof(wchar_t);
+  if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    std::memcpy(GlobalLock(memory), AText.c_str(), bytes);
+    GlobalUnlock(memory);
+    copied = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!copied) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return copied;
+}
+
 DWORD LanguageLayoutStyle() {
   const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
   return language && language->GetBiDi() != 0 ? WS_EX_LAYOUTRTL : 0;
+}
+
+INT_PTR CALLBACK TDialogForm::DialogProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  auto* form = reinterpret_cast<TDialogForm*>(GetWindowLongPtrW(AWindow, DWLP_USER));
+  if (AMsg == WM_INITDIALOG) {
+    form = reinterpret_cast<TDialogForm*>(ALParam);
+    SetWindowLongPtrW(AWindow, DWLP_USER, ALParam);
+    form->FWindow = AWindow;
+    if (form->FBound) *form->FBound = true;
+    form->FBound = nullptr;
+  }
+  if (!form) return FALSE;
+  const INT_PTR result = Guarded(AWindow, [&] { return static_cast<LRESULT>(form->Handle(AMsg, AWParam, ALParam)); });
+  if (AMsg == WM_NCDESTROY) {
+    SetWindowLongPtrW(AWindow, DWLP_USER, 0);
+    delete form;
+  }
+  return result;
+}
+
+void TDialogForm::EndForm(INT_PTR AResult) {
+  if (FModal)
+    EndDialog(FWindow, AResult);
+  else
+    DestroyWindow(FWindow);
+}
+
+INT_PTR TDialogForm::RunModal(std::unique_ptr<TDialogForm> AForm, HWND AOwner, DWORD AStyle, DWORD AExStyle) {
+  const std::vector<WORD> dialog = EmptyDialogTemplate(AStyle, AExStyle);
+  AForm->FModal = true;
+  bool bound = false;
+  AForm->FBound = &bound;
+  const INT_PTR result =
+      DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(dialog.data()), AOwner,
+                              DialogProc, reinterpret_cast<LPARAM>(AForm.get()));
+  // A bound form went with its window.
+  if (bound) AForm.release();
+  return result;
+}
+
+HWND TDialogForm::CreateModeless(std::unique_ptr<TDialogForm> AForm, HWND AOwner, DWORD AStyle, DWORD AExStyle) {
+  const std::vector<WORD> dialog = EmptyDialogTemplate(AStyle, AExStyle);
+  bool bound = false;
+  AForm->FBound = &bound;
+  const HWND window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                                 reinterpret_cast<LPCDLGTEMPLATEW>(dialog.data()), AOwner, DialogProc,
+                                                 reinterpret_cast<LPARAM>(AForm.get()));
+  if (!bound) return nullptr;
+  AForm.release();
+  if (window) ShowWindow(window, SW_SHOW);
+  return window;
 }

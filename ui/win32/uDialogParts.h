@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,5 +22,33 @@ std::wstring ControlText(HWND AControl);
 void SetClientSize(HWND AWindow, int AWidth, int AHeight);
 // Centred on AOwner (the work area of its monitor without one), kept on that work area.
 void CentreWindow(HWND AWindow, HWND AOwner);
+// A font of that face is installed.
+bool FontInstalled(const wchar_t* AFace);
+// Seconds since 1970 (no time zone applied) in the user's date and time format.
+std::wstring FormatUnixTime(std::uint32_t ASeconds);
+// The whole text on the clipboard as Unicode text; false when the clipboard refused.
+bool CopyTextToClipboard(HWND AOwner, const std::wstring& AText);
 // Right to left when the selected language reads so.
 DWORD LanguageLayoutStyle();
+
+// A dialog window's object: bound to its window on WM_INITDIALOG, freed with it on
+// WM_NCDESTROY; every message passes through Handle with exceptions kept inside.
+class TDialogForm {
+ public:
+  virtual ~TDialogForm() = default;
+  // Shown modally on AOwner; the result given to EndForm, -1 when no window was made.
+  static INT_PTR RunModal(std::unique_ptr<TDialogForm> AForm, HWND AOwner, DWORD AStyle, DWORD AExStyle = 0);
+  // Shown without a modal loop (tests); EndForm destroys it.
+  static HWND CreateModeless(std::unique_ptr<TDialogForm> AForm, HWND AOwner, DWORD AStyle, DWORD AExStyle = 0);
+
+ protected:
+  // Returns what a dialog procedure returns; WM_INITDIALOG comes here first.
+  virtual INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) = 0;
+  void EndForm(INT_PTR AResult);
+  HWND FWindow = nullptr;
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  bool FModal = false;
+  bool* FBound = nullptr;  // told when the window takes the form over
+};

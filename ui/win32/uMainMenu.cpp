@@ -21,7 +21,7 @@ enum : int {
   StrSearchOnline = 165, StrViewMenu = 181, StrShowAll = 182, StrShowInvalids = 183, StrShowErrors = 184,
   StrToolsMenu = 201, StrRefresh = 320, StrRemove = 504, StrRemoveAll = 505, StrClear = 506, StrShowInExplorer = 507,
   StrSkip = 526, StrCompareDigests = 528, StrViewDetails = 565, StrFileName = 567, StrDigest = 572,
-  StrComparisonDigest = 574, StrEverything = 585,
+  StrComparisonDigest = 574, StrEverything = 585, StrAbout = 123, StrTroubleshooting = 125,
 };
 // Shortcut numbers of the translation manager that are not a menu text's own number.
 constexpr int ShortcutClearEverything = 583;
@@ -69,6 +69,7 @@ std::vector<TItem> MenuBarItems() {
       Submenu(StrSearchMenu, {Command(cmdFind, StrFind, StrFind), Command(cmdUseRegExp, StrUseRegExp),
                               Command(cmdSearchDigests, StrSearchDigests)}),
       Submenu(StrToolsMenu, {Command(cmdCompareDigests, StrCompareDigests)}),
+      Submenu(StrHelpMenu, {Command(cmdTroubleshooting, StrTroubleshooting), Separator(), Command(cmdAbout, StrAbout)}),
   };
 }
 
@@ -137,7 +138,9 @@ class TMenuBuilder {
       AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), UiText(AItem.Text).c_str());
       return;
     }
-    std::wstring caption = UiText(AItem.Text);
+    // "&About %s" names the program.
+    std::wstring caption = AItem.Text == StrAbout ? Utf8ToWide(NlsManager().GetFormattedString(StrAbout, {"Quorvex"}))
+                                                  : UiText(AItem.Text);
     const int id = MenuCommandId(*AItem.Command);
     if (AItem.Shortcut != 0) {
       if (const TShortCut shortcut = NlsManager().GetShortCut(AItem.Shortcut); shortcut != 0) {

@@ -37,7 +37,9 @@
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
 #include "wndCustomBusyForm.h"
+#include "wndAboutForm.h"
 #include "wndPreferencesForm.h"
+#include "wndTroubleshootingForm.h"
 
 using namespace MainFormIds;
 
@@ -360,7 +362,7 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy,
-        cmdPreferences})
+        cmdPreferences, cmdTroubleshooting, cmdAbout})
     commands.Add(command);
   return commands;
 }
@@ -922,6 +924,8 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       break;
     case cmdSelectHashes: ShowHashesMenu(); break;
     case cmdPreferences: ShowPreferences(); break;
+    case cmdTroubleshooting: ShowTroubleshootingForm(FWindow); break;
+    case cmdAbout: ShowAboutForm(FWindow); break;
     case cmdCalculate: FRun->CalculateClick(); break;
     case cmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
     case cmdClearEverything: ClearSelected({fhirDigests, fhirComparisonDigests}); break;

@@ -67,18 +67,17 @@ TRegistrationScope ScopeOf(bool ARegistered, bool APerUser) {
   return APerUser ? rscCurrentUser : rscAllUsers;
 }
 
-class TPreferencesForm {
+class TPreferencesForm final : public TDialogForm {
  public:
-  explicit TPreferencesForm(TPreferencesFormOptions AOptions, bool AModal)
-      : FOptions(std::move(AOptions)), FModel(FOptions.OverrideReadOnly), FModal(AModal) {}
+  explicit TPreferencesForm(TPreferencesFormOptions AOptions)
+      : FOptions(std::move(AOptions)), FModel(FOptions.OverrideReadOnly) {}
 
-  static INT_PTR CALLBACK DialogProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   // Each page is a child dialog over the tab control's body, which gives its controls the
   // body's texture; what they report goes to the form.
   static INT_PTR CALLBACK PageProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
 
  private:
-  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
   void OnInit();
   HWND Add(TPage APage, const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0);
   HWND Item(int AId) const {
@@ -105,10 +104,8 @@ class TPreferencesForm {
   void CommitApiKey();
   void Close();
 
-  HWND FWindow = nullptr;
   TPreferencesFormOptions FOptions;
   TPreferencesModel FModel;
-  bool FModal;
   bool FInit = false;
   bool FClosing = false;  // what the fields hold was taken; their last focus changes count no more
   int FDpi = 96;
@@ -118,22 +115,6 @@ class TPreferencesForm {
   TIntegrationLook FLook;
   TLanguageList FLanguages;
 };
-
-INT_PTR CALLBACK TPreferencesForm::DialogProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-  auto* form = reinterpret_cast<TPreferencesForm*>(GetWindowLongPtrW(AWindow, DWLP_USER));
-  if (AMsg == WM_INITDIALOG) {
-    form = reinterpret_cast<TPreferencesForm*>(ALParam);
-    SetWindowLongPtrW(AWindow, DWLP_USER, ALParam);
-    form->FWindow = AWindow;
-  }
-  if (!form) return FALSE;
-  const INT_PTR result = Guarded(AWindow, [&] { return static_cast<LRESULT>(form->Handle(AMsg, AWParam, ALParam)); });
-  if (AMsg == WM_NCDESTROY) {
-    SetWindowLongPtrW(AWindow, DWLP_USER, 0);
-    delete form;
-  }
-  return result;
-}
 
 INT_PTR CALLBACK TPreferencesForm::PageProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
@@ -613,16 +594,10 @@ void TPreferencesForm::Close() {
   CommitRecentSize();
   CommitApiKey();
   FClosing = true;
-  if (FModal)
-    EndDialog(FWindow, IDCANCEL);
-  else
-    DestroyWindow(FWindow);
+  EndForm(IDCANCEL);
 }
 
-std::vector<WORD> PreferencesTemplate() {
-  return EmptyDialogTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME,
-                             LanguageLayoutStyle());
-}
+constexpr DWORD PreferencesStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
 
 }  // namespace
 
@@ -638,7 +613,7 @@ TIntegrationFacts ReadIntegrationFacts() {
   facts.RegisteredProgIds = GetRegisteredProgIds();
   facts.MachineClassesWritable = MachineClassesWritable();
   facts.VistaOrLater = WindowsIsVistaOrLater();
-  facts.Windows64 = ProcessIsWow64();
+  facts.Windows64 = IsWindows64Bit();
   facts.ExtensionPresent = facts.Windows64 ? ContextMenu64DllExists() : ContextMenuDllExists();
   if (facts.ExtensionPresent) {
     bool perUser = false;
@@ -651,24 +626,10 @@ TIntegrationFacts ReadIntegrationFacts() {
 }
 
 void ShowPreferencesForm(HWND AOwner, const TPreferencesFormOptions& AOptions) {
-  const std::vector<WORD> dialog = PreferencesTemplate();
-  auto* form = new TPreferencesForm(AOptions, true);
-  // The form frees itself with its window; without a window it is freed here.
-  if (DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(dialog.data()), AOwner,
-                              TPreferencesForm::DialogProc, reinterpret_cast<LPARAM>(form)) == -1)
-    delete form;
+  TDialogForm::RunModal(std::make_unique<TPreferencesForm>(AOptions), AOwner, PreferencesStyle, LanguageLayoutStyle());
 }
 
 HWND CreatePreferencesForm(HWND AOwner, const TPreferencesFormOptions& AOptions) {
-  const std::vector<WORD> dialog = PreferencesTemplate();
-  auto* form = new TPreferencesForm(AOptions, false);
-  const HWND window =
-      CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(dialog.data()), AOwner,
-                                 TPreferencesForm::DialogProc, reinterpret_cast<LPARAM>(form));
-  if (!window) {
-    delete form;
-    return nullptr;
-  }
-  ShowWindow(window, SW_SHOW);
-  return window;
+  return TDialogForm::CreateModeless(std::make_unique<TPreferencesForm>(AOptions), AOwner, PreferencesStyle,
+                                     LanguageLayoutStyle());
 }
