@@ -138,6 +138,8 @@ done
 opened preferences Preferences 4 alt+e f
 opened troubleshooting "Troubleshooting information" 1 alt+h Return
 opened about "About Quorvex" 2 alt+h End Return
+# The portable set-up start shows its window alone (nothing is written until OK).
+shot portable-setup 2 /SETUP /PORTABLE
 for placeholder in $placeholders; do rm -f "$placeholder"; done
 # Right to left: the test fixture's language beside the program.
 cp -r tests/data/locale/he-IL "$program_dir/he-IL"
