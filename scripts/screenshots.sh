@@ -45,19 +45,23 @@ if [ -f "$settings_dir/User Preferences.json" ]; then
 fi
 settings() { printf '%s' "$1" >"$settings_dir/User Preferences.json"; }
 
+# Starts the program with ARGS and sets id to its first window once that is there.
+start() { # args...
+  wine "$program_dir/Quorvex.exe" "$@" >/dev/null 2>&1 &
+  id=
+  for _ in $(seq 100); do
+    id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+}
 # The main window of the program started with ARGS, SECONDS after it appeared; with
 # HOVER="x y" the mouse rests there (window coordinates) first; WHOLE_SCREEN=1 takes the
 # screen with every window on it.
 shot() { # name seconds args...
   local name=$1 seconds=$2
   shift 2
-  wine "$program_dir/Quorvex.exe" "$@" >/dev/null 2>&1 &
-  local id=
-  for _ in $(seq 100); do
-    id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
+  start "$@"
   sleep "$seconds"
   if [ -n "${HOVER:-}" ] && [ -n "$id" ]; then
     xdotool mousemove --window "$id" $HOVER
@@ -76,13 +80,7 @@ shot() { # name seconds args...
 opened() { # name title pages keys...
   local name=$1 title=$2 pages=$3
   shift 3
-  wine "$program_dir/Quorvex.exe" >/dev/null 2>&1 &
-  local id=
-  for _ in $(seq 100); do
-    id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
+  start
   sleep 2
   for key in "$@"; do
     xdotool key "$key"

@@ -1,7 +1,11 @@
 #include "uDialogParts.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstring>
+
+#include <uxtheme.h>
 
 #include "uTranslation.h"
 #include "uWin32Ui.h"
@@ -107,6 +111,42 @@ bool CopyTextToClipboard(HWND AOwner, const std::wstring& AText) {
   }
   CloseClipboard();
   return copied;
+}
+
+namespace {
+
+INT_PTR CALLBACK TabPageProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  switch (AMsg) {
+    case WM_INITDIALOG:
+      EnableThemeDialogTexture(AWindow, ETDT_ENABLETAB);
+      return FALSE;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+      SetWindowLongPtrW(AWindow, DWLP_MSGRESULT, SendMessageW(GetParent(AWindow), AMsg, AWParam, ALParam));
+      return TRUE;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+      // A brush from the form, or the page's texture.
+      return static_cast<INT_PTR>(SendMessageW(GetParent(AWindow), WM_QV_PAGECOLOR, AWParam, ALParam));
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+HWND CreateTabPage(HWND AForm) {
+  const std::vector<WORD> page = EmptyDialogTemplate(WS_CHILD | DS_CONTROL, WS_EX_CONTROLPARENT);
+  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(page.data()), AForm,
+                                    TabPageProc, 0);
+}
+
+void PlaceTabPages(HWND ATabs, const HWND* APages, std::size_t ACount, RECT& ABody) {
+  GetClientRect(ATabs, &ABody);
+  TabCtrl_AdjustRect(ATabs, FALSE, &ABody);
+  MapWindowPoints(ATabs, GetParent(ATabs), reinterpret_cast<POINT*>(&ABody), 2);
+  for (std::size_t i = 0; i < ACount; ++i)
+    MoveWindow(APages[i], ABody.left, ABody.top, ABody.right - ABody.left, ABody.bottom - ABody.top, TRUE);
 }
 
 DWORD LanguageLayoutStyle() {

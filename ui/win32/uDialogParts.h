@@ -31,6 +31,20 @@ bool CopyTextToClipboard(HWND AOwner, const std::wstring& AText);
 // Right to left when the selected language reads so.
 DWORD LanguageLayoutStyle();
 
+// A page of a tab control: a child dialog over the tab's body, whose texture its
+// controls then show. Its controls' commands and notifications go to AForm, and so do
+// their colour requests as WM_QV_PAGECOLOR (wParam the HDC, lParam the control): a
+// brush answered with AnswerDialogMessage is used, none leaves the texture.
+HWND CreateTabPage(HWND AForm);
+inline constexpr UINT WM_QV_PAGECOLOR = WM_APP + 90;
+// A dialog procedure's answer to a message that wants a value.
+inline INT_PTR AnswerDialogMessage(HWND ADialog, LONG_PTR AValue) {
+  SetWindowLongPtrW(ADialog, DWLP_MSGRESULT, AValue);
+  return TRUE;
+}
+// Each page at the body of ATabs (both children of the same form).
+void PlaceTabPages(HWND ATabs, const HWND* APages, std::size_t ACount, RECT& ABody);
+
 // A dialog window's object: bound to its window on WM_INITDIALOG, freed with it on
 // WM_NCDESTROY; every message passes through Handle with exceptions kept inside.
 class TDialogForm {

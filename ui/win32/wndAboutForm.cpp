@@ -63,7 +63,6 @@ enum TPage : int { pgInformation, pgLicense, PageCount };
 class TAboutForm final : public TDialogForm {
  private:
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
-  static INT_PTR CALLBACK PageProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   void OnInit();
   HWND Add(TPage APage, const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0) {
     return CreateControl(FPages[APage], AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle);
@@ -87,24 +86,6 @@ class TAboutForm final : public TDialogForm {
   bool FShowsBuildDate = false;
 };
 
-INT_PTR CALLBACK TAboutForm::PageProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-  switch (AMsg) {
-    case WM_INITDIALOG: EnableThemeDialogTexture(AWindow, ETDT_ENABLETAB); return FALSE;
-    case WM_COMMAND:
-    case WM_NOTIFY:
-      SetWindowLongPtrW(AWindow, DWLP_MSGRESULT, SendMessageW(GetParent(AWindow), AMsg, AWParam, ALParam));
-      return TRUE;
-    case WM_CTLCOLORSTATIC:
-      // The licence reads as a document.
-      if (GetDlgCtrlID(reinterpret_cast<HWND>(ALParam)) == IdLicenseText) {
-        SetBkColor(reinterpret_cast<HDC>(AWParam), GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
-      }
-      return FALSE;
-    default: return FALSE;
-  }
-}
-
 INT_PTR TAboutForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
     case WM_INITDIALOG: OnInit(); return FALSE;
@@ -126,6 +107,11 @@ INT_PTR TAboutForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_CTLCOLORSTATIC:
       SetBkColor(reinterpret_cast<HDC>(AWParam), RGB(255, 255, 255));
       return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    case WM_QV_PAGECOLOR:
+      // The licence reads as a document; the rest keeps its page's texture.
+      if (reinterpret_cast<HWND>(ALParam) != Item(IdLicenseText)) return FALSE;
+      SetBkColor(reinterpret_cast<HDC>(AWParam), GetSysColor(COLOR_WINDOW));
+      return AnswerDialogMessage(FWindow, reinterpret_cast<LONG_PTR>(GetSysColorBrush(COLOR_WINDOW)));
     case WM_DESTROY:
       for (HFONT font : {FFont, FTitleFont, FLicenseFont})
         if (font) DeleteObject(font);
@@ -154,10 +140,7 @@ void TAboutForm::OnInit() {
   SetWindowTextW(app, Utf8ToWide(ApplicationTitle() + " " + std::string(ProductVersion)).c_str());
 
   const HWND tabs = CreateControl(FWindow, WC_TABCONTROLW, IdTabs, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, FFont);
-  const std::vector<WORD> page = EmptyDialogTemplate(WS_CHILD | DS_CONTROL, WS_EX_CONTROLPARENT);
-  for (HWND& window : FPages)
-    window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(page.data()),
-                                        FWindow, PageProc, 0);
+  for (HWND& window : FPages) window = CreateTabPage(FWindow);
 
   // Information
   Add(pgInformation, WC_LINK, IdWebsite, WS_TABSTOP);
@@ -240,11 +223,7 @@ void TAboutForm::Layout() {
   const HWND tabs = Item(IdTabs);
   MoveWindow(tabs, s(8), s(72), client.right - s(16), client.bottom - s(80), TRUE);
   RECT page{};
-  GetClientRect(tabs, &page);
-  TabCtrl_AdjustRect(tabs, FALSE, &page);
-  MapWindowPoints(tabs, FWindow, reinterpret_cast<POINT*>(&page), 2);
-  for (HWND window : FPages)
-    MoveWindow(window, page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
+  PlaceTabPages(tabs, FPages.data(), FPages.size(), page);
   const int width = page.right - page.left, height = page.bottom - page.top;
   const int left = s(8), w = width - s(16), row = s(20);
 

@@ -72,9 +72,6 @@ class TPreferencesForm final : public TDialogForm {
   explicit TPreferencesForm(TPreferencesFormOptions AOptions)
       : FOptions(std::move(AOptions)), FModel(FOptions.OverrideReadOnly) {}
 
-  // Each page is a child dialog over the tab control's body, which gives its controls the
-  // body's texture; what they report goes to the form.
-  static INT_PTR CALLBACK PageProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
 
  private:
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
@@ -116,29 +113,6 @@ class TPreferencesForm final : public TDialogForm {
   TLanguageList FLanguages;
 };
 
-INT_PTR CALLBACK TPreferencesForm::PageProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-  switch (AMsg) {
-    case WM_INITDIALOG:
-      EnableThemeDialogTexture(AWindow, ETDT_ENABLETAB);
-      return FALSE;
-    case WM_COMMAND:
-    case WM_NOTIFY:
-      SetWindowLongPtrW(AWindow, DWLP_MSGRESULT, SendMessageW(GetParent(AWindow), AMsg, AWParam, ALParam));
-      return TRUE;
-    case WM_CTLCOLORSTATIC:
-      // The grey note lets the page's texture show through.
-      if (GetDlgCtrlID(reinterpret_cast<HWND>(ALParam)) == IdAutoLanguageNote) {
-        const auto dc = reinterpret_cast<HDC>(AWParam);
-        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
-      }
-      return FALSE;
-    default:
-      return FALSE;
-  }
-}
-
 INT_PTR TPreferencesForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
     case WM_INITDIALOG:
@@ -161,6 +135,15 @@ INT_PTR TPreferencesForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       }
       return TRUE;
     }
+    case WM_QV_PAGECOLOR:
+      // The grey note lets its page's texture show through.
+      if (reinterpret_cast<HWND>(ALParam) == Item(IdAutoLanguageNote)) {
+        const auto dc = reinterpret_cast<HDC>(AWParam);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        SetBkMode(dc, TRANSPARENT);
+        return AnswerDialogMessage(FWindow, reinterpret_cast<LONG_PTR>(GetStockObject(NULL_BRUSH)));
+      }
+      return FALSE;
     case WM_SIZE:
       Layout();
       return TRUE;
@@ -192,10 +175,7 @@ void TPreferencesForm::OnInit() {
   FSampleFont = CreateUiFont(L"Consolas", 9, false, FDpi);
 
   const HWND tabs = CreateControl(FWindow, WC_TABCONTROLW, IdTabs, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, FFont);
-  const std::vector<WORD> page = EmptyDialogTemplate(WS_CHILD | DS_CONTROL, WS_EX_CONTROLPARENT);
-  for (HWND& window : FPageWindows)
-    window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(page.data()),
-                                        FWindow, PageProc, 0);
+  for (HWND& window : FPageWindows) window = CreateTabPage(FWindow);
   TCITEMW tab{};
   tab.mask = TCIF_TEXT;
   tab.pszText = const_cast<wchar_t*>(L"");
@@ -263,11 +243,7 @@ void TPreferencesForm::Layout() {
   MoveWindow(Item(IdClose), width - s(8) - s(80), height - s(8) - buttonHeight, s(80), buttonHeight, TRUE);
   MoveWindow(tabs, s(8), s(8), width - s(16), height - s(24) - buttonHeight, TRUE);
   RECT page{};
-  GetClientRect(tabs, &page);
-  TabCtrl_AdjustRect(tabs, FALSE, &page);
-  MapWindowPoints(tabs, FWindow, reinterpret_cast<POINT*>(&page), 2);
-  for (HWND window : FPageWindows)
-    MoveWindow(window, page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
+  PlaceTabPages(tabs, FPageWindows.data(), FPageWindows.size(), page);
   const int left = s(8), top = s(8), right = page.right - page.left - s(8), bottom = page.bottom - page.top - s(8);
   const int w = right - left, line = s(22), row = s(20);
   const auto place = [&](int AId, int AX, int AY, int AWidth, int AHeight) {
