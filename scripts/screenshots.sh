@@ -136,6 +136,7 @@ done
 opened preferences Preferences 4 alt+e f
 opened troubleshooting "Troubleshooting information" 1 alt+h Return
 opened about "About Quorvex" 2 alt+h End Return
+opened folder-browser "Select folder" 1 alt+f Return Down Return
 # The portable set-up start shows its window alone (nothing is written until OK).
 shot portable-setup 2 /SETUP /PORTABLE
 for placeholder in $placeholders; do rm -f "$placeholder"; done

@@ -38,6 +38,7 @@
 #include "uTaskbarButton.h"
 #include "wndCustomBusyForm.h"
 #include "wndAboutForm.h"
+#include "wndBrowseFolderForm.h"
 #include "wndPreferencesForm.h"
 #include "wndTroubleshootingForm.h"
 
@@ -1016,8 +1017,10 @@ void TMainForm::AddFilesDialog() {
 }
 
 void TMainForm::AddFolderDialog() {
-  AddPaths(RunOpenDialog(FWindow, UiText(StrSelectFolder), true, {}), false, Settings()->UseFolderRecursion(),
-           Settings()->AutoStartCalc());
+  // The browser's "Include sub-folders" applies to this folder only; the setting stays.
+  const std::optional<TBrowseFolderChoice> choice =
+      ShowBrowseFolderForm(FWindow, true, Settings()->UseFolderRecursion());
+  if (choice) AddPaths({choice->Folder}, false, choice->IncludeSubDirs, Settings()->AutoStartCalc());
 }
 
 void TMainForm::OpenListDialog() {
