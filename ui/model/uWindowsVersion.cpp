@@ -202,18 +202,20 @@ std::string WindowsProductName(const TWindowsVersionInfo& AInfo, std::uint32_t A
       break;
     default:
       if (AInfo.NTPlatform) name += " NT";
-      name += " " + std::to_string(AInfo.Major) + "." + std::to_string(AInfo.Minor) + "." + std::to_string(AInfo.Build);
+      name += ' ';
+      name += std::to_string(AInfo.Major) + '.' + std::to_string(AInfo.Minor) + '.' + std::to_string(AInfo.Build);
       break;
   }
   return name;
 }
 
 std::string WindowsDescription(const std::string& AProductName, const TWindowsVersionInfo& AInfo) {
-  std::string text = AProductName + " (Version: " + std::to_string(AInfo.Major) + "." + std::to_string(AInfo.Minor) +
-                     "." + std::to_string(AInfo.Build);
+  std::string text = AProductName + " (Version: ";
+  text += std::to_string(AInfo.Major) + '.' + std::to_string(AInfo.Minor) + '.' + std::to_string(AInfo.Build);
   if (AInfo.ServicePackMajor > 0 || AInfo.ServicePackMinor > 0) {
-    text += ", Service Pack " + std::to_string(AInfo.ServicePackMajor);
-    if (AInfo.ServicePackMinor > 0) text += "." + std::to_string(AInfo.ServicePackMinor);
+    text += ", Service Pack ";
+    text += std::to_string(AInfo.ServicePackMajor);
+    if (AInfo.ServicePackMinor > 0) text += '.' + std::to_string(AInfo.ServicePackMinor);
   }
   if (AInfo.Windows64) text += ", 64-bit Edition";
   return text + ")";

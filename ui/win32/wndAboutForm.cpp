@@ -61,6 +61,14 @@ std::wstring Formatted(int AId, const TNlsArgs& AArgs) {
 enum TPage : int { pgInformation, pgLicense, PageCount };
 
 class TAboutForm final : public TDialogForm {
+ public:
+  // Freed with the window, after its controls.
+  ~TAboutForm() override {
+    for (HFONT font : {FFont, FTitleFont, FLicenseFont})
+      if (font) DeleteObject(font);
+    if (FIcon && FOwnIcon) DestroyIcon(FIcon);
+  }
+
  private:
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
   void OnInit();
@@ -79,6 +87,7 @@ class TAboutForm final : public TDialogForm {
 
   HFONT FFont = nullptr, FTitleFont = nullptr, FLicenseFont = nullptr;
   HICON FIcon = nullptr;
+  bool FOwnIcon = false;  // a shared system icon is not destroyed
   int FDpi = 96;
   std::array<HWND, PageCount> FPages{};
   bool FHasLicensePage = false;
@@ -112,13 +121,6 @@ INT_PTR TAboutForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       if (reinterpret_cast<HWND>(ALParam) != Item(IdLicenseText)) return FALSE;
       SetBkColor(reinterpret_cast<HDC>(AWParam), GetSysColor(COLOR_WINDOW));
       return AnswerDialogMessage(FWindow, reinterpret_cast<LONG_PTR>(GetSysColorBrush(COLOR_WINDOW)));
-    case WM_DESTROY:
-      for (HFONT font : {FFont, FTitleFont, FLicenseFont})
-        if (font) DeleteObject(font);
-      if (FIcon) DestroyIcon(FIcon);
-      FFont = FTitleFont = FLicenseFont = nullptr;
-      FIcon = nullptr;
-      return FALSE;
     default: return FALSE;
   }
 }
@@ -134,6 +136,7 @@ void TAboutForm::OnInit() {
 
   const HWND icon = CreateControl(FWindow, L"STATIC", IdIcon, WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, nullptr);
   FIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, s(48), s(48), 0));
+  FOwnIcon = FIcon != nullptr;
   if (!FIcon) FIcon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, s(48), s(48), LR_SHARED));
   SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(FIcon), 0);
   const HWND app = CreateControl(FWindow, L"STATIC", IdAppName, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, FTitleFont);

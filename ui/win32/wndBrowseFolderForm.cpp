@@ -53,6 +53,10 @@ class TBrowseFolderForm final : public TDialogForm {
  public:
   TBrowseFolderForm(bool AShowOptions, bool AIncludeSubDirs, std::optional<TBrowseFolderChoice>& AChoice)
       : FShowOptions(AShowOptions), FIncludeSubDirs(AIncludeSubDirs), FChoice(AChoice) {}
+  // Freed with the window, after its controls.
+  ~TBrowseFolderForm() override {
+    if (FFont) DeleteObject(FFont);
+  }
 
  private:
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
@@ -70,8 +74,6 @@ class TBrowseFolderForm final : public TDialogForm {
       case WM_DESTROY:
         // The nodes go with their items, before the window does.
         TreeView_DeleteAllItems(Item(IdTree));
-        if (FFont) DeleteObject(FFont);
-        FFont = nullptr;
         return FALSE;
       default: return FALSE;
     }

@@ -54,6 +54,12 @@ std::string WithReferences(const std::string& APath) {
 }
 
 class TPortableConfigForm final : public TDialogForm {
+ public:
+  // Freed with the window, after its controls.
+  ~TPortableConfigForm() override {
+    if (FFont) DeleteObject(FFont);
+  }
+
  private:
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
     switch (AMsg) {
@@ -66,10 +72,6 @@ class TPortableConfigForm final : public TDialogForm {
           SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
           return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
         }
-        return FALSE;
-      case WM_DESTROY:
-        if (FFont) DeleteObject(FFont);
-        FFont = nullptr;
         return FALSE;
       default: return FALSE;
     }

@@ -71,6 +71,11 @@ class TPreferencesForm final : public TDialogForm {
  public:
   explicit TPreferencesForm(TPreferencesFormOptions AOptions)
       : FOptions(std::move(AOptions)), FModel(FOptions.OverrideReadOnly) {}
+  // Freed with the window, after its controls.
+  ~TPreferencesForm() override {
+    for (HFONT font : {FFont, FSampleFont})
+      if (font) DeleteObject(font);
+  }
 
 
  private:
@@ -155,11 +160,6 @@ INT_PTR TPreferencesForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_CLOSE:
       Close();
       return TRUE;
-    case WM_DESTROY:
-      if (FFont) DeleteObject(FFont);
-      if (FSampleFont) DeleteObject(FSampleFont);
-      FFont = FSampleFont = nullptr;
-      return FALSE;
     default:
       return FALSE;
   }
@@ -172,7 +172,7 @@ HWND TPreferencesForm::Add(TPage APage, const wchar_t* AClass, int AId, DWORD AS
 void TPreferencesForm::OnInit() {
   FDpi = WindowDpi(FWindow);
   FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
-  FSampleFont = CreateUiFont(L"Consolas", 9, false, FDpi);
+  if (FontInstalled(L"Consolas")) FSampleFont = CreateUiFont(L"Consolas", 9, false, FDpi);
 
   const HWND tabs = CreateControl(FWindow, WC_TABCONTROLW, IdTabs, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, FFont);
   for (HWND& window : FPageWindows) window = CreateTabPage(FWindow);

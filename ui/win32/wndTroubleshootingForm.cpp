@@ -103,6 +103,12 @@ void ReadDep(TTroubleshootingFacts& AFacts) {
 }
 
 class TTroubleshootingForm final : public TDialogForm {
+ public:
+  // Freed with the window, after its controls.
+  ~TTroubleshootingForm() override {
+    if (FFont) DeleteObject(FFont);
+  }
+
  private:
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
     switch (AMsg) {
@@ -123,10 +129,6 @@ class TTroubleshootingForm final : public TDialogForm {
       case WM_GETMINMAXINFO:
         reinterpret_cast<MINMAXINFO*>(ALParam)->ptMinTrackSize = {Scale(488, FDpi), Scale(280, FDpi)};
         return TRUE;
-      case WM_DESTROY:
-        if (FFont) DeleteObject(FFont);
-        FFont = nullptr;
-        return FALSE;
       default: return FALSE;
     }
   }
