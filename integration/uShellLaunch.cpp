@@ -56,6 +56,17 @@ bool ShellExecuteAndWait(HWND AWindow, const std::string& AVerb, const std::stri
   return false;
 }
 
+bool OpenWithShell(HWND AWindow, const std::string& AAddress) {
+  const std::wstring address = Utf8ToWide(AAddress);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof(info);
+  info.hwnd = AWindow;
+  info.lpVerb = L"open";
+  info.lpFile = address.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return CallShellExecuteEx(info) && reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
+}
+
 bool RunSelf(HWND AWindow, const std::string& AParams, const std::string& ADirectory, bool AHidden, bool AElevate) {
   std::uint32_t exitCode = 0;
   return ShellExecuteAndWait(AWindow, AElevate ? "runas" : "open", ProgramPath(), exitCode,

@@ -23,7 +23,7 @@ enum : int {
   StrToolsMenu = 201, StrRefresh = 320, StrRemove = 504, StrRemoveAll = 505, StrClear = 506, StrShowInExplorer = 507,
   StrSkip = 526, StrCompareDigests = 528, StrViewDetails = 565, StrFileName = 567, StrDigest = 572,
   StrComparisonDigest = 574, StrEverything = 585, StrAddFilesDots = 501, StrAddFolderDots = 502,
-  StrAddPathDots = 531, StrAddProcessDots = 532,
+  StrAddPathDots = 531, StrAddProcessDots = 532, StrAbout = 123, StrTroubleshooting = 125,
 };
 // Shortcut numbers of the translation manager that are not a menu text's own number.
 constexpr int ShortcutClearEverything = 583;
@@ -96,6 +96,7 @@ std::vector<TItem> MenuBarItems() {
                               Command(cmdSearchDigests, StrSearchDigests), Separator(), SearchOnlineSubmenu()}),
       Submenu(StrToolsMenu, {Command(cmdCompareDigests, StrCompareDigests)}),
       language,
+      Submenu(StrHelpMenu, {Command(cmdTroubleshooting, StrTroubleshooting), Separator(), Command(cmdAbout, StrAbout)}),
   };
 }
 
@@ -172,7 +173,10 @@ class TMenuBuilder {
       AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
       return;
     }
-    std::wstring caption = AItem.Text != 0 ? UiText(AItem.Text) : Utf8ToWide(AItem.Literal);
+    // "&About %s" names the program; an algorithm's name is not translated.
+    std::wstring caption = AItem.Text == StrAbout ? Utf8ToWide(NlsManager().GetFormattedString(StrAbout, {"Quorvex"}))
+                           : AItem.Text != 0     ? UiText(AItem.Text)
+                                                 : Utf8ToWide(AItem.Literal);
     const int id = MenuCommandId(*AItem.Command);
     if (AItem.Shortcut != 0) {
       if (const TShortCut shortcut = NlsManager().GetShortCut(AItem.Shortcut); shortcut != 0) {

@@ -44,6 +44,10 @@
 #include "wndCustomBusyForm.h"
 #include "wndHashStringForm.h"
 #include "wndProcessListForm.h"
+#include "wndAboutForm.h"
+#include "wndBrowseFolderForm.h"
+#include "wndPreferencesForm.h"
+#include "wndTroubleshootingForm.h"
 
 using namespace MainFormIds;
 
@@ -210,6 +214,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void AddFileBlock(const std::string& APath, bool AReplace, std::int64_t ALength, std::int64_t AOffset);
   // The compare dialog for a record (or none).
   void CompareDigestsOf(const TNxFileHashInfo* AInfo);
+  // The options the preferences window may have changed take effect when it closes.
+  void ShowPreferences();
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
@@ -447,7 +453,8 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
-        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess})
+        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess, cmdPreferences, cmdTroubleshooting,
+        cmdAbout})
     commands.Add(command);
   if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);
   commands.Add(cmdSearchOnline).Add(cmdSearchOnlineFileName);
@@ -1036,6 +1043,9 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
         FRecentLists.ResetFiles();
       break;
     case cmdSelectHashes: ShowHashesMenu(); break;
+    case cmdPreferences: ShowPreferences(); break;
+    case cmdTroubleshooting: ShowTroubleshootingForm(FWindow); break;
+    case cmdAbout: ShowAboutForm(FWindow); break;
     case cmdCalculate: FRun->CalculateClick(); break;
     case cmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
     case cmdClearEverything: ClearSelected({fhirDigests, fhirComparisonDigests}); break;
@@ -1121,6 +1131,16 @@ void TMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {
   ShowCompareDigestsDialog(FWindow, &copy);
 }
 
+void TMainForm::ShowPreferences() {
+  ShowPreferencesForm(FWindow);
+  FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
+  FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
+  FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
+  BuildRecentMenu();
+  RebuildOutput();
+  RepaintAll();
+}
+
 void TMainForm::ShowHashesMenu() {
   const HMENU menu = CreatePopupMenu();
   const TNxHashes selected = Settings()->SelectedHashes();
@@ -1172,8 +1192,10 @@ void TMainForm::AddFilesDialog() {
 }
 
 void TMainForm::AddFolderDialog() {
-  AddPaths(RunOpenDialog(FWindow, UiText(StrSelectFolder), true, {}), false, Settings()->UseFolderRecursion(),
-           Settings()->AutoStartCalc());
+  // The browser's "Include sub-folders" applies to this folder only; the setting stays.
+  const std::optional<TBrowseFolderChoice> choice =
+      ShowBrowseFolderForm(FWindow, true, Settings()->UseFolderRecursion());
+  if (choice) AddPaths({choice->Folder}, false, choice->IncludeSubDirs, Settings()->AutoStartCalc());
 }
 
 void TMainForm::OpenListDialog() {
