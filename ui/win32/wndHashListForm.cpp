@@ -253,6 +253,8 @@ LRESULT THashListForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_ACTIVATE:
       if (LOWORD(AWParam) == WA_INACTIVE) {
         Hide();
+        // Another program took the focus: the main window's title bar shows it now.
+        if (FOwner && reinterpret_cast<HWND>(ALParam) != FOwner) SendMessageW(FOwner, WM_NCACTIVATE, FALSE, 0);
       } else {
         // The list belongs to the main window: its title bar stays drawn active.
         if (FOwner) SendMessageW(FOwner, WM_NCACTIVATE, TRUE, 0);

@@ -395,6 +395,7 @@ void TMainForm::ApplyLanguage() {
   EnumChildWindows(FWindow, SetChildRightToLeft, rightToLeft);
   ApplyTexts();
   BuildMenu();
+  FHashList.reset();  // made again in the new direction when next opened
   SetSelectedHashes(Settings()->SelectedHashes());
   ShowButtons(FRun->Buttons());
   ShowStatus(FRun->StatusText());
@@ -947,6 +948,7 @@ void TMainForm::ShowButtons(const TRunButtons& AButtons) {
   EnableWindow(FPause, AButtons.PauseEnabled);
   EnableWindow(FSkip, AButtons.SkipEnabled);
   EnableWindow(FHashes, AButtons.AlgorithmsEnabled);
+  if (!AButtons.AlgorithmsEnabled && FHashList) FHashList->Hide();
 }
 
 // --- commands ----------------------------------------------------------------------------

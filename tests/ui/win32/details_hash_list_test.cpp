@@ -191,7 +191,17 @@ TEST_F(ToolDialogs, HashListTicksFamiliesReportsOnceAndRemembersItsSize) {
   EXPECT_EQ(calls, 4);
   EXPECT_TRUE(reported.Empty());
 
+  // The digit keys count the algorithms: 2 is MD5.
+  SendMessageW(list, WM_KEYDOWN, '2', 0);
+  EXPECT_EQ(calls, 5);
+  EXPECT_TRUE(reported == TNxHashes{hshMd5});
+  SendMessageW(list, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(form.Visible()) << "Esc";
+
   // Leaving the list closes it.
+  form.ShowBelow(button);
+  ASSERT_TRUE(form.Visible());
+  EXPECT_TRUE(ListView_GetCheckState(list, RowOf(form, hshMd5))) << "the ticks as they were";
   SetForegroundWindow(Owner);
   SetActiveWindow(Owner);
   EXPECT_FALSE(form.Visible());
@@ -242,6 +252,23 @@ TEST_F(ToolDialogs, MainWindowOpensDetailsAndTheAlgorithmList) {
     EXPECT_FALSE(nextEnabled) << "the last row shown";
   }
   EXPECT_TRUE(IsWindowEnabled(form));
+  {
+    // A double click on a row shows that row.
+    bool previousEnabled = false;
+    TDialogCloser closer(L"b.txt", [&](HWND ADialog) {
+      previousEnabled = IsWindowEnabled(GetDlgItem(ADialog, IdPrevious)) != FALSE;
+      PostMessageW(ADialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    RECT row{};
+    ListView_GetItemRect(queue, 1, &row, LVIR_BOUNDS);
+    const LPARAM at = MAKELPARAM(row.left + 40, (row.top + row.bottom) / 2);
+    SendMessageW(queue, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(queue, WM_LBUTTONUP, 0, at);
+    SendMessageW(queue, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(queue, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(closer.Found());
+    EXPECT_TRUE(previousEnabled);
+  }
 
   // The algorithm button opens the list; ticking nothing leaves nothing to calculate.
   SendMessageW(form, WM_COMMAND, MAKEWPARAM(MainFormIds::IdHashes, BN_CLICKED),
