@@ -148,7 +148,8 @@ for placeholder in $placeholders; do rm -f "$placeholder"; done
 cp -r tests/data/locale/he-IL "$program_dir/he-IL"
 settings '{"ui": {"locale": "he-IL", "main_window": {"auto_select_files": false}}}'
 shot right-to-left 4 "$(win data/abc.txt)" "$(win data/missing.txt)"
-# The tool dialogs as their window tests leave them (left to right and right to left).
+# The tool dialogs, the details dialog and the algorithm list as their window tests leave
+# them (left to right and right to left).
 cmake --build --preset win32 --target ui_window_tests >/dev/null
 QV_SCREENSHOT_DIR=$(winepath -w "$out") wine build/win32/tests/ui/ui_window_tests.exe --gtest_filter='ToolDialogs*:TwoSleepers.OneRow*' \
   >/dev/null 2>&1 || echo "the tool dialogs' window tests failed" >&2

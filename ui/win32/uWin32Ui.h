@@ -5,12 +5,18 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "uWideText.h"
 
 // The translated text AId (the built-in English when there is none).
 std::wstring UiText(int AId);
+
+// A size as the system words it ("1.17 MB", "512 bytes").
+std::string ByteSizeText(std::int64_t ABytes);
+// A whole number with the user's thousands separator ("1,234,567").
+std::string ThousandsText(std::int64_t AValue);
 
 // A window's or control's whole text.
 std::wstring WindowText(HWND AWindow);

@@ -42,6 +42,8 @@
 #include "wndAddPathForm.h"
 #include "wndCompareDigestForm.h"
 #include "wndCustomBusyForm.h"
+#include "wndFileDetailsForm.h"
+#include "wndHashListForm.h"
 #include "wndHashStringForm.h"
 #include "wndProcessListForm.h"
 #include "wndAboutForm.h"
@@ -83,12 +85,6 @@ std::wstring SelectedHashesCaption(TNxHashes AHashes) {
   return text.empty() ? UiText(StrNoHashes) : Utf8ToWide(text);
 }
 
-std::string ByteSizeText(std::int64_t ABytes) {
-  wchar_t text[64];
-  if (StrFormatByteSizeW(ABytes, text, 64)) return WideToUtf8(text);
-  return std::to_string(ABytes) + " bytes";
-}
-
 bool IsExistingFolder(const std::string& APath) {
   std::error_code ec;
   return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec);
@@ -121,6 +117,10 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void ItemCompleted(TNxFileHashInfo& AInfo) override {
     RepaintItem(AInfo);
     FilterItemChanged(AInfo);
+    if (FDetails) FDetails->ItemCompleted(AInfo);
+  }
+  void ItemsRemoving(const std::vector<TNxFileHashInfo*>& AItems, bool AAll) override {
+    if (FDetails) FDetails->ItemsRemoving(AItems, AAll);
   }
   void ShowButtons(const TRunButtons& AButtons) override;
   // The status follows every item's end, errors included: so do the filter's counts.
@@ -209,6 +209,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OpenListDialog();
   void SaveListDialog();
   void ShowHashesMenu();
+  // The details dialog, modal, for a record; Previous and Next walk the rows shown.
+  void ShowDetails(TNxFileHashInfo* AInfo);
   // The add-path dialog's path: a folder is listed, a file (or its block) queued.
   void AddPath();
   void AddFileBlock(const std::string& APath, bool AReplace, std::int64_t ALength, std::int64_t AOffset);
@@ -256,6 +258,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   HWND FFilterButtons[3] = {};  // in the order of TQueueFilterKind
   std::unique_ptr<TOutputPaneView> FOutput;
   std::unique_ptr<TSplitButtonGlyph> FSplitGlyph;  // outlives the buttons: freed after WM_DESTROY
+  TFileDetailsForm* FDetails = nullptr;  // while the details dialog is open
+  std::unique_ptr<THashListForm> FHashList;
   bool FOutputRebuildPosted = false;
   HMENU FRecentMenu = nullptr;
   std::vector<INlsLanguageInfo> FLanguages;  // the Language menu's folder languages, in its order
@@ -408,6 +412,7 @@ void TMainForm::ApplyLanguage() {
   EnumChildWindows(FWindow, SetChildRightToLeft, rightToLeft);
   ApplyTexts();
   BuildMenu();
+  FHashList.reset();  // made again in the new direction when next opened
   SetSelectedHashes(Settings()->SelectedHashes());
   ShowButtons(FRun->Buttons());
   ShowStatus(FRun->StatusText());
@@ -454,7 +459,7 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
         cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess, cmdPreferences, cmdTroubleshooting,
-        cmdAbout})
+        cmdAbout, cmdViewDetails, cmdContextViewDetails})
     commands.Add(command);
   if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);
   commands.Add(cmdSearchOnline).Add(cmdSearchOnlineFileName);
@@ -789,6 +794,7 @@ void TMainForm::AddFiles(const std::vector<std::string>& AFiles, bool AReplace, 
 void TMainForm::ReplaceQueue() {
   FListed.reset();  // what a listing still had to add is replaced as well
   FRun->StopAndWait();
+  ItemsRemoving({}, true);
   FFiles.Clear();
   FRows.clear();
   ListView_SetItemCountEx(FList, 0, 0);
@@ -975,6 +981,7 @@ void TMainForm::ShowButtons(const TRunButtons& AButtons) {
   EnableWindow(FPause, AButtons.PauseEnabled);
   EnableWindow(FSkip, AButtons.SkipEnabled);
   EnableWindow(FHashes, AButtons.AlgorithmsEnabled);
+  if (!AButtons.AlgorithmsEnabled && FHashList) FHashList->Hide();
 }
 
 // --- commands ----------------------------------------------------------------------------
@@ -986,17 +993,6 @@ void TMainForm::OnCommand(int AId) {
   }
   if (AId >= CmdLanguageFirst && AId < CmdLanguageFirst + 2 + static_cast<int>(FLanguages.size())) {
     ChooseLanguage(AId - CmdLanguageFirst);
-    return;
-  }
-  if (AId >= CmdHashFirst && AId < CmdHashFirst + HashCount) {
-    TNxHashes hashes = Settings()->SelectedHashes();
-    const TNxHash h = HashAt(AId - CmdHashFirst);
-    if (hashes.Contains(h))
-      hashes.Exclude(h);
-    else
-      hashes.Include(h);
-    SetSelectedHashes(hashes);
-    if (!IsReadOnly()) SaveSettings();
     return;
   }
   switch (AId) {
@@ -1074,6 +1070,12 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       if (const TNxFileHashInfo* focused = FocusedRecord()) SearchOnline(SearchOnlineFileNameText(*focused));
       break;
     case cmdContextShowInExplorer: ShowInExplorer(); break;
+    case cmdViewDetails: {
+      const std::vector<TNxFileHashInfo*> selected = SelectedItems();
+      if (!selected.empty()) ShowDetails(selected.front());
+      break;
+    }
+    case cmdContextViewDetails: ShowDetails(FocusedRecord()); break;
     case cmdShowAll: SetFilterKind(qfkAll); break;
     case cmdShowInvalids: SetFilterKind(qfkInvalids); break;
     case cmdShowErrors: SetFilterKind(qfkErrors); break;
@@ -1142,15 +1144,33 @@ void TMainForm::ShowPreferences() {
 }
 
 void TMainForm::ShowHashesMenu() {
-  const HMENU menu = CreatePopupMenu();
-  const TNxHashes selected = Settings()->SelectedHashes();
-  for (int i = 0; i < HashCount; ++i)
-    AppendMenuW(menu, MF_STRING | (selected.Contains(HashAt(i)) ? MF_CHECKED : 0), CmdHashFirst + i,
-                Utf8ToWide(HashDisplayName(HashAt(i))).c_str());
+  if (!FHashList) {
+    FHashList = std::make_unique<THashListForm>(FWindow);
+    FHashList->SetSelectionChangeCallback([this](THashListForm&, TNxHashes AHashes) {
+      SetSelectedHashes(AHashes);
+      if (!IsReadOnly()) SaveSettings();
+    });
+  }
+  // The click on the button that has just closed the list only closes it.
+  if (FHashList->Visible() || FHashList->JustClosed()) return;
+  FHashList->SetHashes(Settings()->SelectedHashes());
   RECT r;
   GetWindowRect(FHashes, &r);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, 0, FWindow, nullptr);
-  DestroyMenu(menu);
+  FHashList->ShowBelow(r);
+}
+
+void TMainForm::ShowDetails(TNxFileHashInfo* AInfo) {
+  if (!AInfo || FDetails) return;
+  TFileDetailsForm form;
+  form.SetFileInfo(AInfo);
+  form.SetStepper([this](const TNxFileHashInfo& AFrom, int ADirection) -> TNxFileHashInfo* {
+    const int row = RowOf(AFrom) + ADirection;
+    if (RowOf(AFrom) < 0 || row < 0 || row >= static_cast<int>(FRows.size())) return nullptr;
+    return FRows[static_cast<std::size_t>(row)];
+  });
+  FDetails = &form;
+  form.ShowModal(FWindow);
+  FDetails = nullptr;
 }
 
 // A file dialog of the shell; the chosen paths, empty when cancelled.
@@ -1370,6 +1390,9 @@ LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
     case LVN_KEYDOWN:
       if (reinterpret_cast<NMLVKEYDOWN*>(AHeader)->wVKey == VK_DELETE) OnCommand(IdRemove);
       return 0;
+    case NM_DBLCLK:
+      if (reinterpret_cast<NMITEMACTIVATE*>(AHeader)->iItem >= 0) RunCommand(cmdContextViewDetails);
+      return 0;
     default: return 0;
   }
 }
@@ -1425,6 +1448,9 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     }
     case WM_EXITSIZEMOVE: StoreGeometry(); return 0;
     case WM_CLOSE:
+      // A modal dialog of this window is on the stack below: the window may not go
+      // before it returns (a close from the taskbar or a second instance waits).
+      if (!IsWindowEnabled(FWindow) && !FBusy) return 0;
       CloseBusyWindow();
       FFolderListing.reset();
       FRun->StopAndWait();
