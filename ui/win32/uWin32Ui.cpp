@@ -27,6 +27,10 @@ std::wstring WindowText(HWND AWindow) {
   return text;
 }
 
+void SetTextIfChanged(HWND AWindow, const std::wstring& AText) {
+  if (WindowText(AWindow) != AText) SetWindowTextW(AWindow, AText.c_str());
+}
+
 int WindowDpi(HWND AWindow) {
   // GetDpiForWindow exists from Windows 10 on; looked up so that older systems start.
   using TGetDpiForWindow = UINT(WINAPI*)(HWND);

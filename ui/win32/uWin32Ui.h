@@ -20,6 +20,9 @@ std::string ThousandsText(std::int64_t AValue);
 
 // A window's or control's whole text.
 std::wstring WindowText(HWND AWindow);
+// Sets the text only when it differs: a control repaints on every WM_SETTEXT, and the
+// run's status follows every file.
+void SetTextIfChanged(HWND AWindow, const std::wstring& AText);
 
 // The window's dots per inch (96 where the system cannot tell).
 int WindowDpi(HWND AWindow);

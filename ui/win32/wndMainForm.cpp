@@ -36,6 +36,7 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
+#include "uDropTarget.h"
 #include "uSplitButtonGlyph.h"
 #include "uWebSearch.h"
 #include "uSearchOnline.h"
@@ -102,6 +103,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
     return TranslateAcceleratorW(FWindow, FMenu.Accelerators, &AMsg) != 0;
   }
   bool Create(int AShowCommand, const std::string& ACmdLine);
+  IDropTarget* DropTarget() const { return FDropTarget; }
 
   // ICalculationView
   void RepaintItem(TNxFileHashInfo& AInfo) override {
@@ -125,7 +127,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void ShowButtons(const TRunButtons& AButtons) override;
   // The status follows every item's end, errors included: so do the filter's counts.
   void ShowStatus(const std::string& AText) override {
-    SetWindowTextW(FStatus, Utf8ToWide(AText).c_str());
+    SetTextIfChanged(FStatus, Utf8ToWide(AText));
     UpdateFilterCaptions();
   }
   void PostCalculateNext() override { PostMessageW(FWindow, WM_QV_CALCULATENEXT, 0, 0); }
@@ -220,6 +222,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void ShowPreferences();
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
+  void DropPaths(const std::vector<std::string>& APaths, bool AShift, bool ACtrl, bool AAlt);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
   TNxFileHashInfo* FocusedRecord() const;  // the focused visible record, or none
   void AutoStartIfEnabled() { StartIf(Settings()->AutoStartCalc()); }
@@ -257,7 +260,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   HWND FShowLabel = nullptr, FSearch = nullptr;
   HWND FFilterButtons[3] = {};  // in the order of TQueueFilterKind
   std::unique_ptr<TOutputPaneView> FOutput;
-  std::unique_ptr<TSplitButtonGlyph> FSplitGlyph;  // outlives the buttons: freed after WM_DESTROY
+  std::unique_ptr<TSplitButtonGlyph> FSplitGlyph;
+  TDropTarget* FDropTarget = nullptr;  // revoked on WM_DESTROY  // outlives the buttons: freed after WM_DESTROY
   TFileDetailsForm* FDetails = nullptr;  // while the details dialog is open
   std::unique_ptr<THashListForm> FHashList;
   bool FOutputRebuildPosted = false;
@@ -358,7 +362,18 @@ void TMainForm::OnCreate() {
 
   ApplyTexts();
   BuildMenu();
+  // Files dropped anywhere on the window: linked while Shift is held (the queue is then
+  // replaced), else copied. WM_DROPFILES stays for sources that do not speak OLE.
   DragAcceptFiles(FWindow, TRUE);
+  FDropTarget = TDropTarget::Register(
+      FWindow, [](IDataObject* AData) -> DWORD { return DataObjectFiles(AData).empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY | DROPEFFECT_LINK; },
+      [this](IDataObject* AData) {
+        std::vector<std::string> paths;
+        for (const std::wstring& file : DataObjectFiles(AData)) paths.push_back(WideToUtf8(file));
+        const DWORD keys = FDropTarget->Keys();
+        DropPaths(paths, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, (keys & MK_ALT) != 0);
+      });
+  FDropTarget->SetEffectChoice([](DWORD AKeys) -> DWORD { return AKeys & MK_SHIFT ? DROPEFFECT_LINK : DROPEFFECT_COPY; });
 
   FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
   FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
@@ -747,7 +762,7 @@ void TMainForm::FilterItemChanged(TNxFileHashInfo& AInfo) {
 void TMainForm::UpdateFilterCaptions() {
   const TQueueFilterCaptions captions = QueueFilterCaptions(static_cast<int>(FFiles.Count()), FFiles.Statistics(), NlsManager());
   const std::string* texts[] = {&captions.All, &captions.Invalids, &captions.Errors};
-  for (int i = 0; i < 3; ++i) SetWindowTextW(FFilterButtons[i], Utf8ToWide(*texts[i]).c_str());
+  for (int i = 0; i < 3; ++i) SetTextIfChanged(FFilterButtons[i], Utf8ToWide(*texts[i]));
 }
 
 void TMainForm::SetFilterKind(TQueueFilterKind AKind) {
@@ -975,9 +990,9 @@ void TMainForm::SetSelectedHashes(TNxHashes AHashes) {
 }
 
 void TMainForm::ShowButtons(const TRunButtons& AButtons) {
-  SetWindowTextW(FCalculate, UiText(AButtons.Running ? StrStop : StrCalculate).c_str());
+  SetTextIfChanged(FCalculate, UiText(AButtons.Running ? StrStop : StrCalculate));
   EnableWindow(FCalculate, AButtons.CalculateEnabled);
-  SetWindowTextW(FPause, UiText(AButtons.PauseShowsResume ? StrResume : StrPause).c_str());
+  SetTextIfChanged(FPause, UiText(AButtons.PauseShowsResume ? StrResume : StrPause));
   EnableWindow(FPause, AButtons.PauseEnabled);
   EnableWindow(FSkip, AButtons.SkipEnabled);
   EnableWindow(FHashes, AButtons.AlgorithmsEnabled);
@@ -1296,10 +1311,12 @@ void TMainForm::OnDropFiles(HDROP ADrop) {
     paths.push_back(WideToUtf8(path));
   }
   DragFinish(ADrop);
-  const bool replace = GetKeyState(VK_SHIFT) < 0;
-  const bool start = Settings()->AutoStartCalc() != (GetKeyState(VK_CONTROL) < 0);
-  const bool recursive = Settings()->UseFolderRecursion() != (GetKeyState(VK_MENU) < 0);
-  AddPaths(paths, replace, recursive, start);
+  DropPaths(paths, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0);
+}
+
+void TMainForm::DropPaths(const std::vector<std::string>& APaths, bool AShift, bool ACtrl, bool AAlt) {
+  // Shift replaces the queue; Ctrl turns automatic start round, Alt the folder recursion.
+  AddPaths(APaths, AShift, Settings()->UseFolderRecursion() != AAlt, Settings()->AutoStartCalc() != ACtrl);
 }
 
 // --- drawing -----------------------------------------------------------------------------
@@ -1467,6 +1484,8 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       FDispatcher.reset();
       if (GMainForm == this) GMainForm = nullptr;
       NlsManager().UnsubscribeLanguageChanged(FLanguageSubscription);
+      if (FDropTarget) FDropTarget->Revoke();
+      FDropTarget = nullptr;
       Settings()->OnOptionChange(nullptr);
       if (FMenu.Accelerators) DestroyAcceleratorTable(FMenu.Accelerators);
       FMenu.Accelerators = nullptr;
@@ -1509,3 +1528,5 @@ bool ShowMainForm(int AShowCommand, const std::string& ACmdLine) {
 }
 
 bool TranslateMainFormShortcut(MSG& AMsg) { return GMainForm && GMainForm->TranslateShortcut(AMsg); }
+
+IDropTarget* MainFormDropTarget() { return GMainForm ? GMainForm->DropTarget() : nullptr; }

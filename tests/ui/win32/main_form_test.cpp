@@ -19,6 +19,7 @@
 #include "uTranslation.h"
 #include "uMainMenu.h"
 #include "uWebSearch.h"
+#include "TestDataObject.h"
 #include "wndMainForm.h"
 
 using namespace MainFormIds;
@@ -228,6 +229,43 @@ TEST_F(MainForm, SearchOnlinePassesTheNameOrDigestAsOneArgument) {
   EXPECT_EQ(browser.Started[1], L"\"C:\\browser.exe\" --new-tab \"? A9993E364706816ABA3E25717850C26C9CD0D89D\"");
   Close(form);
   Settings()->SetSelectedHashes(chosen);
+}
+
+TEST_F(MainForm, DropsThroughItsDropTargetFollowTheKeys) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(4));
+  const std::string b = files.Write("b.txt", PatternBytes(5));
+  const std::string c = files.Write("c.txt", PatternBytes(6));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  IDropTarget* target = MainFormDropTarget();
+  ASSERT_NE(target, nullptr);
+  TTestDataObject* text = TTestDataObject::Text(L"not a file");
+  EXPECT_EQ(DragEffect(target, text), static_cast<DWORD>(DROPEFFECT_NONE));
+  text->Release();
+
+  // Copy while dragging, link while Shift is held; a plain drop adds.
+  TTestDataObject* second = TTestDataObject::Files({TTempFiles::FromUtf8(b).wstring()});
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+  target->DragEnter(second, MK_LBUTTON, POINTL{0, 0}, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+  target->DragOver(MK_LBUTTON | MK_SHIFT, POINTL{0, 0}, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_LINK));
+  effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+  target->Drop(second, 0, POINTL{0, 0}, &effect);
+  second->Release();
+  EXPECT_EQ(ListView_GetItemCount(list), 2);
+
+  // With Shift the dropped files replace the queue.
+  TTestDataObject* third = TTestDataObject::Files({TTempFiles::FromUtf8(c).wstring()});
+  EXPECT_EQ(DropOn(target, third), static_cast<DWORD>(DROPEFFECT_COPY));
+  effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+  target->Drop(third, MK_SHIFT, POINTL{0, 0}, &effect);
+  third->Release();
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_LINK));
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
+  Close(form);
 }
 
 TEST_F(MainForm, SearchAndFiltersShowMatchingRowsAndCommandsActOnThem) {
