@@ -172,6 +172,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnCommand(int AId);
   LRESULT OnNotify(NMHDR* AHeader);
   LRESULT CustomDraw(NMLVCUSTOMDRAW* ADraw);
+  // A row whose title had to be shortened shows its whole path as a hint.
+  void ShowPathHint(NMLVGETINFOTIPW& ATip) const;
   // ASizes, when given, holds each file's size as a folder listing saw it (-1: unknown):
   // such a file is queued without asking the file system about it once more.
   void AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset = 0,
@@ -271,6 +273,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   bool FReplaceAfterListing = false, FStartAfterListing = false;
   std::vector<TNxFileHashInfo*> FRows;
+  std::vector<bool> FShortenedRows;  // beside FRows: the title did not fit when last painted
   std::string FStartCommandLine;
   std::deque<std::string> FHandedOver;
   bool FOwnedByWindow = false;
@@ -334,7 +337,8 @@ void TMainForm::OnCreate() {
   FVerify = Child(L"BUTTON", IdVerify, BS_COMMANDLINK);
   FList = Child(WC_LISTVIEWW, IdList,
                 LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE);
-  ListView_SetExtendedListViewStyle(FList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  ListView_SetExtendedListViewStyle(FList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
+  if (const HWND tips = ListView_GetToolTips(FList)) SendMessageW(tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 5000);
   SetWindowSubclass(FList, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
@@ -722,6 +726,7 @@ void TMainForm::QueueChanged() {
   for (TNxFileHashInfo* info : FFiles) info->SetData(nullptr);
   FRows.clear();
   FFilter.Apply(FFiles, FRows);
+  FShortenedRows.assign(FRows.size(), false);  // known again once each row is painted
   ListView_SetItemCountEx(FList, static_cast<int>(FRows.size()), LVSICF_NOSCROLL);
   ListView_SetItemState(FList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   for (std::size_t row = 0; row < FRows.size(); ++row) {
@@ -812,6 +817,7 @@ void TMainForm::ReplaceQueue() {
   ItemsRemoving({}, true);
   FFiles.Clear();
   FRows.clear();
+  FShortenedRows.clear();
   ListView_SetItemCountEx(FList, 0, 0);
 }
 
@@ -1386,10 +1392,21 @@ LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
       const TQueueItemLook look = DescribeQueueItem(info, state.Progress, NlsManager(), ByteSizeText);
       bool fits = true;
       FPainter->Paint(ADraw->nmcd.hdc, r, look, state, fits);
+      if (static_cast<std::size_t>(row) < FShortenedRows.size()) FShortenedRows[static_cast<std::size_t>(row)] = !fits;
       return CDRF_SKIPDEFAULT;
     }
     default: return CDRF_DODEFAULT;
   }
+}
+
+void TMainForm::ShowPathHint(NMLVGETINFOTIPW& ATip) const {
+  if (!ATip.pszText || ATip.cchTextMax <= 0) return;
+  ATip.pszText[0] = L'\0';
+  const auto row = static_cast<std::size_t>(ATip.iItem);
+  if (ATip.iItem < 0 || row >= FRows.size() || row >= FShortenedRows.size() || !FShortenedRows[row]) return;
+  const TNxFileHashInfo& info = *FRows[row];
+  const std::wstring path = Utf8ToWide(info.FileName().empty() ? info.FileCaption() : info.FileName());
+  lstrcpynW(ATip.pszText, path.c_str(), ATip.cchTextMax);
 }
 
 LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
@@ -1410,6 +1427,7 @@ LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
     case NM_DBLCLK:
       if (reinterpret_cast<NMITEMACTIVATE*>(AHeader)->iItem >= 0) RunCommand(cmdContextViewDetails);
       return 0;
+    case LVN_GETINFOTIPW: ShowPathHint(*reinterpret_cast<NMLVGETINFOTIPW*>(AHeader)); return 0;
     default: return 0;
   }
 }

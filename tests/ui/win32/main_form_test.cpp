@@ -268,6 +268,35 @@ TEST_F(MainForm, DropsThroughItsDropTargetFollowTheKeys) {
   Close(form);
 }
 
+TEST_F(MainForm, ARowWhoseTitleIsShortenedHintsItsWholePath) {
+  TTempFiles files;
+  const std::string folder = std::string(120, 'f');
+  std::filesystem::create_directories(TTempFiles::FromUtf8(files.Path(folder)));
+  const std::string deep = files.Write(folder + "/deep.txt", PatternBytes(3));
+  const std::string shallow = files.Write("n.txt", PatternBytes(3));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + deep + "\" \"" + shallow + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  MoveWindow(form, 0, 0, 520, 420, TRUE);
+  UpdateWindow(list);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  auto hintOf = [&](int ARow) {
+    wchar_t text[INFOTIPSIZE] = L"x";
+    NMLVGETINFOTIPW tip{};
+    tip.hdr = {list, static_cast<UINT_PTR>(IdList), LVN_GETINFOTIPW};
+    tip.pszText = text;
+    tip.cchTextMax = INFOTIPSIZE;
+    tip.iItem = ARow;
+    SendMessageW(form, WM_NOTIFY, IdList, reinterpret_cast<LPARAM>(&tip));
+    return std::wstring(text);
+  };
+  // Rows in the queue's name order: the long folder sorts after "n.txt"'s folder.
+  std::wstring hints[2] = {hintOf(0), hintOf(1)};
+  const std::wstring whole = TTempFiles::FromUtf8(deep).make_preferred().wstring();
+  EXPECT_TRUE(hints[0] == whole || hints[1] == whole) << "the long path is hinted whole";
+  EXPECT_TRUE(hints[0].empty() || hints[1].empty()) << "a title that fits has no hint";
+  Close(form);
+}
+
 TEST_F(MainForm, SearchAndFiltersShowMatchingRowsAndCommandsActOnThem) {
   TTempFiles files;
   ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
