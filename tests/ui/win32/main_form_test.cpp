@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
+#include <richedit.h>
 #include <shlobj.h>
 
 #include <chrono>
@@ -355,6 +357,38 @@ TEST_F(MainForm, OutputPaneShowsTheSelectedRecordsWhole) {
   EXPECT_GT(text.size(), 32767u);
   EXPECT_NE(text.find(L"file1000.txt"), std::wstring::npos);
   EXPECT_NE(text.find(L"file1299.txt"), std::wstring::npos) << "the last record is there too";
+
+  // The header's name in colour, the algorithm's name bold, its digest plain.
+  auto formatAt = [&](LONG AFrom) {
+    CHARRANGE range{AFrom, AFrom + 1};
+    SendMessageW(output, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    SendMessageW(output, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return format;
+  };
+  auto find = [&](const wchar_t* AText) {
+    FINDTEXTEXW what{{0, -1}, AText, {}};
+    return static_cast<LONG>(SendMessageW(output, EM_FINDTEXTEXW, FR_DOWN, reinterpret_cast<LPARAM>(&what)));
+  };
+  const CHARFORMAT2W name = formatAt(find(L"file1000.txt"));
+  EXPECT_FALSE(name.dwEffects & CFE_AUTOCOLOR);
+  EXPECT_NE(name.crTextColor, RGB(0, 0, 0));
+  const LONG algorithm = find(L"SHA-1:");
+  ASSERT_GE(algorithm, 0);
+  EXPECT_TRUE(formatAt(algorithm).dwEffects & CFE_BOLD);
+  EXPECT_FALSE(formatAt(algorithm + 8).dwEffects & CFE_BOLD) << "the digest";
+
+  // Select all and Copy in the pane put its whole text on the clipboard.
+  SetFocus(output);
+  SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(cmdCopy), 0);
+  ASSERT_TRUE(OpenClipboard(form));
+  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+  if (data) GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_NE(copied.find(L"file1299.txt"), std::wstring::npos);
   ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
   PumpUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(GetWindowTextLengthW(output), 0) << "nothing selected, nothing shown";
