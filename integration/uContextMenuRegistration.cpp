@@ -8,7 +8,7 @@
 
 namespace {
 
-REGSAM QueryAccess() { return KEY_READ | (ProcessIsWow64() ? KEY_WOW64_64KEY : 0); }
+REGSAM QueryAccess() { return KEY_READ | (IsWindows64Bit() ? KEY_WOW64_64KEY : 0); }
 
 // The per-user classes first, then the merged classes root.
 template <typename TFound>

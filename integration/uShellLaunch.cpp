@@ -11,12 +11,12 @@ TShellExecuteExFunc& ShellExecuteExFunc() {
   return func;
 }
 
-}  // namespace
-
 BOOL CallShellExecuteEx(SHELLEXECUTEINFOW& AInfo) {
   const TShellExecuteExFunc& func = ShellExecuteExFunc();
   return func ? func(AInfo) : ShellExecuteExW(&AInfo);
 }
+
+}  // namespace
 
 TShellExecuteExFunc SetShellExecuteExFunc(TShellExecuteExFunc AFunc) {
   TShellExecuteExFunc previous = std::move(ShellExecuteExFunc());
@@ -54,6 +54,17 @@ bool ShellExecuteAndWait(HWND AWindow, const std::string& AVerb, const std::stri
   }
   AExitCode = static_cast<std::uint32_t>(reinterpret_cast<INT_PTR>(info.hInstApp));
   return false;
+}
+
+bool OpenWithShell(HWND AWindow, const std::string& AAddress) {
+  const std::wstring address = Utf8ToWide(AAddress);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof(info);
+  info.hwnd = AWindow;
+  info.lpVerb = L"open";
+  info.lpFile = address.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return CallShellExecuteEx(info) && reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }
 
 bool RunSelf(HWND AWindow, const std::string& AParams, const std::string& ADirectory, bool AHidden, bool AElevate) {

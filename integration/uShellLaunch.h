@@ -20,6 +20,10 @@ bool ShellExecuteAndWait(HWND AWindow, const std::string& AVerb, const std::stri
                          int AShow = SW_SHOWNORMAL, const std::string& ADirectory = "",
                          const std::string& AParams = "");
 
+// Opens AAddress (a web page) with the shell's "open" verb in a normal window, without
+// waiting; true when the shell took it.
+bool OpenWithShell(HWND AWindow, const std::string& AAddress);
+
 // The program itself, hidden or in a normal window, elevated or not; the exit code is
 // not kept.
 bool RunSelf(HWND AWindow, const std::string& AParams, const std::string& ADirectory, bool AHidden, bool AElevate);
@@ -39,6 +43,3 @@ bool UnregisterShellContextMenu64(std::uint32_t& AExitCode, bool APerUser, HWND 
 // Returns the one it replaced.
 using TShellExecuteExFunc = std::function<BOOL(SHELLEXECUTEINFOW&)>;
 TShellExecuteExFunc SetShellExecuteExFunc(TShellExecuteExFunc AFunc);
-// ShellExecuteExW, or the test's stand-in when one is set: for every shell launch (pages
-// opened in the browser too).
-BOOL CallShellExecuteEx(SHELLEXECUTEINFOW& AInfo);

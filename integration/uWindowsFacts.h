@@ -1,10 +1,29 @@
 #pragma once
-// The two facts about the running system that decide how the shell integration is
-// written: whether this 32-bit program runs on 64-bit Windows, where the 64-bit
-// extension needs the helper, and whether the system knows registered applications.
+// The process-wide facts about the running system, gathered once and kept for the run:
+// the version and edition codes every "Vista or later" and "64-bit Windows" test reads,
+// the description the troubleshooting report starts with, whether the program runs
+// under Wine or in a virtual machine, and whether this user may write the machine's
+// classes.
 
-// True when the process runs under WOW64; false for a 64-bit process and when the
-// system cannot tell.
-bool ProcessIsWow64();
-// Windows Vista (6.0) or later.
+#include <cstdint>
+#include <string>
+
+#include "uWindowsVersion.h"
+
+const TWindowsVersionInfo& WindowsVersionInfo();
+std::uint32_t WindowsVersionCode();
+std::uint16_t WindowsEditionCode();
+// This 32-bit program runs under WOW64; false for a 64-bit process and when the system
+// cannot tell.
+bool IsWindows64Bit();
+// WindowsVersionCode of at least Vista's (newer versions count).
 bool WindowsIsVistaOrLater();
+// The first line of the troubleshooting report.
+std::string GetWindowsDescription();
+// Wine (with its version when it tells), or the virtual machine the system runs in.
+TVirtualization DetectVirtualization(std::string& AWineVersion);
+
+// The current user may write to HKEY_LOCAL_MACHINE\Software\Classes, by an access check
+// of the key's security against the token (not by trying to write); false when the
+// system cannot tell.
+bool MachineClassesWritable();

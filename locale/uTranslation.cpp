@@ -94,10 +94,10 @@ std::string AutomaticLanguageCaption(const TNlsManager& AManager) {
 
 std::optional<int> CheckedLanguageEntry(const TNlsManager& AManager, const std::string& ASavedLanguage,
                                         const std::vector<INlsLanguageInfo>& AMenu) {
-  if (ASavedLanguage.empty()) return AutomaticLanguageEntry;
+  if (ASavedLanguage.empty()) return AutomaticLanguageItem;
   const INlsLanguageInfo& selected = AManager.SelectedLanguage();
   if (!selected) return std::nullopt;
-  if (selected->GetBuiltIn()) return BuiltInLanguageEntry;
+  if (selected->GetBuiltIn()) return BuiltInLanguageItem;
   for (std::size_t i = 0; i < AMenu.size(); ++i)
     if (AMenu[i] == selected) return static_cast<int>(i);
   return std::nullopt;

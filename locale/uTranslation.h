@@ -45,6 +45,6 @@ std::string AutomaticLanguageCaption(const TNlsManager& AManager);
 // and the languages as the menu lists them: Automatic when nothing is saved, else the
 // built-in English or the first listed language that is the selected one (none when the
 // saved language could not be selected).
-inline constexpr int AutomaticLanguageEntry = -2, BuiltInLanguageEntry = -1;
+inline constexpr int AutomaticLanguageItem = -2, BuiltInLanguageItem = -1;
 std::optional<int> CheckedLanguageEntry(const TNlsManager& AManager, const std::string& ASavedLanguage,
                                         const std::vector<INlsLanguageInfo>& AMenu);

@@ -45,19 +45,23 @@ if [ -f "$settings_dir/User Preferences.json" ]; then
 fi
 settings() { printf '%s' "$1" >"$settings_dir/User Preferences.json"; }
 
+# Starts the program with ARGS and sets id to its first window once that is there.
+start() { # args...
+  wine "$program_dir/Quorvex.exe" "$@" >/dev/null 2>&1 &
+  id=
+  for _ in $(seq 100); do
+    id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+}
 # The main window of the program started with ARGS, SECONDS after it appeared; with
 # HOVER="x y" the mouse rests there (window coordinates) first; WHOLE_SCREEN=1 takes the
 # screen with every window on it.
 shot() { # name seconds args...
   local name=$1 seconds=$2
   shift 2
-  wine "$program_dir/Quorvex.exe" "$@" >/dev/null 2>&1 &
-  local id=
-  for _ in $(seq 100); do
-    id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
+  start "$@"
   sleep "$seconds"
   if [ -n "${HOVER:-}" ] && [ -n "$id" ]; then
     xdotool mousemove --window "$id" $HOVER
@@ -68,6 +72,32 @@ shot() { # name seconds args...
   else
     import -window root "$out/$name.png"
   fi
+  pkill -f 'Quorvex\.exe' || true
+  sleep 1
+}
+# A window that the main window opens on KEYS (typed one after another), titled TITLE;
+# with PAGES > 1 the arrow key turns its tab pages and each page is taken.
+opened() { # name title pages keys...
+  local name=$1 title=$2 pages=$3
+  shift 3
+  start
+  sleep 2
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.7
+  done
+  local dialog=
+  for _ in $(seq 50); do
+    dialog=$(xwininfo -root -tree | awk -v t="\"$title\"" 'index($0, t) { print $1; exit }')
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  sleep 1
+  for page in $(seq "$pages"); do
+    if [ -n "$dialog" ]; then import -window "$dialog" "$out/$name-$page.png"; fi
+    xdotool key Right
+    sleep 0.7
+  done
   pkill -f 'Quorvex\.exe' || true
   sleep 1
 }
@@ -97,11 +127,29 @@ WHOLE_SCREEN=1 shot busy 2.5 /RECURSION 'Z:\usr'
 HOVER="30 98" shot hover 4 "$(win data/list.sha256)"
 settings '{"hashes": ["crc32", "md5", "ripemd160", "sha1", "sha224", "sha256", "sha384", "sha512", "sha512-224", "sha512-256"], "ui": {"main_window": {"auto_select_files": false}}}'
 shot running 3 "$(win data/abc.txt)" "$(win data/large.iso)" "$(win data/random.bin)"
+# The preferences' four pages, with the context-menu button that a present extension shows.
+settings '{"ui": {"main_window": {"auto_select_files": false}}}'
+# Empty stand-ins for the extension files, removed afterwards: only their presence counts.
+placeholders=
+for dll in QuorvexMenu64.dll QuorvexMenu.dll; do
+  if [ ! -e "$program_dir/$dll" ]; then
+    : >"$program_dir/$dll"
+    placeholders="$placeholders $program_dir/$dll"
+  fi
+done
+opened preferences Preferences 4 alt+e f
+opened troubleshooting "Troubleshooting information" 1 alt+h Return
+opened about "About Quorvex" 2 alt+h End Return
+opened folder-browser "Select folder" 1 alt+f Return Down Return
+# The portable set-up start shows its window alone (nothing is written until OK).
+shot portable-setup 2 /SETUP /PORTABLE
+for placeholder in $placeholders; do rm -f "$placeholder"; done
 # Right to left: the test fixture's language beside the program.
 cp -r tests/data/locale/he-IL "$program_dir/he-IL"
 settings '{"ui": {"locale": "he-IL", "main_window": {"auto_select_files": false}}}'
 shot right-to-left 4 "$(win data/abc.txt)" "$(win data/missing.txt)"
-# The tool dialogs as their window tests leave them (left to right and right to left).
+# The tool dialogs, the details dialog and the algorithm list as their window tests leave
+# them (left to right and right to left).
 cmake --build --preset win32 --target ui_window_tests >/dev/null
 QV_SCREENSHOT_DIR=$(winepath -w "$out") wine build/win32/tests/ui/ui_window_tests.exe --gtest_filter='ToolDialogs*:TwoSleepers.OneRow*' \
   >/dev/null 2>&1 || echo "the tool dialogs' window tests failed" >&2

@@ -190,14 +190,14 @@ TEST(NlsManager, LanguageMenuChoicesRememberAndNotify) {
   ChooseBuiltInLanguage(m, settings);
   EXPECT_EQ(settings.Language(), "en-US");
   EXPECT_EQ(m.GetString(1), "Language");
-  EXPECT_EQ(CheckedLanguageEntry(m, settings.Language(), menu), BuiltInLanguageEntry);
+  EXPECT_EQ(CheckedLanguageEntry(m, settings.Language(), menu), BuiltInLanguageItem);
   EXPECT_EQ(LanguageMenuCaption(m), "&Language");
   EXPECT_EQ(AutomaticLanguageCaption(m), "Automatic");
   ChooseAutomaticLanguage(m, settings);
   EXPECT_EQ(settings.Language(), "");
   EXPECT_EQ(SelectedLocale(m), "de-DE");
   EXPECT_EQ(m.GetString(1), "Sprache");
-  EXPECT_EQ(CheckedLanguageEntry(m, settings.Language(), menu), AutomaticLanguageEntry);
+  EXPECT_EQ(CheckedLanguageEntry(m, settings.Language(), menu), AutomaticLanguageItem);
   EXPECT_EQ(changes, 3);
   // A saved language that is not there any more checks nothing.
   m.CloseLanguage();

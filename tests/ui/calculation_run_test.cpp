@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,16 @@ class TFakeView final : public ICalculationView {
   void ShowStatus(const std::string& AText) override { Status = AText; }
   void PostCalculateNext() override { NextPosted = true; }
   void SelectAllVisible() override { ++SelectAll; }
+  void ItemsRemoving(const std::vector<TNxFileHashInfo*>& AItems, bool AAll) override {
+    if (OnRemoving) OnRemoving(AItems, AAll);
+  }
 
   std::vector<TNxFileHashInfo*> Started, Completed;
   TRunButtons Buttons;
   std::string Status;
   bool NextPosted = false;
   int SelectAll = 0;
+  std::function<void(const std::vector<TNxFileHashInfo*>&, bool)> OnRemoving;
 };
 
 class TFakeTaskbar final : public ITaskbarProgress {
@@ -200,6 +205,32 @@ TEST_F(CalculationRun, RemovingAnotherItemKeepsTheRunGoing) {
   EXPECT_EQ(first->Status(), fhsComplete);
   EXPECT_EQ(third->Status(), fhsComplete);
   EXPECT_EQ(List.Count(), 2);
+}
+
+// A window that shows a record (the details dialog) must let go before it is freed.
+TEST_F(CalculationRun, TheViewHearsOfRemovalsWhileTheRecordsStillExist) {
+  Add("a", 10);
+  TNxFileHashInfo* second = Add("b", 10);
+  Add("c", 10);
+  struct TNotice {
+    std::vector<TNxFileHashInfo*> Items;
+    bool All;
+    int CountThen;
+  };
+  std::vector<TNotice> notices;
+  View.OnRemoving = [&](const std::vector<TNxFileHashInfo*>& AItems, bool AAll) {
+    notices.push_back({AItems, AAll, List.Count()});
+  };
+  Run.RemoveItems({second});
+  Run.RemoveAll();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].Items, std::vector<TNxFileHashInfo*>{second});
+  EXPECT_FALSE(notices[0].All);
+  EXPECT_EQ(notices[0].CountThen, 3);
+  EXPECT_TRUE(notices[1].All);
+  EXPECT_EQ(notices[1].CountThen, 2);
+  Run.RemoveItems({});
+  EXPECT_EQ(notices.size(), 2u) << "nothing removed, nothing told";
 }
 
 TEST_F(CalculationRun, ItemsClearedDuringARunAboveTheLastOneAreCalculatedAgain) {

@@ -117,8 +117,8 @@ TEST_F(FileDetails, RowsAndComparison) {
 }
 
 TEST(FileDetailsSign, Strokes) {
-  EXPECT_FALSE(ComparisonSign(dcrUndefined, 18, 20).Present);
-  const TComparisonSign equal = ComparisonSign(dcrEqual, 18, 20);
+  EXPECT_FALSE(DetailsSign(dcrUndefined, 18, 20).Present);
+  const TDetailsSign equal = DetailsSign(dcrEqual, 18, 20);
   EXPECT_TRUE(equal.Present);
   EXPECT_EQ(equal.Color, 0x00CF00u);
   EXPECT_FALSE(equal.Slash);
@@ -126,7 +126,7 @@ TEST(FileDetailsSign, Strokes) {
   EXPECT_EQ(equal.X2, 16);
   EXPECT_EQ(equal.Y1, 2 + 5);   // round(16 * 0.33)
   EXPECT_EQ(equal.Y2, 2 + 11);  // round(16 * 0.67)
-  const TComparisonSign notEqual = ComparisonSign(dcrNotEqual, 40, 20);
+  const TDetailsSign notEqual = DetailsSign(dcrNotEqual, 40, 20);
   EXPECT_EQ(notEqual.Color, 0xFF0000u);
   EXPECT_EQ(notEqual.X1, 10 + 2) << "the centred square";
   EXPECT_EQ(notEqual.X2, 10 + 18);

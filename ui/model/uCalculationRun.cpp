@@ -190,6 +190,7 @@ bool TCalculationRun::StopForRemoval(const std::vector<TNxFileHashInfo*>& AItems
 void TCalculationRun::DeleteItems(const std::vector<TNxFileHashInfo*>& AItems) {
   if (Contains(AItems, FLastFile)) FLastFile = nullptr;
   if (Contains(AItems, FCurrentFile)) FCurrentFile = nullptr;
+  FView.ItemsRemoving(AItems, false);
   FFiles.Delete(AItems);
 }
 
@@ -215,6 +216,7 @@ void TCalculationRun::RemoveItems(const std::vector<TNxFileHashInfo*>& AItems) {
 void TCalculationRun::RemoveAll() {
   FCalculator.StopCalculator(true);
   FCurrentFile = FLastFile = nullptr;
+  FView.ItemsRemoving({}, true);
   FFiles.Clear();
   FCalculatorPause = false;
   ShowIdleButtons();

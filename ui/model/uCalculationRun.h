@@ -51,6 +51,9 @@ class ICalculationView {
   virtual void PostCalculateNext() = 0;
   // After a run that was not stopped only to remove an item, when the user wants it.
   virtual void SelectAllVisible() = 0;
+  // Records are about to leave the queue (AAll: every one of them): whatever still
+  // points at them lets go now, while they are alive.
+  virtual void ItemsRemoving(const std::vector<TNxFileHashInfo*>& /*AItems*/, bool /*AAll*/) {}
 };
 
 // The taskbar button's progress; a no-op where the system has none.

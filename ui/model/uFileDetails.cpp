@@ -80,8 +80,8 @@ std::optional<std::uint32_t> DetailsRowColor(TDigestComparisonResult AResult) {
   return std::nullopt;
 }
 
-TComparisonSign ComparisonSign(TDigestComparisonResult AResult, int AWidth, int AHeight) {
-  TComparisonSign sign;
+TDetailsSign DetailsSign(TDigestComparisonResult AResult, int AWidth, int AHeight) {
+  TDetailsSign sign;
   if (AResult == dcrUndefined || AWidth <= 0 || AHeight <= 4) return sign;
   sign.Present = true;
   sign.Color = AResult == dcrEqual ? DetailsColors::EqualSign : DetailsColors::NotEqualSign;

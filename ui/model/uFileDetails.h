@@ -63,14 +63,14 @@ TFileDetailsLook DescribeFileDetails(const TNxFileHashInfo& AInfo, const TNlsMan
 // The sign column of a row, for a cell AWidth x AHeight pixels: two horizontal strokes
 // (2 pixels high) from X1 to X2 at Y1 and Y2, and for "not equal" a stroke from (SlashX1,
 // SlashY1) to (SlashX2, SlashY2). Undefined rows have no sign.
-struct TComparisonSign {
+struct TDetailsSign {
   bool Present = false;
   std::uint32_t Color = 0;
   int X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
   bool Slash = false;
   int SlashX1 = 0, SlashY1 = 0, SlashX2 = 0, SlashY2 = 0;
 };
-TComparisonSign ComparisonSign(TDigestComparisonResult AResult, int AWidth, int AHeight);
+TDetailsSign DetailsSign(TDigestComparisonResult AResult, int AWidth, int AHeight);
 // The row's fill colour; nullopt for the window colour.
 std::optional<std::uint32_t> DetailsRowColor(TDigestComparisonResult AResult);
 

@@ -17,6 +17,7 @@
 #include "uSettingsStore.h"
 #include "uTranslation.h"
 #include "wndMainForm.h"
+#include "wndPortableConfigForm.h"
 
 namespace {
 
@@ -46,7 +47,10 @@ int Run(int AShowCommand) {
   TNlsManager& texts = CreateTranslationManager(ProgramFolder());
   SelectStartupLanguage(texts, Settings()->Language());
   // The portable set-up start shows its own form alone and never the main window.
-  if (IsPortableSetupStart()) return 0;
+  if (IsPortableSetupStart()) {
+    ShowPortableConfigForm();
+    return 0;
+  }
   if (FindCmdLineSwitch("SETUP")) {
     RunWithoutWindow([] { RunSetupAction(ProcessArguments()); });
     return 0;

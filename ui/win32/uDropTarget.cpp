@@ -38,41 +38,55 @@ ULONG TDropTarget::Release() {
   return static_cast<ULONG>(refs);
 }
 
-DWORD TDropTarget::Effect(IDataObject* AData, DWORD AAllowed) const {
+DWORD TDropTarget::Accepted(IDataObject* AData, DWORD AAllowed) const {
   if (!AData || !FAccept || !IsWindowEnabled(FWindow)) return DROPEFFECT_NONE;
   // Nothing here may throw into the drag loop.
   try {
-    const DWORD effects = FAccept(AData) & AAllowed;
-    // One effect: the first the target names that the source allows.
-    for (const DWORD effect : {DROPEFFECT_COPY, DROPEFFECT_LINK, DROPEFFECT_MOVE})
-      if (effects & effect) return effect;
+    return FAccept(AData) & AAllowed;
   } catch (...) {
   }
   return DROPEFFECT_NONE;
 }
 
-HRESULT TDropTarget::DragEnter(IDataObject* AData, DWORD, POINTL, DWORD* AEffect) {
+DWORD TDropTarget::Choose(DWORD AKeys, DWORD AAllowed) const {
+  const DWORD effects = FAccepted & AAllowed;
+  try {
+    if (FChoose)
+      if (const DWORD wanted = FChoose(AKeys); effects & wanted) return wanted;
+  } catch (...) {
+  }
+  // One effect: the first the target names that the source allows.
+  for (const DWORD effect : {DROPEFFECT_COPY, DROPEFFECT_LINK, DROPEFFECT_MOVE})
+    if (effects & effect) return effect;
+  return DROPEFFECT_NONE;
+}
+
+HRESULT TDropTarget::DragEnter(IDataObject* AData, DWORD AKeys, POINTL, DWORD* AEffect) {
   if (!AEffect) return E_INVALIDARG;
-  FEffect = Effect(AData, *AEffect);
-  *AEffect = FEffect;
+  FKeys = AKeys;
+  FAccepted = Accepted(AData, *AEffect);
+  *AEffect = Choose(AKeys, *AEffect);
   return S_OK;
 }
 
-HRESULT TDropTarget::DragOver(DWORD, POINTL, DWORD* AEffect) {
+HRESULT TDropTarget::DragOver(DWORD AKeys, POINTL, DWORD* AEffect) {
   if (!AEffect) return E_INVALIDARG;
-  *AEffect = FEffect;
+  FKeys = AKeys;
+  *AEffect = Choose(AKeys, *AEffect);
   return S_OK;
 }
 
 HRESULT TDropTarget::DragLeave() {
-  FEffect = DROPEFFECT_NONE;
+  FAccepted = DROPEFFECT_NONE;
   return S_OK;
 }
 
-HRESULT TDropTarget::Drop(IDataObject* AData, DWORD, POINTL, DWORD* AEffect) {
+HRESULT TDropTarget::Drop(IDataObject* AData, DWORD AKeys, POINTL, DWORD* AEffect) {
   if (!AEffect) return E_INVALIDARG;
-  *AEffect = Effect(AData, *AEffect);
-  FEffect = DROPEFFECT_NONE;
+  FKeys = AKeys;
+  FAccepted = Accepted(AData, *AEffect);
+  *AEffect = Choose(AKeys, *AEffect);
+  FAccepted = DROPEFFECT_NONE;
   if (*AEffect == DROPEFFECT_NONE || !FDrop) return S_OK;
   try {
     FDrop(AData);

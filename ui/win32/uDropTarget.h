@@ -20,6 +20,11 @@ class TDropTarget final : public IDropTarget {
   // reference and gives it back with Revoke.
   static TDropTarget* Register(HWND AWindow, TAccept AAccept, TDrop ADrop);
   void Revoke();
+  // Of the accepted effects, the one AChoose names for the keys held (MK_SHIFT...), as
+  // the keys change during the drag; without it the first of copy, link and move.
+  void SetEffectChoice(std::function<DWORD(DWORD AKeys)> AChoose) { FChoose = std::move(AChoose); }
+  // The keys and buttons held at the drop (or the latest drag step), for ADrop.
+  DWORD Keys() const { return FKeys; }
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID AIid, void** AObject) override;
@@ -34,15 +39,19 @@ class TDropTarget final : public IDropTarget {
  private:
   TDropTarget(HWND AWindow, TAccept AAccept, TDrop ADrop);
   ~TDropTarget() = default;
-  // The accepted effect, within what the source allows.
-  DWORD Effect(IDataObject* AData, DWORD AAllowed) const;
+  // The effects accepted for AData, within what the source allows.
+  DWORD Accepted(IDataObject* AData, DWORD AAllowed) const;
+  // One effect of FAccepted for the keys held.
+  DWORD Choose(DWORD AKeys, DWORD AAllowed) const;
 
   LONG FRefs = 1;
   HWND FWindow;
   bool FRegistered = false;
   TAccept FAccept;
   TDrop FDrop;
-  DWORD FEffect = DROPEFFECT_NONE;  // of the drag under way
+  std::function<DWORD(DWORD)> FChoose;
+  DWORD FAccepted = DROPEFFECT_NONE;  // of the drag under way
+  DWORD FKeys = 0;
 };
 
 // The text of a data object (CF_UNICODETEXT), if it has one.

@@ -22,7 +22,8 @@ enum : int {
   StrSearchOnline = 165, StrViewMenu = 181, StrShowAll = 182, StrShowInvalids = 183, StrShowErrors = 184,
   StrToolsMenu = 201, StrRefresh = 320, StrRemove = 504, StrRemoveAll = 505, StrClear = 506, StrShowInExplorer = 507,
   StrSkip = 526, StrCompareDigests = 528, StrViewDetails = 565, StrFileName = 567, StrDigest = 572,
-  StrComparisonDigest = 574, StrEverything = 585, StrQueryService = 566,
+  StrComparisonDigest = 574, StrEverything = 585, StrAddFilesDots = 501, StrAddFolderDots = 502,
+  StrAddPathDots = 531, StrAddProcessDots = 532, StrAbout = 123, StrTroubleshooting = 125, StrQueryService = 566,
 };
 // Shortcut numbers of the translation manager that are not a menu text's own number.
 constexpr int ShortcutClearEverything = 583;
@@ -36,19 +37,40 @@ struct TItem {
   std::vector<TItem> Items;   // a submenu
   bool Recent = false;        // the Reopen submenu, filled elsewhere
   bool Language = false;      // the Language menu, filled by FillLanguageMenu
+  std::string Literal;        // a caption that is not translated (Text 0): an algorithm's name
 };
 
 TItem Command(TMainCommand ACommand, int AText, int AShortcut = 0, UINT AFixedKey = 0) {
-  return {ACommand, AText, AShortcut, AFixedKey, {}, false, false};
+  TItem item;
+  item.Command = ACommand;
+  item.Text = AText;
+  item.Shortcut = AShortcut;
+  item.FixedKey = AFixedKey;
+  return item;
 }
 TItem Separator() { return {}; }
 TItem Submenu(int AText, std::vector<TItem> AItems, std::optional<TMainCommand> ACommand = std::nullopt) {
-  return {ACommand, AText, 0, 0, std::move(AItems), false, false};
+  TItem item;
+  item.Command = ACommand;
+  item.Text = AText;
+  item.Items = std::move(AItems);
+  return item;
 }
 
 std::vector<TItem> ClearItems() {
   return {Command(cmdClearEverything, StrEverything, ShortcutClearEverything), Command(cmdClearDigest, StrDigest, StrDigest),
           Command(cmdClearComparison, StrComparisonDigest, StrComparisonDigest)};
+}
+
+// "File name", then one item per algorithm under its display name.
+TItem SearchOnlineSubmenu() {
+  std::vector<TItem> items{Command(cmdSearchOnlineFileName, StrFileName), Separator()};
+  for (int i = 0; i < HashCount; ++i) {
+    TItem item = Command(SearchOnlineCommand(HashAt(i)), 0);
+    item.Literal = std::string(HashDisplayName(HashAt(i)));
+    items.push_back(std::move(item));
+  }
+  return Submenu(StrSearchOnline, std::move(items), cmdSearchOnline);
 }
 
 std::vector<TItem> MenuBarItems() {
@@ -71,16 +93,19 @@ std::vector<TItem> MenuBarItems() {
                             Command(cmdShowErrors, StrShowErrors), Separator(),
                             Command(cmdRefresh, StrRefresh, 0, VK_F5)}),
       Submenu(StrSearchMenu, {Command(cmdFind, StrFind, StrFind), Command(cmdUseRegExp, StrUseRegExp),
-                              Command(cmdSearchDigests, StrSearchDigests)}),
-      Submenu(StrToolsMenu, {Command(cmdCompareDigests, StrCompareDigests), Command(cmdQueryVirusTotal, StrQueryService)}),
+                              Command(cmdSearchDigests, StrSearchDigests), Separator(), SearchOnlineSubmenu()}),
+      Submenu(StrToolsMenu,
+              {Command(cmdCompareDigests, StrCompareDigests), Command(cmdQueryVirusTotal, StrQueryService)}),
       language,
+      Submenu(StrHelpMenu, {Command(cmdTroubleshooting, StrTroubleshooting), Separator(), Command(cmdAbout, StrAbout)}),
   };
 }
 
 std::vector<TItem> QueueContextItems() {
   return {Command(cmdContextSkip, StrSkip), Command(cmdContextViewDetails, StrViewDetails),
           Command(cmdContextShowInExplorer, StrShowInExplorer), Command(cmdContextCompareDigests, StrCompareDigests),
-          Command(cmdContextQueryVirusTotal, StrQueryService), Separator(), Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
+          Command(cmdContextQueryVirusTotal, StrQueryService), SearchOnlineSubmenu(), Separator(),
+          Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
           Separator(), Command(cmdRefresh, StrRefresh, 0, VK_F5)};
 }
 
@@ -150,9 +175,13 @@ class TMenuBuilder {
       AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
       return;
     }
-    std::wstring caption = AItem.Text == StrQueryService
-                               ? Utf8ToWide(NlsManager().GetFormattedString(StrQueryService, {"VirusTotal"}))
-                               : UiText(AItem.Text);
+    // "&About %s" names the program, "Query %s..." the service; an algorithm's name is not
+    // translated.
+    std::wstring caption =
+        AItem.Text == StrAbout          ? Utf8ToWide(NlsManager().GetFormattedString(StrAbout, {"Quorvex"}))
+        : AItem.Text == StrQueryService ? Utf8ToWide(NlsManager().GetFormattedString(StrQueryService, {"VirusTotal"}))
+        : AItem.Text != 0               ? UiText(AItem.Text)
+                                        : Utf8ToWide(AItem.Literal);
     const int id = MenuCommandId(*AItem.Command);
     if (AItem.Shortcut != 0) {
       if (const TShortCut shortcut = NlsManager().GetShortCut(AItem.Shortcut); shortcut != 0) {
@@ -224,6 +253,22 @@ HMENU BuildOutputContextMenu(const TCommandSet& AAvailable) {
   const HMENU menu = CreatePopupMenu();
   builder.Fill(menu, {Command(cmdCopy, StrCopy, StrCopy), Command(cmdSelectAll, StrSelectAll, StrSelectAll), Separator(),
                       Command(cmdRefresh, StrRefresh, 0, VK_F5)});
+  return menu;
+}
+
+HMENU BuildAddDropDown(const TCommandSet& AAvailable) {
+  TMenuBuilder builder(AAvailable);
+  const HMENU menu = CreatePopupMenu();
+  builder.Fill(menu, {Command(cmdAddFiles, StrAddFilesDots), Command(cmdAddFolder, StrAddFolderDots),
+                      Command(cmdAddPath, StrAddPathDots), Command(cmdAddProcess, StrAddProcessDots), Separator(),
+                      Command(cmdOpenList, StrOpenList, StrOpenList)});
+  return menu;
+}
+
+HMENU BuildRemoveDropDown(const TCommandSet& AAvailable) {
+  TMenuBuilder builder(AAvailable);
+  const HMENU menu = CreatePopupMenu();
+  builder.Fill(menu, {Command(cmdRemove, StrRemove), Command(cmdRemoveAll, StrRemoveAll)});
   return menu;
 }
 

@@ -46,6 +46,9 @@ void FillLanguageMenu(HMENU AMenu, const std::vector<INlsLanguageInfo>& ALanguag
 // The queue's and the output pane's context menus; the caller destroys them.
 HMENU BuildQueueContextMenu(const TCommandSet& AAvailable);
 HMENU BuildOutputContextMenu(const TCommandSet& AAvailable);
+// The Add and Remove buttons' drop-down menus.
+HMENU BuildAddDropDown(const TCommandSet& AAvailable);
+HMENU BuildRemoveDropDown(const TCommandSet& AAvailable);
 // Enables, checks, and grays what is not shown, for every command item of AMenu (its
 // direct items; submenus get theirs when they open).
 void ApplyCommandStates(HMENU AMenu, const TMainCommandStates& AStates);

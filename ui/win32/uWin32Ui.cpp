@@ -1,15 +1,34 @@
 #include "uWin32Ui.h"
 
+#include <shlwapi.h>
+
 #include <cwchar>
 
+#include "uFileDetails.h"
 #include "uTranslation.h"
 
 std::wstring UiText(int AId) { return Utf8ToWide(NlsManager().GetString(AId)); }
+
+std::string ByteSizeText(std::int64_t ABytes) {
+  wchar_t text[64];
+  if (StrFormatByteSizeW(ABytes, text, 64)) return WideToUtf8(text);
+  return std::to_string(ABytes) + " bytes";
+}
+
+std::string ThousandsText(std::int64_t AValue) {
+  wchar_t separator[8] = L",";
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8) <= 0) wcscpy(separator, L",");
+  return FormatThousands(AValue, WideToUtf8(separator));
+}
 
 std::wstring WindowText(HWND AWindow) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+void SetTextIfChanged(HWND AWindow, const std::wstring& AText) {
+  if (WindowText(AWindow) != AText) SetWindowTextW(AWindow, AText.c_str());
 }
 
 int WindowDpi(HWND AWindow) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "uWideText.h"
@@ -12,8 +13,16 @@
 // The translated text AId (the built-in English when there is none).
 std::wstring UiText(int AId);
 
+// A size as the system words it ("1.17 MB", "512 bytes").
+std::string ByteSizeText(std::int64_t ABytes);
+// A whole number with the user's thousands separator ("1,234,567").
+std::string ThousandsText(std::int64_t AValue);
+
 // A window's or control's whole text.
 std::wstring WindowText(HWND AWindow);
+// Sets the text only when it differs: a control repaints on every WM_SETTEXT, and the
+// run's status follows every file.
+void SetTextIfChanged(HWND AWindow, const std::wstring& AText);
 
 // The window's dots per inch (96 where the system cannot tell).
 int WindowDpi(HWND AWindow);

@@ -36,12 +36,22 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
+#include "uDropTarget.h"
+#include "uSplitButtonGlyph.h"
+#include "uWebSearch.h"
+#include "uSearchOnline.h"
 #include "wndAddPathForm.h"
 #include "wndCompareDigestForm.h"
 #include "wndCustomBusyForm.h"
+#include "wndFileDetailsForm.h"
+#include "wndHashListForm.h"
 #include "wndHashStringForm.h"
 #include "wndProcessListForm.h"
+#include "wndAboutForm.h"
+#include "wndBrowseFolderForm.h"
+#include "wndPreferencesForm.h"
 #include "wndQueryVT.h"
+#include "wndTroubleshootingForm.h"
 
 using namespace MainFormIds;
 
@@ -77,12 +87,6 @@ std::wstring SelectedHashesCaption(TNxHashes AHashes) {
   return text.empty() ? UiText(StrNoHashes) : Utf8ToWide(text);
 }
 
-std::string ByteSizeText(std::int64_t ABytes) {
-  wchar_t text[64];
-  if (StrFormatByteSizeW(ABytes, text, 64)) return WideToUtf8(text);
-  return std::to_string(ABytes) + " bytes";
-}
-
 bool IsExistingFolder(const std::string& APath) {
   std::error_code ec;
   return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec);
@@ -100,6 +104,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
     return TranslateAcceleratorW(FWindow, FMenu.Accelerators, &AMsg) != 0;
   }
   bool Create(int AShowCommand, const std::string& ACmdLine);
+  IDropTarget* DropTarget() const { return FDropTarget; }
 
   // ICalculationView
   void RepaintItem(TNxFileHashInfo& AInfo) override {
@@ -115,11 +120,15 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void ItemCompleted(TNxFileHashInfo& AInfo) override {
     RepaintItem(AInfo);
     FilterItemChanged(AInfo);
+    if (FDetails) FDetails->ItemCompleted(AInfo);
+  }
+  void ItemsRemoving(const std::vector<TNxFileHashInfo*>& AItems, bool AAll) override {
+    if (FDetails) FDetails->ItemsRemoving(AItems, AAll);
   }
   void ShowButtons(const TRunButtons& AButtons) override;
   // The status follows every item's end, errors included: so do the filter's counts.
   void ShowStatus(const std::string& AText) override {
-    SetWindowTextW(FStatus, Utf8ToWide(AText).c_str());
+    SetTextIfChanged(FStatus, Utf8ToWide(AText));
     UpdateFilterCaptions();
   }
   void PostCalculateNext() override { PostMessageW(FWindow, WM_QV_CALCULATENEXT, 0, 0); }
@@ -145,6 +154,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   static TCommandSet AvailableCommands();
   TMainWindowState CurrentState() const;
   void ShowQueueContextMenu(POINT AScreen);
+  // The Add and Remove buttons' menus, under the button.
+  void ShowButtonDropDown(HWND AButton);
   // Right click (or the menu key) on the queue: only over a row, which the click selects.
   void OnQueueContextMenu(LPARAM APoint);
   void ClearSelected(TNxFileHashInfoResets AResets);
@@ -162,6 +173,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnCommand(int AId);
   LRESULT OnNotify(NMHDR* AHeader);
   LRESULT CustomDraw(NMLVCUSTOMDRAW* ADraw);
+  // A row whose title had to be shortened shows its whole path as a hint.
+  void ShowPathHint(NMLVGETINFOTIPW& ATip) const;
   // ASizes, when given, holds each file's size as a folder listing saw it (-1: unknown):
   // such a file is queued without asking the file system about it once more.
   void AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset = 0,
@@ -201,14 +214,20 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OpenListDialog();
   void SaveListDialog();
   void ShowHashesMenu();
+  // The details dialog, modal, for a record; Previous and Next walk the rows shown.
+  void ShowDetails(TNxFileHashInfo* AInfo);
   // The add-path dialog's path: a folder is listed, a file (or its block) queued.
   void AddPath();
   void AddFileBlock(const std::string& APath, bool AReplace, std::int64_t ALength, std::int64_t AOffset);
   // The compare dialog for a record (or none).
   void CompareDigestsOf(const TNxFileHashInfo* AInfo);
+  // The options the preferences window may have changed take effect when it closes.
+  void ShowPreferences();
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
+  void DropPaths(const std::vector<std::string>& APaths, bool AShift, bool ACtrl, bool AAlt);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
+  TNxFileHashInfo* FocusedRecord() const;  // the focused visible record, or none
   void AutoStartIfEnabled() { StartIf(Settings()->AutoStartCalc()); }
   void StartIf(bool AStart);
   int RowOf(const TNxFileHashInfo& AInfo) const;
@@ -244,6 +263,10 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   HWND FShowLabel = nullptr, FSearch = nullptr;
   HWND FFilterButtons[3] = {};  // in the order of TQueueFilterKind
   std::unique_ptr<TOutputPaneView> FOutput;
+  std::unique_ptr<TSplitButtonGlyph> FSplitGlyph;
+  TDropTarget* FDropTarget = nullptr;  // revoked on WM_DESTROY  // outlives the buttons: freed after WM_DESTROY
+  TFileDetailsForm* FDetails = nullptr;  // while the details dialog is open
+  std::unique_ptr<THashListForm> FHashList;
   bool FOutputRebuildPosted = false;
   HMENU FRecentMenu = nullptr;
   std::vector<INlsLanguageInfo> FLanguages;  // the Language menu's folder languages, in its order
@@ -251,6 +274,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   bool FReplaceAfterListing = false, FStartAfterListing = false;
   std::vector<TNxFileHashInfo*> FRows;
+  std::vector<bool> FShortenedRows;  // beside FRows: the title did not fit when last painted
   std::string FStartCommandLine;
   std::deque<std::string> FHandedOver;
   bool FOwnedByWindow = false;
@@ -300,8 +324,12 @@ void TMainForm::OnCreate() {
   FDropFont = CreateUiFont(L"Segoe UI", 18, true, FDpi);
   FPainter = std::make_unique<TQueueCardPainter>(FDpi);
 
-  FAddFiles = Child(L"BUTTON", IdAddFiles, WS_VISIBLE | BS_PUSHBUTTON);
-  FRemove = Child(L"BUTTON", IdRemove, WS_VISIBLE | BS_PUSHBUTTON);
+  // Each with its drop-down of the commands of its kind.
+  FAddFiles = Child(L"BUTTON", IdAddFiles, WS_VISIBLE | BS_SPLITBUTTON);
+  FRemove = Child(L"BUTTON", IdRemove, WS_VISIBLE | BS_SPLITBUTTON);
+  FSplitGlyph = std::make_unique<TSplitButtonGlyph>(FDpi);
+  FSplitGlyph->Attach(FAddFiles);
+  FSplitGlyph->Attach(FRemove);
   FHashes = Child(L"BUTTON", IdHashes, WS_VISIBLE | BS_PUSHBUTTON | BS_LEFT);
   FDropText = Child(L"STATIC", IdDropText, SS_CENTER);
   SendMessageW(FDropText, WM_SETFONT, reinterpret_cast<WPARAM>(FDropFont), FALSE);
@@ -310,7 +338,8 @@ void TMainForm::OnCreate() {
   FVerify = Child(L"BUTTON", IdVerify, BS_COMMANDLINK);
   FList = Child(WC_LISTVIEWW, IdList,
                 LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE);
-  ListView_SetExtendedListViewStyle(FList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  ListView_SetExtendedListViewStyle(FList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
+  if (const HWND tips = ListView_GetToolTips(FList)) SendMessageW(tips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 5000);
   SetWindowSubclass(FList, ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
@@ -338,7 +367,18 @@ void TMainForm::OnCreate() {
 
   ApplyTexts();
   BuildMenu();
+  // Files dropped anywhere on the window: linked while Shift is held (the queue is then
+  // replaced), else copied. WM_DROPFILES stays for sources that do not speak OLE.
   DragAcceptFiles(FWindow, TRUE);
+  FDropTarget = TDropTarget::Register(
+      FWindow, [](IDataObject* AData) -> DWORD { return DataObjectFiles(AData).empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY | DROPEFFECT_LINK; },
+      [this](IDataObject* AData) {
+        std::vector<std::string> paths;
+        for (const std::wstring& file : DataObjectFiles(AData)) paths.push_back(WideToUtf8(file));
+        const DWORD keys = FDropTarget->Keys();
+        DropPaths(paths, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, (keys & MK_ALT) != 0);
+      });
+  FDropTarget->SetEffectChoice([](DWORD AKeys) -> DWORD { return AKeys & MK_SHIFT ? DROPEFFECT_LINK : DROPEFFECT_COPY; });
 
   FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
   FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
@@ -392,6 +432,7 @@ void TMainForm::ApplyLanguage() {
   EnumChildWindows(FWindow, SetChildRightToLeft, rightToLeft);
   ApplyTexts();
   BuildMenu();
+  FHashList.reset();  // made again in the new direction when next opened
   SetSelectedHashes(Settings()->SelectedHashes());
   ShowButtons(FRun->Buttons());
   ShowStatus(FRun->StatusText());
@@ -437,10 +478,12 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
-        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess, cmdQueryVirusTotal,
-        cmdContextQueryVirusTotal})
+        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess, cmdPreferences, cmdTroubleshooting,
+        cmdAbout, cmdViewDetails, cmdContextViewDetails, cmdQueryVirusTotal, cmdContextQueryVirusTotal})
     commands.Add(command);
   if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);
+  commands.Add(cmdSearchOnline).Add(cmdSearchOnlineFileName);
+  for (int i = 0; i < HashCount; ++i) commands.Add(SearchOnlineCommand(HashAt(i)));
   return commands;
 }
 
@@ -461,10 +504,7 @@ TMainWindowState TMainForm::CurrentState() const {
   state.QueueCount = static_cast<int>(FFiles.Count());
   const std::vector<TNxFileHashInfo*> selected = SelectedItems();
   SetSelectedRecords(state, selected);
-  const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-  SetFocusedRecord(state, focused >= 0 && focused < static_cast<int>(FRows.size())
-                              ? FRows[static_cast<std::size_t>(focused)]
-                              : nullptr);
+  SetFocusedRecord(state, FocusedRecord());
   const TRunButtons& buttons = FRun->Buttons();
   state.Running = buttons.Running;
   state.CalculateEnabled = buttons.CalculateEnabled;
@@ -489,6 +529,16 @@ void TMainForm::ShowQueueContextMenu(POINT AScreen) {
     if (command && !states[*command].Visible) DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
   }
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, AScreen.x, AScreen.y, 0, FWindow, nullptr);
+  DestroyMenu(menu);
+}
+
+void TMainForm::ShowButtonDropDown(HWND AButton) {
+  const HMENU menu = AButton == FAddFiles ? BuildAddDropDown(AvailableCommands()) : BuildRemoveDropDown(AvailableCommands());
+  RECT r;
+  GetWindowRect(AButton, &r);
+  const bool rightToLeft = (GetWindowLongW(FWindow, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+  TrackPopupMenu(menu, (rightToLeft ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN, rightToLeft ? r.right : r.left,
+                 r.bottom, 0, FWindow, nullptr);
   DestroyMenu(menu);
 }
 
@@ -525,10 +575,10 @@ void TMainForm::ClearSelected(TNxFileHashInfoResets AResets) {
 }
 
 void TMainForm::ShowInExplorer() {
-  const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-  if (focused < 0 || focused >= static_cast<int>(FRows.size())) return;
+  const TNxFileHashInfo* focused = FocusedRecord();
+  if (!focused) return;
   // The shell selects the file itself: no name is ever put into a command line.
-  const std::wstring path = Utf8ToWide(FRows[static_cast<std::size_t>(focused)]->FileName());
+  const std::wstring path = Utf8ToWide(focused->FileName());
   const TNxWow64RedirectionGuard redirection;
   if (PIDLIST_ABSOLUTE item = ILCreateFromPathW(path.c_str())) {
     SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
@@ -609,13 +659,17 @@ void TMainForm::Layout() {
   const int w = client.right, h = client.bottom;
   const int gap = Scale(8, FDpi), buttonHeight = Scale(28, FDpi), buttonWidth = Scale(96, FDpi);
   const int barTop = gap, barHeight = buttonHeight;
-  MoveWindow(FAddFiles, gap, barTop, buttonWidth, barHeight, TRUE);
-  MoveWindow(FRemove, gap * 2 + buttonWidth, barTop, buttonWidth, barHeight, TRUE);
-  // The algorithm button as wide as its caption, within the bar.
-  const int hashesLeft = gap * 3 + 2 * buttonWidth;
-  SIZE ideal{};
-  Button_GetIdealSize(FHashes, &ideal);
-  const int hashesWidth = std::clamp(static_cast<int>(ideal.cx) + Scale(16, FDpi), buttonWidth, std::max(buttonWidth, w - hashesLeft - gap));
+  // Buttons as wide as their captions (a translation may be longer), at least the usual width.
+  auto widthOf = [&](HWND AButton, int AExtra) {
+    SIZE ideal{};
+    Button_GetIdealSize(AButton, &ideal);
+    return std::max(buttonWidth, static_cast<int>(ideal.cx) + Scale(AExtra, FDpi));
+  };
+  const int addWidth = widthOf(FAddFiles, 8), removeWidth = widthOf(FRemove, 8);
+  MoveWindow(FAddFiles, gap, barTop, addWidth, barHeight, TRUE);
+  MoveWindow(FRemove, gap * 2 + addWidth, barTop, removeWidth, barHeight, TRUE);
+  const int hashesLeft = gap * 3 + addWidth + removeWidth;
+  const int hashesWidth = std::min(widthOf(FHashes, 16), std::max(buttonWidth, w - hashesLeft - gap));
   MoveWindow(FHashes, hashesLeft, barTop, hashesWidth, barHeight, TRUE);
 
   const int commandTop = h - gap - buttonHeight;
@@ -669,12 +723,11 @@ void TMainForm::QueueChanged() {
   // compared with the live records', never followed.
   const std::vector<TNxFileHashInfo*> selectedList = SelectedItems();
   const std::unordered_set<const TNxFileHashInfo*> selected(selectedList.begin(), selectedList.end());
-  const int focusedRow = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-  const TNxFileHashInfo* focused =
-      focusedRow >= 0 && focusedRow < static_cast<int>(FRows.size()) ? FRows[static_cast<std::size_t>(focusedRow)] : nullptr;
+  const TNxFileHashInfo* focused = FocusedRecord();
   for (TNxFileHashInfo* info : FFiles) info->SetData(nullptr);
   FRows.clear();
   FFilter.Apply(FFiles, FRows);
+  FShortenedRows.assign(FRows.size(), false);  // known again once each row is painted
   ListView_SetItemCountEx(FList, static_cast<int>(FRows.size()), LVSICF_NOSCROLL);
   ListView_SetItemState(FList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   for (std::size_t row = 0; row < FRows.size(); ++row) {
@@ -715,7 +768,7 @@ void TMainForm::FilterItemChanged(TNxFileHashInfo& AInfo) {
 void TMainForm::UpdateFilterCaptions() {
   const TQueueFilterCaptions captions = QueueFilterCaptions(static_cast<int>(FFiles.Count()), FFiles.Statistics(), NlsManager());
   const std::string* texts[] = {&captions.All, &captions.Invalids, &captions.Errors};
-  for (int i = 0; i < 3; ++i) SetWindowTextW(FFilterButtons[i], Utf8ToWide(*texts[i]).c_str());
+  for (int i = 0; i < 3; ++i) SetTextIfChanged(FFilterButtons[i], Utf8ToWide(*texts[i]));
 }
 
 void TMainForm::SetFilterKind(TQueueFilterKind AKind) {
@@ -762,8 +815,10 @@ void TMainForm::AddFiles(const std::vector<std::string>& AFiles, bool AReplace, 
 void TMainForm::ReplaceQueue() {
   FListed.reset();  // what a listing still had to add is replaced as well
   FRun->StopAndWait();
+  ItemsRemoving({}, true);
   FFiles.Clear();
   FRows.clear();
+  FShortenedRows.clear();
   ListView_SetItemCountEx(FList, 0, 0);
 }
 
@@ -917,6 +972,11 @@ void TMainForm::CarryOutHandOver() {
   AutoStartIfEnabled();
 }
 
+TNxFileHashInfo* TMainForm::FocusedRecord() const {
+  const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
+  return focused >= 0 && focused < static_cast<int>(FRows.size()) ? FRows[static_cast<std::size_t>(focused)] : nullptr;
+}
+
 std::vector<TNxFileHashInfo*> TMainForm::SelectedItems() const {
   std::vector<TNxFileHashInfo*> items;
   for (int row = ListView_GetNextItem(FList, -1, LVNI_SELECTED); row >= 0;
@@ -937,12 +997,13 @@ void TMainForm::SetSelectedHashes(TNxHashes AHashes) {
 }
 
 void TMainForm::ShowButtons(const TRunButtons& AButtons) {
-  SetWindowTextW(FCalculate, UiText(AButtons.Running ? StrStop : StrCalculate).c_str());
+  SetTextIfChanged(FCalculate, UiText(AButtons.Running ? StrStop : StrCalculate));
   EnableWindow(FCalculate, AButtons.CalculateEnabled);
-  SetWindowTextW(FPause, UiText(AButtons.PauseShowsResume ? StrResume : StrPause).c_str());
+  SetTextIfChanged(FPause, UiText(AButtons.PauseShowsResume ? StrResume : StrPause));
   EnableWindow(FPause, AButtons.PauseEnabled);
   EnableWindow(FSkip, AButtons.SkipEnabled);
   EnableWindow(FHashes, AButtons.AlgorithmsEnabled);
+  if (!AButtons.AlgorithmsEnabled && FHashList) FHashList->Hide();
 }
 
 // --- commands ----------------------------------------------------------------------------
@@ -954,17 +1015,6 @@ void TMainForm::OnCommand(int AId) {
   }
   if (AId >= CmdLanguageFirst && AId < CmdLanguageFirst + 2 + static_cast<int>(FLanguages.size())) {
     ChooseLanguage(AId - CmdLanguageFirst);
-    return;
-  }
-  if (AId >= CmdHashFirst && AId < CmdHashFirst + HashCount) {
-    TNxHashes hashes = Settings()->SelectedHashes();
-    const TNxHash h = HashAt(AId - CmdHashFirst);
-    if (hashes.Contains(h))
-      hashes.Exclude(h);
-    else
-      hashes.Include(h);
-    SetSelectedHashes(hashes);
-    if (!IsReadOnly()) SaveSettings();
     return;
   }
   switch (AId) {
@@ -1011,6 +1061,9 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
         FRecentLists.ResetFiles();
       break;
     case cmdSelectHashes: ShowHashesMenu(); break;
+    case cmdPreferences: ShowPreferences(); break;
+    case cmdTroubleshooting: ShowTroubleshootingForm(FWindow); break;
+    case cmdAbout: ShowAboutForm(FWindow); break;
     case cmdCalculate: FRun->CalculateClick(); break;
     case cmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
     case cmdClearEverything: ClearSelected({fhirDigests, fhirComparisonDigests}); break;
@@ -1032,24 +1085,29 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       CompareDigestsOf(selected.empty() ? nullptr : selected.front());
       break;
     }
-    case cmdContextCompareDigests: {
-      const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-      if (focused >= 0 && focused < static_cast<int>(FRows.size())) CompareDigestsOf(FRows[static_cast<std::size_t>(focused)]);
+    case cmdContextCompareDigests:
+      if (const TNxFileHashInfo* focused = FocusedRecord()) CompareDigestsOf(focused);
       break;
-    }
+    case cmdSearchOnlineFileName:
+      if (const TNxFileHashInfo* focused = FocusedRecord()) SearchOnline(SearchOnlineFileNameText(*focused));
+      break;
     case cmdContextShowInExplorer: ShowInExplorer(); break;
-    case cmdQueryVirusTotal:
-    case cmdContextQueryVirusTotal: {
-      const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-      if (focused < 0 || focused >= static_cast<int>(FRows.size())) break;
-      const TNxFileHashInfo* item = FRows[static_cast<std::size_t>(focused)];
-      // Without a key of his own the user still gets the service's page for the digest.
-      if (Settings()->VirusTotalApiKey().empty())
-        ShowLatestReport(FWindow, item);
-      else
-        ShowQueryVirusTotalDialog(FWindow, item);
+    case cmdViewDetails: {
+      const std::vector<TNxFileHashInfo*> selected = SelectedItems();
+      if (!selected.empty()) ShowDetails(selected.front());
       break;
     }
+    case cmdQueryVirusTotal:
+    case cmdContextQueryVirusTotal:
+      if (const TNxFileHashInfo* focused = FocusedRecord()) {
+        // Without a key of his own the user still gets the service's page for the digest.
+        if (Settings()->VirusTotalApiKey().empty())
+          ShowLatestReport(FWindow, focused);
+        else
+          ShowQueryVirusTotalDialog(FWindow, focused);
+      }
+      break;
+    case cmdContextViewDetails: ShowDetails(FocusedRecord()); break;
     case cmdShowAll: SetFilterKind(qfkAll); break;
     case cmdShowInvalids: SetFilterKind(qfkInvalids); break;
     case cmdShowErrors: SetFilterKind(qfkErrors); break;
@@ -1064,7 +1122,13 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
       if (!IsReadOnly()) SaveSettings();
       SearchChanged();
       break;
-    default: break;
+    default:
+      if (ACommand >= cmdSearchOnlineHashFirst && ACommand <= cmdSearchOnlineHashLast) {
+        const TNxHash hash = HashAt(static_cast<int>(ACommand) - static_cast<int>(cmdSearchOnlineHashFirst));
+        if (const TNxFileHashInfo* focused = FocusedRecord())
+          SearchOnline(SearchOnlineDigestText(*focused, hash, Settings()->DigestOutputType()));
+      }
+      break;
   }
 }
 
@@ -1101,16 +1165,44 @@ void TMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {
   ShowCompareDigestsDialog(FWindow, &copy);
 }
 
+void TMainForm::ShowPreferences() {
+  ShowPreferencesForm(FWindow);
+  FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
+  FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
+  FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
+  BuildRecentMenu();
+  RebuildOutput();
+  RepaintAll();
+}
+
 void TMainForm::ShowHashesMenu() {
-  const HMENU menu = CreatePopupMenu();
-  const TNxHashes selected = Settings()->SelectedHashes();
-  for (int i = 0; i < HashCount; ++i)
-    AppendMenuW(menu, MF_STRING | (selected.Contains(HashAt(i)) ? MF_CHECKED : 0), CmdHashFirst + i,
-                Utf8ToWide(HashDisplayName(HashAt(i))).c_str());
+  if (!FHashList) {
+    FHashList = std::make_unique<THashListForm>(FWindow);
+    FHashList->SetSelectionChangeCallback([this](THashListForm&, TNxHashes AHashes) {
+      SetSelectedHashes(AHashes);
+      if (!IsReadOnly()) SaveSettings();
+    });
+  }
+  // The click on the button that has just closed the list only closes it.
+  if (FHashList->Visible() || FHashList->JustClosed()) return;
+  FHashList->SetHashes(Settings()->SelectedHashes());
   RECT r;
   GetWindowRect(FHashes, &r);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, 0, FWindow, nullptr);
-  DestroyMenu(menu);
+  FHashList->ShowBelow(r);
+}
+
+void TMainForm::ShowDetails(TNxFileHashInfo* AInfo) {
+  if (!AInfo || FDetails) return;
+  TFileDetailsForm form;
+  form.SetFileInfo(AInfo);
+  form.SetStepper([this](const TNxFileHashInfo& AFrom, int ADirection) -> TNxFileHashInfo* {
+    const int row = RowOf(AFrom) + ADirection;
+    if (RowOf(AFrom) < 0 || row < 0 || row >= static_cast<int>(FRows.size())) return nullptr;
+    return FRows[static_cast<std::size_t>(row)];
+  });
+  FDetails = &form;
+  form.ShowModal(FWindow);
+  FDetails = nullptr;
 }
 
 // A file dialog of the shell; the chosen paths, empty when cancelled.
@@ -1152,8 +1244,10 @@ void TMainForm::AddFilesDialog() {
 }
 
 void TMainForm::AddFolderDialog() {
-  AddPaths(RunOpenDialog(FWindow, UiText(StrSelectFolder), true, {}), false, Settings()->UseFolderRecursion(),
-           Settings()->AutoStartCalc());
+  // The browser's "Include sub-folders" applies to this folder only; the setting stays.
+  const std::optional<TBrowseFolderChoice> choice =
+      ShowBrowseFolderForm(FWindow, true, Settings()->UseFolderRecursion());
+  if (choice) AddPaths({choice->Folder}, false, choice->IncludeSubDirs, Settings()->AutoStartCalc());
 }
 
 void TMainForm::OpenListDialog() {
@@ -1234,10 +1328,12 @@ void TMainForm::OnDropFiles(HDROP ADrop) {
     paths.push_back(WideToUtf8(path));
   }
   DragFinish(ADrop);
-  const bool replace = GetKeyState(VK_SHIFT) < 0;
-  const bool start = Settings()->AutoStartCalc() != (GetKeyState(VK_CONTROL) < 0);
-  const bool recursive = Settings()->UseFolderRecursion() != (GetKeyState(VK_MENU) < 0);
-  AddPaths(paths, replace, recursive, start);
+  DropPaths(paths, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0);
+}
+
+void TMainForm::DropPaths(const std::vector<std::string>& APaths, bool AShift, bool ACtrl, bool AAlt) {
+  // Shift replaces the queue; Ctrl turns automatic start round, Alt the folder recursion.
+  AddPaths(APaths, AShift, Settings()->UseFolderRecursion() != AAlt, Settings()->AutoStartCalc() != ACtrl);
 }
 
 // --- drawing -----------------------------------------------------------------------------
@@ -1307,13 +1403,28 @@ LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
       const TQueueItemLook look = DescribeQueueItem(info, state.Progress, NlsManager(), ByteSizeText);
       bool fits = true;
       FPainter->Paint(ADraw->nmcd.hdc, r, look, state, fits);
+      if (static_cast<std::size_t>(row) < FShortenedRows.size()) FShortenedRows[static_cast<std::size_t>(row)] = !fits;
       return CDRF_SKIPDEFAULT;
     }
     default: return CDRF_DODEFAULT;
   }
 }
 
+void TMainForm::ShowPathHint(NMLVGETINFOTIPW& ATip) const {
+  if (!ATip.pszText || ATip.cchTextMax <= 0) return;
+  ATip.pszText[0] = L'\0';
+  const auto row = static_cast<std::size_t>(ATip.iItem);
+  if (ATip.iItem < 0 || row >= FRows.size() || row >= FShortenedRows.size() || !FShortenedRows[row]) return;
+  const TNxFileHashInfo& info = *FRows[row];
+  const std::wstring path = Utf8ToWide(info.FileName().empty() ? info.FileCaption() : info.FileName());
+  lstrcpynW(ATip.pszText, path.c_str(), ATip.cchTextMax);
+}
+
 LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
+  if (AHeader->code == BCN_DROPDOWN && (AHeader->idFrom == IdAddFiles || AHeader->idFrom == IdRemove)) {
+    ShowButtonDropDown(AHeader->hwndFrom);
+    return 0;
+  }
   if (AHeader->idFrom != IdList) return 0;
   switch (AHeader->code) {
     case NM_CUSTOMDRAW: return CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(AHeader));
@@ -1324,6 +1435,10 @@ LRESULT TMainForm::OnNotify(NMHDR* AHeader) {
     case LVN_KEYDOWN:
       if (reinterpret_cast<NMLVKEYDOWN*>(AHeader)->wVKey == VK_DELETE) OnCommand(IdRemove);
       return 0;
+    case NM_DBLCLK:
+      if (reinterpret_cast<NMITEMACTIVATE*>(AHeader)->iItem >= 0) RunCommand(cmdContextViewDetails);
+      return 0;
+    case LVN_GETINFOTIPW: ShowPathHint(*reinterpret_cast<NMLVGETINFOTIPW*>(AHeader)); return 0;
     default: return 0;
   }
 }
@@ -1379,6 +1494,9 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     }
     case WM_EXITSIZEMOVE: StoreGeometry(); return 0;
     case WM_CLOSE:
+      // A modal dialog of this window is on the stack below: the window may not go
+      // before it returns (a close from the taskbar or a second instance waits).
+      if (!IsWindowEnabled(FWindow) && !FBusy) return 0;
       CloseBusyWindow();
       FFolderListing.reset();
       FRun->StopAndWait();
@@ -1395,6 +1513,8 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       FDispatcher.reset();
       if (GMainForm == this) GMainForm = nullptr;
       NlsManager().UnsubscribeLanguageChanged(FLanguageSubscription);
+      if (FDropTarget) FDropTarget->Revoke();
+      FDropTarget = nullptr;
       Settings()->OnOptionChange(nullptr);
       if (FMenu.Accelerators) DestroyAcceleratorTable(FMenu.Accelerators);
       FMenu.Accelerators = nullptr;
@@ -1437,3 +1557,5 @@ bool ShowMainForm(int AShowCommand, const std::string& ACmdLine) {
 }
 
 bool TranslateMainFormShortcut(MSG& AMsg) { return GMainForm && GMainForm->TranslateShortcut(AMsg); }
+
+IDropTarget* MainFormDropTarget() { return GMainForm ? GMainForm->DropTarget() : nullptr; }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <ole2.h>
+
 #include <string>
 
 #include "wndMainFormIds.h"
@@ -18,3 +20,7 @@ bool ShowMainForm(int AShowCommand, const std::string& ACmdLine);
 // The message loop's turn for the main window's shortcuts: true when AMsg was one and has
 // been carried out (it is then neither translated nor dispatched).
 bool TranslateMainFormShortcut(MSG& AMsg);
+
+// The main window's drop target (tests hand it data objects as a drag would); none when
+// there is no main window or OLE could not register it.
+IDropTarget* MainFormDropTarget();

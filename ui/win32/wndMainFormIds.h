@@ -27,7 +27,6 @@ enum : int {
   CmdRemoveAll,
   CmdSelectAll,
   CmdEmptyRecent,
-  CmdHashFirst = 300,    // one per algorithm
   CmdRecentFirst = 400,  // one per recent list
   CmdLanguageFirst = 600,  // Automatic, English, then one per language folder
   CmdCommandFirst = 1000,  // one per command of the command table

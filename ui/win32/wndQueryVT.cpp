@@ -8,10 +8,9 @@
 #include <cstring>
 #include <utility>
 
-#include "uCommonUtils.h"
-#include "uSearchOnline.h"
 #include "uSettingsStore.h"
 #include "uShellLaunch.h"
+#include "uWebSearch.h"
 #include "uTranslation.h"
 #include "uVTRequestWorker.h"
 #include "uWin32Ui.h"
@@ -34,49 +33,12 @@ std::wstring Formatted(std::int32_t AId, const TNlsArgs& AArgs) {
   return Utf8ToWide(NlsManager().GetFormattedString(AId, AArgs));
 }
 
-void OpenInBrowser(HWND AWindow, const std::string& AUrl) {
-  const std::wstring url = Utf8ToWide(AUrl);
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOASYNC;
-  info.hwnd = AWindow;
-  info.lpVerb = L"open";
-  info.lpFile = url.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  CallShellExecuteEx(info);
-}
+void OpenInBrowser(HWND AWindow, const std::string& AUrl) { OpenWithShell(AWindow, AUrl); }
 
 // Only web addresses open from a report: the link came from the network.
 bool IsWebAddress(const std::string& AUrl) { return AUrl.starts_with("https://") || AUrl.starts_with("http://"); }
 
-std::string BrowserCommand() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  std::wstring value(1024, L'\0');
-  DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t)), type = 0;
-  const LONG status = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return {};
-  value.resize(size / sizeof(wchar_t));
-  while (!value.empty() && value.back() == L'\0') value.pop_back();
-  return ExpandEnvironment(WideToUtf8(value));
-}
-
 }  // namespace
-
-bool SearchOnline(const std::string& AText) {
-  const std::optional<std::string> command = BuildSearchOnlineCommand(BrowserCommand(), AText);
-  if (!command) return false;
-  std::wstring line = Utf8ToWide(*command);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
 
 bool ShowLatestReport(HWND AWindow, const TNxFileHashInfo* AFileInfo) {
   if (!AFileInfo) return false;
@@ -406,14 +368,6 @@ void TQueryVirusTotalForm::CopySelection() {
     if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
   }
   CloseClipboard();
-}
-
-std::string TQueryVirusTotalForm::SearchOnlineCommandForFocus() const {
-  const int focused = ListView_GetNextItem(FResults, -1, LVNI_FOCUSED);
-  if (focused < 0 || focused >= static_cast<int>(FDicVirusTotal.size())) return {};
-  const std::string& verdict = FDicVirusTotal[static_cast<std::size_t>(focused)].FAVResult;
-  if (verdict.empty()) return {};
-  return BuildSearchOnlineCommand(BrowserCommand(), verdict).value_or(std::string());
 }
 
 void TQueryVirusTotalForm::ResultsMenu(int AX, int AY) {

@@ -52,9 +52,6 @@ class TQueryVirusTotalForm final : public TDialogBase {
   int RingProgress() const { return FRing ? FRing->Ring().Progress() : 0; }
   // The rows' clipboard text for the selection, as Copy puts it.
   std::string SelectionText() const;
-  // The command Search online would start for the focused row (nothing when it has no
-  // verdict or no browser is registered).
-  std::string SearchOnlineCommandForFocus() const;
 
  protected:
   void OnInit() override;
@@ -102,6 +99,3 @@ void ShowQueryVirusTotalDialog(HWND AOwner, const TNxFileHashInfo* AFileInfo);
 // Opens the service's latest-report page for the item's digest in the browser; false
 // without an item or a usable digest.
 bool ShowLatestReport(HWND AWindow, const TNxFileHashInfo* AFileInfo);
-// Starts the browser on a search for AText without letting it shape the command line;
-// false for a blank text, no registered browser or a failed start.
-bool SearchOnline(const std::string& AText);

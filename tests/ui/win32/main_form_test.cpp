@@ -5,17 +5,23 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
+#include <richedit.h>
 #include <shlobj.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "NxLib.CmdLineSwitches.h"
 #include "TempFiles.h"
 #include "uSettingsStore.h"
 #include "uTranslation.h"
+#include "uMainMenu.h"
+#include "uWebSearch.h"
+#include "TestDataObject.h"
 #include "wndMainForm.h"
 
 using namespace MainFormIds;
@@ -165,6 +171,134 @@ TEST_F(MainForm, MenusFollowTheQueueAndCommandsActOnTheSelection) {
   Close(form);
 }
 
+// A browser registered for the test (HKEY_CLASSES_ROOT, as Wine has no per-user view of
+// it), with what was registered before put back at the end.
+class TTestBrowser {
+ public:
+  explicit TTestBrowser(const std::wstring& ACommand) {
+    wchar_t previous[1024] = {};
+    DWORD bytes = sizeof previous;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, Key, nullptr, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, previous, &bytes) ==
+        ERROR_SUCCESS)
+      FPreviousCommand = previous;
+    Register(ACommand);
+    FPreviousStart = SetStartProcessFunc([this](const std::wstring& ALine) {
+      Started.push_back(ALine);
+      return true;
+    });
+  }
+  ~TTestBrowser() {
+    SetStartProcessFunc(std::move(FPreviousStart));
+    if (FPreviousCommand)
+      Register(*FPreviousCommand);
+    else
+      RegDeleteKeyValueW(HKEY_CLASSES_ROOT, Key, nullptr);
+  }
+  std::vector<std::wstring> Started;
+
+ private:
+  static constexpr const wchar_t* Key = L"http\\shell\\open\\command";
+  static void Register(const std::wstring& ACommand) {
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, Key, nullptr, REG_SZ, ACommand.c_str(),
+                    static_cast<DWORD>((ACommand.size() + 1) * sizeof(wchar_t)));
+  }
+  std::optional<std::wstring> FPreviousCommand;
+  TStartProcessFunc FPreviousStart;
+};
+
+TEST_F(MainForm, SearchOnlinePassesTheNameOrDigestAsOneArgument) {
+  TTempFiles files;
+  const std::string abc = files.Write("a b.txt", std::string("abc"));
+  TTestBrowser browser(L"\"C:\\browser.exe\" --new-tab \"%1\"");
+  const TNxHashes chosen = Settings()->SelectedHashes();
+  Settings()->SetSelectedHashes(TNxHashes{hshSha1});
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + abc + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND list = GetDlgItem(form, IdList), calculate = GetDlgItem(form, IdCalculate);
+  ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  // The record's digest shows in the output pane once it is calculated.
+  const HWND output = GetDlgItem(form, IdOutput);
+  ASSERT_TRUE(PumpUntil([&] {
+    wchar_t text[512] = {};
+    GetWindowTextW(output, text, 512);
+    return TextOf(calculate) == L"Calculate" && std::wstring(text).find(L"SHA-1:") != std::wstring::npos;
+  }));
+  SendMessageW(form, WM_COMMAND, MenuCommandId(cmdSearchOnlineFileName), 0);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(SearchOnlineCommand(hshSha1)), 0);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(SearchOnlineCommand(hshMd5)), 0);  // no such digest: disabled
+  ASSERT_EQ(browser.Started.size(), 2u);
+  EXPECT_EQ(browser.Started[0], L"\"C:\\browser.exe\" --new-tab \"? a b.txt\"");
+  EXPECT_EQ(browser.Started[1], L"\"C:\\browser.exe\" --new-tab \"? A9993E364706816ABA3E25717850C26C9CD0D89D\"");
+  Close(form);
+  Settings()->SetSelectedHashes(chosen);
+}
+
+TEST_F(MainForm, DropsThroughItsDropTargetFollowTheKeys) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(4));
+  const std::string b = files.Write("b.txt", PatternBytes(5));
+  const std::string c = files.Write("c.txt", PatternBytes(6));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  IDropTarget* target = MainFormDropTarget();
+  ASSERT_NE(target, nullptr);
+  TTestDataObject* text = TTestDataObject::Text(L"not a file");
+  EXPECT_EQ(DragEffect(target, text), static_cast<DWORD>(DROPEFFECT_NONE));
+  text->Release();
+
+  // Copy while dragging, link while Shift is held; a plain drop adds.
+  TTestDataObject* second = TTestDataObject::Files({TTempFiles::FromUtf8(b).wstring()});
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+  target->DragEnter(second, MK_LBUTTON, POINTL{0, 0}, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+  target->DragOver(MK_LBUTTON | MK_SHIFT, POINTL{0, 0}, &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_LINK));
+  effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+  target->Drop(second, 0, POINTL{0, 0}, &effect);
+  second->Release();
+  EXPECT_EQ(ListView_GetItemCount(list), 2);
+
+  // With Shift the dropped files replace the queue.
+  TTestDataObject* third = TTestDataObject::Files({TTempFiles::FromUtf8(c).wstring()});
+  EXPECT_EQ(DropOn(target, third), static_cast<DWORD>(DROPEFFECT_COPY));
+  effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+  target->Drop(third, MK_SHIFT, POINTL{0, 0}, &effect);
+  third->Release();
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_LINK));
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
+  Close(form);
+}
+
+TEST_F(MainForm, ARowWhoseTitleIsShortenedHintsItsWholePath) {
+  TTempFiles files;
+  const std::string folder = std::string(120, 'f');
+  std::filesystem::create_directories(TTempFiles::FromUtf8(files.Path(folder)));
+  const std::string deep = files.Write(folder + "/deep.txt", PatternBytes(3));
+  const std::string shallow = files.Write("n.txt", PatternBytes(3));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + deep + "\" \"" + shallow + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  MoveWindow(form, 0, 0, 520, 420, TRUE);
+  UpdateWindow(list);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  auto hintOf = [&](int ARow) {
+    wchar_t text[INFOTIPSIZE] = L"x";
+    NMLVGETINFOTIPW tip{};
+    tip.hdr = {list, static_cast<UINT_PTR>(IdList), LVN_GETINFOTIPW};
+    tip.pszText = text;
+    tip.cchTextMax = INFOTIPSIZE;
+    tip.iItem = ARow;
+    SendMessageW(form, WM_NOTIFY, IdList, reinterpret_cast<LPARAM>(&tip));
+    return std::wstring(text);
+  };
+  // Rows in the queue's name order: the long folder sorts after "n.txt"'s folder.
+  std::wstring hints[2] = {hintOf(0), hintOf(1)};
+  const std::wstring whole = TTempFiles::FromUtf8(deep).make_preferred().wstring();
+  EXPECT_TRUE(hints[0] == whole || hints[1] == whole) << "the long path is hinted whole";
+  EXPECT_TRUE(hints[0].empty() || hints[1].empty()) << "a title that fits has no hint";
+  Close(form);
+}
+
 TEST_F(MainForm, SearchAndFiltersShowMatchingRowsAndCommandsActOnThem) {
   TTempFiles files;
   ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
@@ -223,6 +357,38 @@ TEST_F(MainForm, OutputPaneShowsTheSelectedRecordsWhole) {
   EXPECT_GT(text.size(), 32767u);
   EXPECT_NE(text.find(L"file1000.txt"), std::wstring::npos);
   EXPECT_NE(text.find(L"file1299.txt"), std::wstring::npos) << "the last record is there too";
+
+  // The header's name in colour, the algorithm's name bold, its digest plain.
+  auto formatAt = [&](LONG AFrom) {
+    CHARRANGE range{AFrom, AFrom + 1};
+    SendMessageW(output, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    SendMessageW(output, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return format;
+  };
+  auto find = [&](const wchar_t* AText) {
+    FINDTEXTEXW what{{0, -1}, AText, {}};
+    return static_cast<LONG>(SendMessageW(output, EM_FINDTEXTEXW, FR_DOWN, reinterpret_cast<LPARAM>(&what)));
+  };
+  const CHARFORMAT2W name = formatAt(find(L"file1000.txt"));
+  EXPECT_FALSE(name.dwEffects & CFE_AUTOCOLOR);
+  EXPECT_NE(name.crTextColor, RGB(0, 0, 0));
+  const LONG algorithm = find(L"SHA-1:");
+  ASSERT_GE(algorithm, 0);
+  EXPECT_TRUE(formatAt(algorithm).dwEffects & CFE_BOLD);
+  EXPECT_FALSE(formatAt(algorithm + 8).dwEffects & CFE_BOLD) << "the digest";
+
+  // Select all and Copy in the pane put its whole text on the clipboard.
+  SetFocus(output);
+  SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(cmdCopy), 0);
+  ASSERT_TRUE(OpenClipboard(form));
+  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+  if (data) GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_NE(copied.find(L"file1299.txt"), std::wstring::npos);
   ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
   PumpUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(GetWindowTextLengthW(output), 0) << "nothing selected, nothing shown";
@@ -284,8 +450,24 @@ TEST_F(MainForm, LanguageMenuSwitchesTextsShortcutsAndDirectionAtOnce) {
   EXPECT_EQ(Settings()->Language(), "en-US");
   EXPECT_EQ(TextOf(calculate), L"Calculate");
   EXPECT_EQ(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
-  EXPECT_EQ(MenuText(GetMenu(form), GetMenuItemCount(GetMenu(form)) - 1), L"&Language");
+  const HMENU bar = GetMenu(form);
+  for (int i = 0; i < GetMenuItemCount(bar); ++i)
+    if (GetSubMenu(bar, i) == LanguageMenuOf(form)) EXPECT_EQ(MenuText(bar, i), L"&Language");
   Close(form);
+}
+
+TEST(MainMenu, ButtonDropDownsHoldTheirKindsCommandsThatAreThere) {
+  TCommandSet commands;
+  commands.Add(cmdAddFiles).Add(cmdAddFolder).Add(cmdOpenList).Add(cmdRemove).Add(cmdRemoveAll);
+  const HMENU add = BuildAddDropDown(commands);
+  ASSERT_EQ(GetMenuItemCount(add), 4) << "files, folder, a separator, Open list: no Path or Process item";
+  EXPECT_EQ(GetMenuItemID(add, 0), static_cast<UINT>(MenuCommandId(cmdAddFiles)));
+  EXPECT_EQ(GetMenuItemID(add, 3), static_cast<UINT>(MenuCommandId(cmdOpenList)));
+  DestroyMenu(add);
+  const HMENU remove = BuildRemoveDropDown(commands);
+  ASSERT_EQ(GetMenuItemCount(remove), 2);
+  EXPECT_EQ(GetMenuItemID(remove, 1), static_cast<UINT>(MenuCommandId(cmdRemoveAll)));
+  DestroyMenu(remove);
 }
 
 TEST_F(MainForm, OpensWhereItWasLastMovedTo) {

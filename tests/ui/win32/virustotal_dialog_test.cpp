@@ -26,6 +26,7 @@
 #include "uSettingsStore.h"
 #include "uShellLaunch.h"
 #include "uTranslation.h"
+#include "uWebSearch.h"
 #include "uWideText.h"
 #include "wndMainForm.h"
 #include "wndQueryVT.h"
@@ -320,15 +321,21 @@ TEST_F(VirusTotalDialog, ReportWithVerdicts) {
   SendMessageW(Form->Handle(), WM_COMMAND, IdSelectAll, 0);
   EXPECT_EQ(Form->SelectionText(), "a: -\r\nB: Trojan.X \" & calc");
   // The verdict came from the network: it may not shape the browser's command line.
-  const std::string command = Form->SearchOnlineCommandForFocus();
-  if (!command.empty()) {
+  std::vector<std::wstring> started;
+  SetStartProcessFunc([&](const std::wstring& ACommandLine) {
+    started.push_back(ACommandLine);
+    return true;
+  });
+  SendMessageW(Form->Handle(), WM_COMMAND, IdSearchOnline, 0);  // the focused row: B
+  SetStartProcessFunc(nullptr);
+  if (!started.empty()) {  // a browser is registered in this prefix
     int count = 0;
-    LPWSTR* args = CommandLineToArgvW(Utf8ToWide(command).c_str(), &count);
+    LPWSTR* args = CommandLineToArgvW(started[0].c_str(), &count);
     ASSERT_NE(args, nullptr);
     bool oneArgument = false;
     for (int i = 0; i < count; ++i) oneArgument |= std::wstring(args[i]).find(L"Trojan.X  & calc") != std::wstring::npos;
     LocalFree(args);
-    EXPECT_TRUE(oneArgument) << command;
+    EXPECT_TRUE(oneArgument) << WideToUtf8(started[0]);
   }
   SaveWindowShot(Form->Handle(), "virustotal-results");
   NMHDR click{Form->Item(IdFullReport), static_cast<UINT_PTR>(IdFullReport), static_cast<UINT>(NM_CLICK)};

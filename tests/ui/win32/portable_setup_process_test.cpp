@@ -1,0 +1,114 @@
+// "/SETUP /PORTABLE" in a copy of the real program in a scratch folder: the set-up
+// window alone, driven from here across processes, and what it leaves beside the program.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "SettingsSandbox.h"
+#include "TempFiles.h"
+#include "uWideText.h"
+#include "wndPortableConfigForm.h"
+
+using namespace PortableConfigFormIds;
+
+namespace {
+
+class TSetupProcess {
+ public:
+  explicit TSetupProcess(const std::string& AProgram) {
+    std::wstring command = L"\"" + Utf8ToWide(AProgram) + L"\" /SETUP /PORTABLE";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    FStarted = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &FInfo);
+  }
+  ~TSetupProcess() {
+    if (!FStarted) return;
+    if (WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(FInfo.hProcess, 1);
+    CloseHandle(FInfo.hThread);
+    CloseHandle(FInfo.hProcess);
+  }
+  TSetupProcess(const TSetupProcess&) = delete;
+  TSetupProcess& operator=(const TSetupProcess&) = delete;
+
+  // A top-level window of this process with that title; null when none came in time.
+  HWND WaitForWindow(const wchar_t* ATitle) const {
+    for (int i = 0; FStarted && i < 300; ++i) {
+      for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", ATitle); window;
+           window = FindWindowExW(nullptr, window, L"#32770", ATitle)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == FInfo.dwProcessId && IsWindowVisible(window)) return window;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+  }
+  bool WaitForEnd() const { return FStarted && WaitForSingleObject(FInfo.hProcess, 30000) == WAIT_OBJECT_0; }
+  bool Running() const { return FStarted && WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT; }
+
+ private:
+  PROCESS_INFORMATION FInfo{};
+  bool FStarted = false;
+};
+
+void Choose(HWND AForm, bool ADataFolder, const wchar_t* AFolder, bool AReadOnly) {
+  SendDlgItemMessageW(AForm, IdApplicationFolder, BM_SETCHECK, ADataFolder ? BST_UNCHECKED : BST_CHECKED, 0);
+  SendDlgItemMessageW(AForm, IdSpecifyFolder, BM_SETCHECK, ADataFolder ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendDlgItemMessageW(AForm, IdFolder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(AFolder));
+  SendDlgItemMessageW(AForm, IdReadOnly, BM_SETCHECK, AReadOnly ? BST_CHECKED : BST_UNCHECKED, 0);
+  PostMessageW(AForm, WM_COMMAND, MAKEWPARAM(IdOk, BN_CLICKED), 0);
+}
+
+TEST(PortableSetupProcess, WritesTheConfigurationAndTheSettingsWhereChosen) {
+  TTempFiles files;
+  const std::string folder = files.Root() + "\\App\\";
+  MakeFolders(folder);
+  const std::string program = folder + "Quorvex.exe";
+  ASSERT_TRUE(CopyFileW(Utf8ToWide(QV_QUORVEX_EXE).c_str(), Utf8ToWide(program).c_str(), FALSE));
+
+  {  // A data folder below the program's.
+    TSetupProcess setup(program);
+    const HWND form = setup.WaitForWindow(L"Quorvex Portable");
+    ASSERT_TRUE(form);
+    Choose(form, true, L"Data", false);
+    ASSERT_TRUE(setup.WaitForEnd());
+    EXPECT_NE(ReadText(folder + "Quorvex.json").find("\"appdata_dir\": \"Data\""), std::string::npos)
+        << ReadText(folder + "Quorvex.json");
+    EXPECT_TRUE(Exists(folder + "Data\\User Preferences.json"));
+    EXPECT_FALSE(Exists(folder + "User Preferences.json"));
+  }
+  {  // The program's folder, read-only: the configuration goes and the preferences follow.
+    TSetupProcess setup(program);
+    const HWND form = setup.WaitForWindow(L"Quorvex Portable");
+    ASSERT_TRUE(form);
+    Choose(form, false, L"", true);
+    const HWND preferences = setup.WaitForWindow(L"Preferences");
+    ASSERT_TRUE(preferences);
+    PostMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    ASSERT_TRUE(setup.WaitForEnd());
+    EXPECT_FALSE(Exists(folder + "Quorvex.json"));
+    EXPECT_NE(ReadText(folder + "User Preferences.json").find("\"read_only\": true"), std::string::npos)
+        << ReadText(folder + "User Preferences.json");
+  }
+  {  // A data folder that cannot be written: said in a box, and the window stays.
+    MakeFolders(folder + "Blocked\\User Preferences.json");
+    TSetupProcess setup(program);
+    const HWND form = setup.WaitForWindow(L"Quorvex Portable");
+    ASSERT_TRUE(form);
+    Choose(form, true, L"Blocked", false);
+    const HWND box = setup.WaitForWindow(L"Quorvex");
+    ASSERT_TRUE(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(setup.Running());
+    EXPECT_TRUE(IsWindow(form));
+    PostMessageW(form, WM_COMMAND, MAKEWPARAM(IdCancel, BN_CLICKED), 0);
+    ASSERT_TRUE(setup.WaitForEnd());
+  }
+}
+
+}  // namespace

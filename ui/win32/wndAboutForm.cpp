@@ -1,0 +1,320 @@
+#include "wndAboutForm.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shobjidl.h>
+#include <uxtheme.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "uCommonUtils.h"
+#include "uDialogParts.h"
+#include "uPortableMode.h"
+#include "uProductInfo.h"
+#include "uShellLaunch.h"
+#include "uTranslation.h"
+#include "uWin32Ui.h"
+#include "uWindowsVersion.h"
+
+using namespace AboutFormIds;
+
+namespace {
+
+enum : int {
+  StrAbout = 301, StrLicense = 304, StrVisitWebsite = 305, StrReportBug = 306, StrTranslation = 312,
+  StrAuthor = 313, StrLocale = 314, StrLocaleId = 315, StrName = 316, StrNativeName = 317, StrSave = 329,
+  StrSaveAs = 330, StrInformation = 595, StrFileVersion = 596, StrBuildTime = 597,
+};
+
+constexpr char ProgramFileVersion[] = "2.8.2.0";
+constexpr char LicenseFileName[] = "license.txt";
+std::string SupportAddress() { return std::string(ProductWebAddress) + "support/"; }
+
+bool FileExists(const std::string& AName) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::path(Utf8ToWide(AName)), error);
+}
+
+// The licence as the memo shows it: UTF-8 (a byte-order mark is skipped), lines ended
+// by CR LF.
+std::wstring LicenseText(const std::string& AFile) {
+  std::ifstream in(std::filesystem::path(Utf8ToWide(AFile)), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+  std::wstring text;
+  for (wchar_t c : Utf8ToWide(bytes)) {
+    if (c == L'\r') continue;
+    if (c == L'\n') text += L'\r';
+    text += c;
+  }
+  return text;
+}
+
+std::wstring Formatted(int AId, const TNlsArgs& AArgs) {
+  return Utf8ToWide(NlsManager().GetFormattedString(AId, AArgs));
+}
+
+enum TPage : int { pgInformation, pgLicense, PageCount };
+
+class TAboutForm final : public TDialogForm {
+ public:
+  // Freed with the window, after its controls.
+  ~TAboutForm() override {
+    for (HFONT font : {FFont, FTitleFont, FLicenseFont})
+      if (font) DeleteObject(font);
+    if (FIcon && FOwnIcon) DestroyIcon(FIcon);
+  }
+
+ private:
+  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
+  void OnInit();
+  HWND Add(TPage APage, const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0) {
+    return CreateControl(FPages[APage], AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle);
+  }
+  HWND Item(int AId) const {
+    for (HWND page : FPages)
+      if (const HWND control = page ? GetDlgItem(page, AId) : nullptr) return control;
+    return GetDlgItem(FWindow, AId);
+  }
+  void Layout();
+  void ShowPage(int APage);
+  void OnLink(const NMLINK& ALink);
+  void SaveLicense();
+
+  HFONT FFont = nullptr, FTitleFont = nullptr, FLicenseFont = nullptr;
+  HICON FIcon = nullptr;
+  bool FOwnIcon = false;  // a shared system icon is not destroyed
+  int FDpi = 96;
+  std::array<HWND, PageCount> FPages{};
+  bool FHasLicensePage = false;
+  bool FShowsTranslation = false;
+  bool FShowsBuildDate = false;
+};
+
+INT_PTR TAboutForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  switch (AMsg) {
+    case WM_INITDIALOG: OnInit(); return FALSE;
+    case WM_COMMAND:
+      if (LOWORD(AWParam) == IDCANCEL) EndForm(IDCANCEL);
+      if (LOWORD(AWParam) == IdSaveLicense && HIWORD(AWParam) == BN_CLICKED) SaveLicense();
+      return TRUE;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(ALParam);
+      if (header->idFrom == IdTabs && header->code == TCN_SELCHANGE)
+        ShowPage(TabCtrl_GetCurSel(header->hwndFrom));
+      else if ((header->code == NM_CLICK || header->code == NM_RETURN) &&
+               (header->idFrom == IdWebsite || header->idFrom == IdReportBug))
+        OnLink(*reinterpret_cast<const NMLINK*>(ALParam));
+      return TRUE;
+    }
+    // A white window, as an About window is.
+    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    case WM_CTLCOLORSTATIC:
+      SetBkColor(reinterpret_cast<HDC>(AWParam), RGB(255, 255, 255));
+      return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    case WM_QV_PAGECOLOR:
+      // The licence reads as a document; the rest keeps its page's texture.
+      if (reinterpret_cast<HWND>(ALParam) != Item(IdLicenseText)) return FALSE;
+      SetBkColor(reinterpret_cast<HDC>(AWParam), GetSysColor(COLOR_WINDOW));
+      return AnswerDialogMessage(FWindow, reinterpret_cast<LONG_PTR>(GetSysColorBrush(COLOR_WINDOW)));
+    default: return FALSE;
+  }
+}
+
+void TAboutForm::OnInit() {
+  FDpi = WindowDpi(FWindow);
+  const auto s = [this](int AValue) { return Scale(AValue, FDpi); };
+  FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
+  FTitleFont = CreateUiFont(L"Segoe UI", 13, true, FDpi);
+  if (FontInstalled(L"Calibri")) FLicenseFont = CreateUiFont(L"Calibri", 11, false, FDpi);
+  TNlsManager& texts = NlsManager();
+  SetWindowTextW(FWindow, Formatted(StrAbout, {std::string(ProductName)}).c_str());
+
+  const HWND icon = CreateControl(FWindow, L"STATIC", IdIcon, WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, nullptr);
+  FIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, s(48), s(48), 0));
+  FOwnIcon = FIcon != nullptr;
+  if (!FIcon) FIcon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, s(48), s(48), LR_SHARED));
+  SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(FIcon), 0);
+  const HWND app = CreateControl(FWindow, L"STATIC", IdAppName, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, FTitleFont);
+  SetWindowTextW(app, Utf8ToWide(ApplicationTitle() + " " + std::string(ProductVersion)).c_str());
+
+  const HWND tabs = CreateControl(FWindow, WC_TABCONTROLW, IdTabs, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, FFont);
+  for (HWND& window : FPages) window = CreateTabPage(FWindow);
+
+  // Information
+  Add(pgInformation, WC_LINK, IdWebsite, WS_TABSTOP);
+  SetWindowTextW(Item(IdWebsite), (L"<a href=\"openLink\">" + UiText(StrVisitWebsite) + L"</a>").c_str());
+  Add(pgInformation, WC_LINK, IdReportBug, WS_TABSTOP);
+  SetWindowTextW(Item(IdReportBug), (L"<a href=\"openLink\">" + UiText(StrReportBug) + L"</a>").c_str());
+  Add(pgInformation, L"STATIC", IdFileVersion, SS_LEFT | SS_NOPREFIX);
+  SetWindowTextW(Item(IdFileVersion), Formatted(StrFileVersion, {ProgramFileVersion}).c_str());
+  Add(pgInformation, L"STATIC", IdBuildDate, SS_LEFT | SS_NOPREFIX);
+  const std::uint32_t built = ReadBuildTimestamp(ProgramPath());
+  FShowsBuildDate = built != 0;
+  if (FShowsBuildDate) SetWindowTextW(Item(IdBuildDate), Formatted(StrBuildTime, {WideToUtf8(FormatUnixTime(built))}).c_str());
+  ShowWindow(Item(IdBuildDate), FShowsBuildDate ? SW_SHOWNA : SW_HIDE);
+
+  Add(pgInformation, L"BUTTON", IdTranslationGroup, BS_GROUPBOX);
+  for (int id : {IdTranslationAuthor, IdLocale, IdLocaleId, IdLanguageName, IdNativeName})
+    Add(pgInformation, L"STATIC", id, SS_LEFT | SS_NOPREFIX);
+  const INlsLanguageInfo& language = texts.SelectedLanguage();
+  // The built-in English is no translation: it has no author or file to tell about.
+  FShowsTranslation = language != nullptr && language != texts.BuiltInLanguage();
+  if (language) {
+    wchar_t hex[16];
+    swprintf(hex, 16, L"0x%04X", static_cast<unsigned>(language->GetLocaleID()));
+    SetWindowTextW(Item(IdTranslationGroup), UiText(StrTranslation).c_str());
+    SetWindowTextW(Item(IdTranslationAuthor), Formatted(StrAuthor, {language->GetAuthor()}).c_str());
+    SetWindowTextW(Item(IdLocale), Formatted(StrLocale, {language->GetLocaleName()}).c_str());
+    SetWindowTextW(Item(IdLocaleId),
+                   Formatted(StrLocaleId, {std::to_string(language->GetLocaleID()), WideToUtf8(hex)}).c_str());
+    SetWindowTextW(Item(IdLanguageName), Formatted(StrName, {language->GetLangName()}).c_str());
+    SetWindowTextW(Item(IdNativeName), Formatted(StrNativeName, {language->GetNativeName()}).c_str());
+  }
+  for (int id : {IdTranslationGroup, IdTranslationAuthor, IdLocale, IdLocaleId, IdLanguageName, IdNativeName})
+    ShowWindow(Item(id), FShowsTranslation ? SW_SHOWNA : SW_HIDE);
+
+  // Licence
+  const HWND license = Add(pgLicense, WC_EDITW, IdLicenseText, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
+  if (FLicenseFont) SendMessageW(license, WM_SETFONT, reinterpret_cast<WPARAM>(FLicenseFont), FALSE);
+  Add(pgLicense, L"BUTTON", IdSaveLicense, BS_PUSHBUTTON | WS_TABSTOP);
+  SetWindowTextW(Item(IdSaveLicense), UiText(StrSave).c_str());
+  const std::string licenseFile = FindLicenseFile();
+  if (!licenseFile.empty()) SetWindowTextW(license, LicenseText(licenseFile).c_str());
+  EnableWindow(Item(IdSaveLicense), !licenseFile.empty());
+  FHasLicensePage = GetWindowTextLengthW(license) > 0;
+
+  const std::wstring captions[PageCount] = {UiText(StrInformation), UiText(StrLicense)};
+  for (int i = 0; i < (FHasLicensePage ? 2 : 1); ++i) {
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = const_cast<wchar_t*>(captions[i].c_str());
+    TabCtrl_InsertItem(tabs, i, &tab);
+  }
+  SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+  SetClientSize(FWindow, s(445), s(323));
+  // Narrower than the links want: widened where the screen allows.
+  RECT outer{};
+  GetWindowRect(FWindow, &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(FWindow, MONITOR_DEFAULTTONEAREST), &monitor);
+  if (outer.right - outer.left < s(540) && monitor.rcWork.right - monitor.rcWork.left >= s(540))
+    SetWindowPos(FWindow, nullptr, 0, 0, s(540), outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
+  CentreWindow(FWindow, GetWindow(FWindow, GW_OWNER));
+  ShowPage(pgInformation);
+  SetFocus(tabs);
+}
+
+void TAboutForm::ShowPage(int APage) {
+  TabCtrl_SetCurSel(Item(IdTabs), APage);
+  for (int i = 0; i < PageCount; ++i) ShowWindow(FPages[static_cast<std::size_t>(i)], i == APage ? SW_SHOWNA : SW_HIDE);
+}
+
+void TAboutForm::Layout() {
+  RECT client{};
+  GetClientRect(FWindow, &client);
+  const auto s = [this](int AValue) { return Scale(AValue, FDpi); };
+  MoveWindow(Item(IdIcon), s(12), s(12), s(48), s(48), TRUE);
+  MoveWindow(Item(IdAppName), s(72), s(20), client.right - s(84), s(32), TRUE);
+  const HWND tabs = Item(IdTabs);
+  MoveWindow(tabs, s(8), s(72), client.right - s(16), client.bottom - s(80), TRUE);
+  RECT page{};
+  PlaceTabPages(tabs, FPages.data(), FPages.size(), page);
+  const int width = page.right - page.left, height = page.bottom - page.top;
+  const int left = s(8), w = width - s(16), row = s(20);
+
+  // "Report bug" keeps to the right with the margin "Visit website" has on the left.
+  const int website = TextWidth(Item(IdWebsite), UiText(StrVisitWebsite)) + s(4);
+  const int report = TextWidth(Item(IdReportBug), UiText(StrReportBug)) + s(4);
+  MoveWindow(Item(IdWebsite), left, s(8), website, row, TRUE);
+  MoveWindow(Item(IdReportBug), width - left - report, s(8), report, row, TRUE);
+  int y = s(36);
+  MoveWindow(Item(IdFileVersion), left, y, w, row, TRUE);
+  MoveWindow(Item(IdBuildDate), left, y += row, w, row, TRUE);
+  y += row + s(10);
+  MoveWindow(Item(IdTranslationGroup), left, y, w, s(24) + 5 * row, TRUE);
+  y += s(20);
+  for (int id : {IdTranslationAuthor, IdLocale, IdLocaleId, IdLanguageName, IdNativeName}) {
+    MoveWindow(Item(id), left + s(12), y, w - s(24), row, TRUE);
+    y += row;
+  }
+
+  MoveWindow(Item(IdLicenseText), left, s(8), w, height - s(49), TRUE);
+  MoveWindow(Item(IdSaveLicense), width - left - s(80), height - s(33), s(80), s(25), TRUE);
+}
+
+void TAboutForm::OnLink(const NMLINK& ALink) {
+  // The link's own name, letter case included.
+  if (std::wstring(ALink.item.szUrl) != L"openLink") return;
+  OpenWithShell(FWindow, ALink.hdr.idFrom == IdWebsite ? std::string(ProductWebAddress) : SupportAddress());
+}
+
+void TAboutForm::SaveLicense() {
+  const std::string license = FindLicenseFile();
+  if (license.empty()) return;
+  SHFILEINFOW info{};
+  std::wstring typeName = L"*.txt";
+  if (SHGetFileInfoW(Utf8ToWide(license).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                     SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES) &&
+      info.szTypeName[0] != 0)
+    typeName = info.szTypeName;
+  IFileSaveDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
+    ShowErrorBox(FWindow, L"The save dialog could not be opened.");
+    return;
+  }
+  const COMDLG_FILTERSPEC types[] = {{typeName.c_str(), L"*.txt"}};
+  dialog->SetTitle(UiText(StrSaveAs).c_str());
+  dialog->SetFileTypes(1, types);
+  dialog->SetFileName(L"license.txt");
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM);
+  IShellItem* item = nullptr;
+  PWSTR path = nullptr;
+  std::wstring target;
+  if (SUCCEEDED(dialog->Show(FWindow)) && SUCCEEDED(dialog->GetResult(&item)) &&
+      SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+    target = path;
+    CoTaskMemFree(path);
+  }
+  if (item) item->Release();
+  dialog->Release();
+  if (target.empty()) return;
+  const std::wstring source = Utf8ToWide(license);
+  if (CompareStringOrdinal(target.c_str(), -1, source.c_str(), -1, TRUE) == CSTR_EQUAL) return;
+  if (!CopyFileW(source.c_str(), target.c_str(), FALSE)) {
+    const DWORD error = GetLastError();
+    wchar_t* message = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   error, 0, reinterpret_cast<LPWSTR>(&message), 0, nullptr);
+    ShowErrorBox(FWindow, target + L"\r\n\r\n" + (message ? message : L"The file could not be written."));
+    if (message) LocalFree(message);
+  }
+}
+
+constexpr DWORD AboutStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+
+}  // namespace
+
+std::string FindLicenseFile() {
+  std::string path;
+  if (NlsManager().GetResourcePath(LicenseFileName, path) && FileExists(path)) return path;
+  path = ProgramFolder() + LicenseFileName;
+  return FileExists(path) ? path : std::string();
+}
+
+void ShowAboutForm(HWND AOwner) {
+  TDialogForm::RunModal(std::make_unique<TAboutForm>(), AOwner, AboutStyle, LanguageLayoutStyle());
+}
+
+HWND CreateAboutForm(HWND AOwner) {
+  return TDialogForm::CreateModeless(std::make_unique<TAboutForm>(), AOwner, AboutStyle, LanguageLayoutStyle());
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The drop-down list under the algorithm button: a title, the algorithms in their five
+// families with check boxes, Select all and Select none on its menu, a double click
+// toggling a row or a whole family, the digit keys toggling the first ten algorithms. It
+// closes when it loses the focus or on Esc, keeps the main window's title bar drawn
+// active while it is open, and remembers the size the user gives it.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+
+#include "uHashListModel.h"
+
+namespace HashListIds {
+enum : int { IdList = 101, IdSelectAll, IdSelectNone };
+}
+
+class THashListForm {
+ public:
+  using TChangeCallback = std::function<void(THashListForm& AForm, TNxHashes AHashes)>;
+
+  // Created hidden, owned by AOwner.
+  explicit THashListForm(HWND AOwner);
+  ~THashListForm();
+  THashListForm(const THashListForm&) = delete;
+  THashListForm& operator=(const THashListForm&) = delete;
+
+  // The ticked set; no callback follows.
+  void SetHashes(TNxHashes AHashes);
+  TNxHashes Hashes() const { return FModel.Hashes(); }
+  // Called once for every change the user makes.
+  void SetSelectionChangeCallback(TChangeCallback ACallback) { FCallback = std::move(ACallback); }
+
+  // Shown and focused below AButton (screen coordinates), on its reading side; the rows
+  // are built anew.
+  void ShowBelow(const RECT& AButton);
+  void Hide();
+  bool Visible() const { return FWindow && IsWindowVisible(FWindow); }
+  // Closed by a click outside a moment ago: the click on the button that opened it must
+  // not open it again at once.
+  bool JustClosed() const;
+  HWND Handle() const { return FWindow; }
+  HWND List() const { return FList; }
+  const THashListModel& Model() const { return FModel; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  LRESULT Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  void Create(HWND AOwner);
+  void FillRows();
+  void ShowChecks();
+  LRESULT OnNotify(NMHDR* AHeader);
+  LRESULT CustomDraw(NMLVCUSTOMDRAW* ADraw);
+  void StoreSize();
+
+  HWND FWindow = nullptr, FOwner = nullptr, FList = nullptr;
+  HFONT FFont = nullptr, FBoldFont = nullptr;
+  int FDpi = 96;
+  THashListModel FModel;
+  TChangeCallback FCallback;
+  bool FFilling = false;
+  bool FInitForm = true;
+  bool FRightToLeft = false;
+  bool FHiding = false;
+  DWORD FHiddenAt = 0;
+};

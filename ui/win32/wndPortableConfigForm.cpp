@@ -1,0 +1,194 @@
+#include "wndPortableConfigForm.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <shobjidl.h>
+#include <windowsx.h>
+
+#include <memory>
+
+#include "uAppConfig.h"
+#include "uCommonUtils.h"
+#include "uDialogParts.h"
+#include "uPortableMode.h"
+#include "uPortableSetup.h"
+#include "uWin32Ui.h"
+#include "wndPreferencesForm.h"
+
+using namespace PortableConfigFormIds;
+
+namespace {
+
+// A folder chosen in the shell's folder dialog; empty when cancelled.
+std::wstring BrowseForFolder(HWND AOwner, const std::wstring& AStart) {
+  std::wstring chosen;
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return chosen;
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  dialog->SetTitle(L"Select folder");
+  IShellItem* start = nullptr;
+  if (!AStart.empty() && SUCCEEDED(SHCreateItemFromParsingName(AStart.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+    dialog->SetFolder(start);
+    start->Release();
+  }
+  IShellItem* item = nullptr;
+  PWSTR path = nullptr;
+  if (SUCCEEDED(dialog->Show(AOwner)) && SUCCEEDED(dialog->GetResult(&item)) &&
+      SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+    chosen = path;
+    CoTaskMemFree(path);
+  }
+  if (item) item->Release();
+  dialog->Release();
+  return chosen;
+}
+
+// The folder with known prefixes written as references (%USERPROFILE%...).
+std::string WithReferences(const std::string& APath) {
+  wchar_t text[MAX_PATH * 2] = {};
+  if (!PathUnExpandEnvStringsW(Utf8ToWide(APath).c_str(), text, MAX_PATH * 2)) return APath;
+  return WideToUtf8(text);
+}
+
+class TPortableConfigForm final : public TDialogForm {
+ public:
+  // Freed with the window, after its controls.
+  ~TPortableConfigForm() override {
+    if (FFont) DeleteObject(FFont);
+  }
+
+ private:
+  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
+    switch (AMsg) {
+      case WM_INITDIALOG: OnInit(); return FALSE;
+      case WM_COMMAND: OnCommand(LOWORD(AWParam), HIWORD(AWParam)); return TRUE;
+      case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(ALParam) == Item(IdReadOnlyNote)) {
+          const auto dc = reinterpret_cast<HDC>(AWParam);
+          SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+          SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+          return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        return FALSE;
+      default: return FALSE;
+    }
+  }
+
+  HWND Item(int AId) const { return GetDlgItem(FWindow, AId); }
+
+  HWND Add(const wchar_t* AClass, int AId, DWORD AStyle, const wchar_t* AText, int AX, int AY, int AWidth,
+           int AHeight, DWORD AExStyle = 0) {
+    const HWND control = CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle);
+    SetWindowTextW(control, AText);
+    MoveWindow(control, Scale(AX, FDpi), Scale(AY, FDpi), Scale(AWidth, FDpi), Scale(AHeight, FDpi), FALSE);
+    return control;
+  }
+
+  void OnInit() {
+    FDpi = WindowDpi(FWindow);
+    FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
+    SetWindowTextW(FWindow, L"Quorvex Portable");
+    Add(L"STATIC", IdNote, SS_LEFT | SS_NOPREFIX,
+        L"Portable mode is the recommended way to run Quorvex in portable storage devices. Press the OK button to "
+        L"enable portable mode.",
+        12, 12, 406, 54);
+    Add(L"STATIC", IdChooseLabel, SS_LEFT | SS_NOPREFIX, L"Choose where configuration files should be saved:", 12, 76,
+        406, 18);
+    Add(L"BUTTON", IdApplicationFolder, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, L"Application's folder", 24, 98,
+        380, 20);
+    Add(L"BUTTON", IdSpecifyFolder, BS_AUTORADIOBUTTON, L"Specify folder:", 24, 122, 380, 20);
+    Add(WC_EDITW, IdFolder, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, L"", 42, 146, 334, 23, WS_EX_CLIENTEDGE);
+    Add(L"BUTTON", IdBrowse, BS_PUSHBUTTON | WS_TABSTOP, L"\u2026", 382, 146, 36, 23);
+    Add(L"BUTTON", IdReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP, L"Enable read-only", 12, 186, 406, 20);
+    Add(L"STATIC", IdReadOnlyNote, SS_LEFT | SS_NOPREFIX,
+        L"You must enable this setting to run Quorvex in read-only medium (ex.: CD-ROM).", 30, 208, 388, 34);
+    Add(L"BUTTON", IdOk, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, L"OK", 250, 254, 80, 26);
+    Add(L"BUTTON", IdCancel, BS_PUSHBUTTON | WS_TABSTOP, L"Cancel", 338, 254, 80, 26);
+
+    const TPortableSetupChoice choice = InitialPortableSetupChoice();
+    Button_SetCheck(Item(choice.UseDataFolder ? IdSpecifyFolder : IdApplicationFolder), BST_CHECKED);
+    SetWindowTextW(Item(IdFolder), Utf8ToWide(choice.DataFolder).c_str());
+    Button_SetCheck(Item(IdReadOnly), choice.ReadOnly ? BST_CHECKED : BST_UNCHECKED);
+    EnableFolder(choice.UseDataFolder);
+    SetClientSize(FWindow, Scale(430, FDpi), Scale(292, FDpi));
+    CentreWindow(FWindow, nullptr);
+    SetFocus(Item(IdOk));
+  }
+
+  void EnableFolder(bool AEnable) {
+    EnableWindow(Item(IdFolder), AEnable);
+    EnableWindow(Item(IdBrowse), AEnable);
+  }
+
+  void OnCommand(int AId, int ACode) {
+    if (ACode != BN_CLICKED) return;
+    switch (AId) {
+      case IdApplicationFolder: EnableFolder(false); break;
+      case IdSpecifyFolder:
+        EnableFolder(true);
+        SetFocus(Item(IdFolder));
+        break;
+      case IdBrowse: Browse(); break;
+      case IdOk: Apply(); break;
+      case IdCancel: EndForm(IDCANCEL); break;
+      default: break;
+    }
+  }
+
+  void Browse() {
+    const std::wstring folder = BrowseForFolder(FWindow, Utf8ToWide(ProgramFolder()));
+    if (folder.empty()) return;
+    const std::string text = PortableFolderText(WideToUtf8(folder), ProgramFolder(), WithReferences);
+    SetWindowTextW(Item(IdFolder), Utf8ToWide(text).c_str());
+    SetFocus(Item(IdFolder));
+  }
+
+  void Apply() {
+    TPortableSetupChoice choice;
+    choice.UseDataFolder = Button_GetCheck(Item(IdSpecifyFolder)) == BST_CHECKED;
+    choice.DataFolder = WideToUtf8(ControlText(Item(IdFolder)));
+    choice.ReadOnly = Button_GetCheck(Item(IdReadOnly)) == BST_CHECKED;
+    if (choice.UseDataFolder && choice.DataFolder.find_first_not_of(' ') == std::string::npos) {
+      ShowErrorBox(FWindow, L"Enter the folder where configuration files should be saved.");
+      SetFocus(Item(IdFolder));
+      return;
+    }
+    switch (ApplyPortableSetup(choice)) {
+      case psrConfigNotWritten:
+        ShowErrorBox(FWindow, L"The configuration file could not be written:\r\n" +
+                                  Utf8ToWide(AppConfigFile().GetFullPath()));
+        return;
+      case psrSettingsNotSaved:
+        ShowErrorBox(FWindow, L"The settings could not be saved in the chosen folder. Choose a folder that can be "
+                              L"written to.");
+        return;
+      case psrShowPreferences: {
+        TPreferencesFormOptions options;
+        options.OverrideReadOnly = true;
+        ShowPreferencesForm(FWindow, options);
+        break;
+      }
+      case psrDone: break;
+    }
+    EndForm(IDOK);
+  }
+
+  HFONT FFont = nullptr;
+  int FDpi = 96;
+};
+
+constexpr DWORD PortableConfigStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME;
+
+}  // namespace
+
+void ShowPortableConfigForm() {
+  TDialogForm::RunModal(std::make_unique<TPortableConfigForm>(), nullptr, PortableConfigStyle, WS_EX_APPWINDOW);
+}
+
+HWND CreatePortableConfigForm() {
+  return TDialogForm::CreateModeless(std::make_unique<TPortableConfigForm>(), nullptr, PortableConfigStyle,
+                                     WS_EX_APPWINDOW);
+}
