@@ -1,7 +1,9 @@
 // Quorvex.exe measured from outside, as a user meets it: a folder handed to a fresh
 // program until its queue is listed, and a run over the queue until it ends; the longest
-// time the window did not answer meanwhile, and the memory each queued record costs.
-//   window_bench.exe <Quorvex.exe> <folder> <files in it> [calculate]
+// time the window did not answer meanwhile, and the memory each queued record costs; with
+// "search", after the run: keystrokes in the search box, Select all into the output pane,
+// and Remove of the rows a search shows.
+//   window_bench.exe <Quorvex.exe> <folder> <files in it> [calculate|search]
 // The program runs from a scratch copy with its own read-only settings.
 
 #include <windows.h>
@@ -39,7 +41,8 @@ struct TProgram {
 TProgram Start(const std::filesystem::path& AProgram, const std::wstring& AArgs) {
   TProgram program;
   std::wstring cmdLine = L"\"" + AProgram.wstring() + L"\" /READONLY " + AArgs;
-  STARTUPINFOW startup{sizeof startup};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
   if (!CreateProcessW(AProgram.c_str(), cmdLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &program.Process)) {
     std::fprintf(stderr, "cannot start the program\n");
@@ -82,6 +85,57 @@ double WaitAnswering(const TProgram& AProgram, TDone&& ADone, double& ALongestSt
   return MsSince(start);
 }
 
+// The time a message takes to be answered (the window does the work before it answers).
+template <typename TSend>
+double AnsweredMs(TSend&& ASend) {
+  const auto start = TClock::now();
+  ASend();
+  return MsSince(start);
+}
+
+void SetSearch(const TProgram& AProgram, HWND ASearch, const wchar_t* AText) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(ASearch, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(AText), SMTO_BLOCK, 60000, &ignored);
+  SendMessageTimeoutW(AProgram.Form, WM_NULL, 0, 0, SMTO_BLOCK, 60000, &ignored);  // and painted
+}
+
+void MeasureSearch(const TProgram& AProgram) {
+  using namespace MainFormIds;
+  const HWND search = GetDlgItem(AProgram.Form, IdSearch), output = GetDlgItem(AProgram.Form, IdOutput);
+  // Each text as a keystroke would leave it: every name or a part of them, and none.
+  for (const wchar_t* text : {L"f", L"f01", L"f0123", L"no such name", L""}) {
+    const double ms = AnsweredMs([&] { SetSearch(AProgram, search, text); });
+    std::printf("search \"%ls\": %d rows shown, %.0f ms\n", text, ListView_GetItemCount(AProgram.List), ms);
+  }
+  // RichEdit under Wine needs minutes and gigabytes for the text of 100 000 records: the
+  // pane is filled from the 10 000 rows a search shows.
+  SetSearch(AProgram, search, L"f01");
+  const int rows = ListView_GetItemCount(AProgram.List);
+  DWORD_PTR length = 0;
+  const double selectAll = AnsweredMs([&] {
+    PostMessageW(AProgram.Form, WM_COMMAND, CmdSelectAll, 0);
+    do {
+      Sleep(5);
+      SendMessageTimeoutW(output, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 60000, &length);
+    } while (length == 0);
+  });
+  std::printf("Select all of %d rows to a filled output pane: %.0f ms (%lu characters)\n", rows, selectAll,
+              static_cast<unsigned long>(length));
+
+  // Half the files are in folders d00 to d09.
+  SetSearch(AProgram, search, L"\\d0");
+  const int shown = ListView_GetItemCount(AProgram.List);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(AProgram.Form, WM_COMMAND, CmdSelectAll, 0, SMTO_BLOCK, 60000, &ignored);
+  const double remove = AnsweredMs([&] {
+    SendMessageTimeoutW(AProgram.Form, WM_COMMAND, IdRemove, 0, SMTO_BLOCK, 60000, &ignored);
+    SendMessageTimeoutW(AProgram.Form, WM_NULL, 0, 0, SMTO_BLOCK, 60000, &ignored);
+  });
+  SetSearch(AProgram, search, L"");
+  std::printf("Remove of the %d rows a search shows: %.0f ms, %d rows left\n", shown, remove,
+              ListView_GetItemCount(AProgram.List));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -90,6 +144,7 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const int files = _wtoi(argv[3]);
+  const bool search = argc > 4 && std::wstring(argv[4]) == L"search";
   const bool calculate = argc > 4;
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);
@@ -98,7 +153,10 @@ int wmain(int argc, wchar_t** argv) {
   const std::filesystem::path program = folder / L"Quorvex.exe";
   std::filesystem::copy_file(argv[1], program, std::filesystem::copy_options::overwrite_existing);
   FILE* settings = _wfopen((folder / L"User Preferences.json").c_str(), L"wb");
-  std::fprintf(settings, R"({"auto_start_calculation": %s, "folder_recursion": true})", calculate ? "true" : "false");
+  // Nothing selected when the run ends: Select all is measured on its own.
+  std::fprintf(settings,
+               R"({"auto_start_calculation": %s, "folder_recursion": true, "ui": {"main_window": {"auto_select_files": false}}})",
+               calculate ? "true" : "false");
   std::fclose(settings);
 
   TProgram idle = Start(program, L"");
@@ -128,6 +186,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("calculated %d files: %.0f ms after they were queued, longest stall %.0f ms\n", files,
                 MsSince(runStart), runStall);
   }
+  if (search) MeasureSearch(run);
   Stop(run);
   std::filesystem::remove_all(folder);
   return 0;
