@@ -73,6 +73,12 @@ TEST_F(Windows, TroubleshootingReportAndCopy) {
   const HWND form = CreateTroubleshootingForm(nullptr);
   ASSERT_TRUE(form);
   SaveWindowShot(form, "troubleshooting");
+  // A colour request is answered with the brush itself, as dialogs answer them.
+  const HWND report = GetDlgItem(form, TroubleshootingFormIds::IdReport);
+  const HDC dc = GetDC(report);
+  EXPECT_EQ(SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(report)),
+            reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW)));
+  ReleaseDC(report, dc);
   EXPECT_EQ(WideToUtf8(WindowText(form)), "Troubleshooting information");
   SendMessageW(form, WM_COMMAND, MAKEWPARAM(TroubleshootingFormIds::IdCopy, BN_CLICKED), 0);
   const std::string copied = ClipboardText();
