@@ -4,13 +4,22 @@
 
 #include <algorithm>
 
-#include "uTranslation.h"
+#include "uDialogParts.h"
 #include "uWin32Ui.h"
 
-TDialogBase::TDialogBase(int ACaption, int AMinWidth, int AMinHeight)
-    : FCaption(ACaption), FMinWidth(AMinWidth), FMinHeight(AMinHeight) {
-  const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
-  FRightToLeft = language && language->GetBiDi() != 0;
+namespace {
+
+// Messages whose answer is what the dialog procedure returns, not DWLP_MSGRESULT.
+bool AnsweredDirectly(UINT AMsg) {
+  return (AMsg >= WM_CTLCOLORMSGBOX && AMsg <= WM_CTLCOLORSTATIC) || AMsg == WM_COMPAREITEM ||
+         AMsg == WM_VKEYTOITEM || AMsg == WM_CHARTOITEM || AMsg == WM_QUERYDRAGICON;
+}
+
+}  // namespace
+
+TDialogBase::TDialogBase(int ACaption, int AMinWidth, int AMinHeight, const TDialogFrame& AFrame)
+    : FCaption(ACaption), FMinWidth(AMinWidth), FMinHeight(AMinHeight), FFrame(AFrame) {
+  FRightToLeft = FFrame.FollowsLanguage && LanguageLayoutStyle() != 0;
 }
 
 TDialogBase::~TDialogBase() {
@@ -21,37 +30,44 @@ TDialogBase::~TDialogBase() {
   if (FFont) DeleteObject(FFont);
 }
 
-TEmptyTemplate TDialogBase::Template(HWND AOwner, bool AModal) {
-  FOwner = AOwner;
-  FModal = AModal;
-  TEmptyTemplate dialog{};
-  dialog.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
-  dialog.Header.dwExtendedStyle = FRightToLeft ? WS_EX_LAYOUTRTL : 0;
-  return dialog;
-}
-
 INT_PTR TDialogBase::ShowModal(HWND AOwner) {
-  TEmptyTemplate dialog = Template(AOwner, true);
+  FOwner = AOwner;
+  FModal = true;
+  const TEmptyTemplate dialog = EmptyDialogTemplate(FFrame.Style, FFrame.ExStyle | (FRightToLeft ? WS_EX_LAYOUTRTL : 0));
   const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.Header, AOwner, DialogProc,
                                                  reinterpret_cast<LPARAM>(this));
   FWindow = nullptr;
   return result == -1 ? -1 : FResult;
 }
 
+HWND TDialogBase::Open(HWND AOwner) {
+  FOwner = AOwner;
+  FModal = false;
+  const TEmptyTemplate dialog = EmptyDialogTemplate(FFrame.Style, FFrame.ExStyle | (FRightToLeft ? WS_EX_LAYOUTRTL : 0));
+  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialog.Header, AOwner, DialogProc,
+                                    reinterpret_cast<LPARAM>(this));
+}
+
 HWND TDialogBase::Create(HWND AOwner) {
-  TEmptyTemplate dialog = Template(AOwner, false);
-  CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &dialog.Header, AOwner, DialogProc,
-                             reinterpret_cast<LPARAM>(this));
-  if (FWindow) ShowWindow(FWindow, SW_SHOW);
-  return FWindow;
+  const HWND window = Open(AOwner);
+  if (window) ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+HWND TDialogBase::CreateOwned(std::unique_ptr<TDialogBase> ADialog, HWND AOwner) {
+  bool bound = false;
+  ADialog->FFreedWithWindow = true;
+  ADialog->FBound = &bound;
+  const HWND window = ADialog->Open(AOwner);
+  // A bound dialog goes with its window, even one destroyed while it was being made.
+  if (!bound) return nullptr;
+  ADialog.release();
+  if (window) ShowWindow(window, SW_SHOW);
+  return window;
 }
 
 HWND TDialogBase::Control(const wchar_t* AClass, int AId, DWORD AStyle, const std::wstring& AText, DWORD AExStyle) {
-  const HWND control = CreateWindowExW(AExStyle, AClass, AText.c_str(), WS_CHILD | WS_VISIBLE | AStyle, 0, 0, 0, 0,
-                                       FWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(AId)),
-                                       GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-  return control;
+  return CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle, AText);
 }
 
 void TDialogBase::KeepLeftToRight(HWND AControl) {
@@ -71,20 +87,27 @@ void TDialogBase::Close(INT_PTR AResult) {
 }
 
 void TDialogBase::Place() {
-  const int width = S(FMinWidth), height = S(FMinHeight);
-  RECT owner{};
-  if (!FOwner || !GetWindowRect(FOwner, &owner)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &owner, 0);
-  int x = owner.left + (owner.right - owner.left - width) / 2;
-  int y = owner.top + (owner.bottom - owner.top - height) / 2;
-  // Whole on the owner's monitor, even for an owner half off the screen.
+  SIZE size{S(FMinWidth), S(FMinHeight)};
+  if (FFrame.ClientWidth > 0 && FFrame.ClientHeight > 0) {
+    RECT frame{0, 0, S(FFrame.ClientWidth), S(FFrame.ClientHeight)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(FWindow, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(FWindow, GWL_EXSTYLE)));
+    size = {frame.right - frame.left, frame.bottom - frame.top};
+  }
+  size = OnFirstSize(size);
+  // Centred on an owner on the screen, else on its monitor's work area; whole on that
+  // work area, even for an owner half off the screen.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  if (GetMonitorInfoW(MonitorFromRect(&owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    const RECT& work = monitor.rcWork;
-    x = std::max<int>(work.left, std::min<int>(x, work.right - width));
-    y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
-  }
-  SetWindowPos(FWindow, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  GetMonitorInfoW(MonitorFromWindow(FOwner ? FOwner : FWindow, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  RECT around = work;
+  if (FOwner && IsWindowVisible(FOwner)) GetWindowRect(FOwner, &around);
+  int x = around.left + (around.right - around.left - size.cx) / 2;
+  int y = around.top + (around.bottom - around.top - size.cy) / 2;
+  x = std::max<int>(work.left, std::min<int>(x, work.right - size.cx));
+  y = std::max<int>(work.top, std::min<int>(y, work.bottom - size.cy));
+  SetWindowPos(FWindow, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TDialogBase::Layout() {
@@ -98,31 +121,31 @@ INT_PTR TDialogBase::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_INITDIALOG:
       FDpi = WindowDpi(FOwner ? FOwner : FWindow);
       FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
-      SetWindowTextW(FWindow, UiText(FCaption).c_str());
+      if (FCaption) SetWindowTextW(FWindow, UiText(FCaption).c_str());
       OnInit();
       Place();
       Layout();
-      return TRUE;
+      if (!FFirstFocus) return TRUE;
+      SetFocus(FFirstFocus);
+      return FALSE;
     case WM_SIZE: Layout(); return TRUE;
     case WM_GETMINMAXINFO:
+      if (FMinWidth <= 0 && FMinHeight <= 0) return FALSE;
       reinterpret_cast<MINMAXINFO*>(ALParam)->ptMinTrackSize = {S(FMinWidth), S(FMinHeight)};
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(AWParam) == IDCANCEL) {  // Esc, and the Cancel or Close button
-        if (CanClose()) Close(IDCANCEL);
+        OnCancel();
         return TRUE;
       }
       OnCommand(LOWORD(AWParam), HIWORD(AWParam), reinterpret_cast<HWND>(ALParam));
       return TRUE;
-    case WM_CLOSE:
-      if (CanClose()) Close(IDCANCEL);
-      return TRUE;
+    case WM_CLOSE: OnCancel(); return TRUE;
     case WM_DESTROY: OnDestroy(); return FALSE;
     default: {
       LRESULT result = 0;
       if (!OnMessage(AMsg, AWParam, ALParam, result)) return FALSE;
-      // These answer with the brush itself, not through DWLP_MSGRESULT.
-      if (AMsg >= WM_CTLCOLORMSGBOX && AMsg <= WM_CTLCOLORSTATIC) return static_cast<INT_PTR>(result);
+      if (AnsweredDirectly(AMsg)) return static_cast<INT_PTR>(result);
       SetWindowLongPtrW(FWindow, DWLP_MSGRESULT, result);
       return TRUE;
     }
@@ -134,12 +157,15 @@ INT_PTR CALLBACK TDialogBase::DialogProc(HWND AWindow, UINT AMsg, WPARAM AWParam
     auto* self = reinterpret_cast<TDialogBase*>(ALParam);
     self->FWindow = AWindow;
     SetWindowLongPtrW(AWindow, DWLP_USER, ALParam);
+    if (self->FBound) *self->FBound = true;
+    self->FBound = nullptr;
   }
   auto* self = reinterpret_cast<TDialogBase*>(GetWindowLongPtrW(AWindow, DWLP_USER));
   if (!self) return FALSE;
   if (AMsg == WM_NCDESTROY) {
     SetWindowLongPtrW(AWindow, DWLP_USER, 0);
     self->FWindow = nullptr;
+    if (self->FFreedWithWindow) delete self;
     return FALSE;
   }
   return static_cast<INT_PTR>(Guarded(AWindow, [&] { return static_cast<LRESULT>(self->Handle(AMsg, AWParam, ALParam)); }));

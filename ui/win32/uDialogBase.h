@@ -1,19 +1,30 @@
 #pragma once
-// What every dialog of the program shares: a resizable window with a minimum size,
-// centred on its owner, closed by Esc, in the selected language's reading direction,
-// with Segoe UI one point above the designed 8. A dialog derives, creates its controls
-// in OnInit and places them in OnLayout. ShowModal is how the program shows it; Create
-// leaves it modeless, for tests that drive it with messages.
+// What every dialog of the program shares: an in-memory window centred on its owner,
+// closed by Esc, in the selected language's reading direction, with Segoe UI one point
+// above the designed 8. Usually resizable with a minimum size; a dialog with a fixed
+// frame or a designed client size says so in its TDialogFrame. A dialog derives, creates
+// its controls in OnInit and places them in OnLayout. ShowModal is how the program shows
+// it; Create leaves it modeless, for tests that drive it with messages; CreateOwned does
+// the same for a dialog that goes with its window.
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
-// An empty dialog template: the controls come from OnInit, the size from Place.
-struct alignas(4) TEmptyTemplate {
-  DLGTEMPLATE Header;
-  WORD Menu = 0, Class = 0, Title = 0;
+// How a dialog's window is made when it is not the usual resizable one.
+struct TDialogFrame {
+  DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
+  DWORD ExStyle = 0;
+  // Mirrored when the selected language reads right to left; a window whose texts are
+  // not translated keeps left to right.
+  bool FollowsLanguage = true;
+  // The client area's first size at 96 dpi; without one the minimum size is the first.
+  int ClientWidth = 0, ClientHeight = 0;
 };
+
+// A frame the user cannot resize.
+inline constexpr DWORD FixedDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 class TDialogBase {
  public:
@@ -26,28 +37,34 @@ class TDialogBase {
   INT_PTR ShowModal(HWND AOwner);
   // Shown and left running; Close destroys it.
   HWND Create(HWND AOwner);
+  // Create for a dialog the caller does not keep: it is freed with its window.
+  static HWND CreateOwned(std::unique_ptr<TDialogBase> ADialog, HWND AOwner);
   HWND Handle() const { return FWindow; }
   INT_PTR Result() const { return FResult; }
 
  protected:
-  // ACaption: the caption's text number; the minimum size of the whole window at 96 dpi,
-  // which is also its first size.
-  TDialogBase(int ACaption, int AMinWidth, int AMinHeight);
+  // ACaption: the caption's text number (0: OnInit sets the caption); the minimum size of
+  // the whole window at 96 dpi (0: none), also its first size unless AFrame gives one.
+  TDialogBase(int ACaption, int AMinWidth, int AMinHeight, const TDialogFrame& AFrame = {});
 
   virtual void OnInit() = 0;
   virtual void OnLayout(int AWidth, int AHeight) = 0;
   virtual void OnCommand(int AId, int ACode, HWND AControl) = 0;
   // Any other message; true when handled (AResult is then what the message returns).
   virtual bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-  // Esc, IDCANCEL and the window's Close ask here first; false keeps the dialog open.
-  virtual bool CanClose() { return true; }
+  // Esc, the Cancel or Close button and the caption's close box.
+  virtual void OnCancel() { Close(IDCANCEL); }
   // Before the window goes: revoke drop targets and the like.
   virtual void OnDestroy() {}
+  // The window's first size in pixels, before it is centred; ASize is the designed one.
+  virtual SIZE OnFirstSize(SIZE ASize) { return ASize; }
 
   // A child control with the dialog's font.
   HWND Control(const wchar_t* AClass, int AId, DWORD AStyle, const std::wstring& AText = {}, DWORD AExStyle = 0);
   // Digests and paths read left to right in every language: the control is not mirrored.
   static void KeepLeftToRight(HWND AControl);
+  // The control that has the focus when the dialog opens, instead of the first tab stop.
+  void SetFirstFocus(HWND AControl) { FFirstFocus = AControl; }
   void Close(INT_PTR AResult);
   int S(int AValue) const { return MulDiv(AValue, FDpi, 96); }
   bool RightToLeft() const { return FRightToLeft; }
@@ -58,13 +75,17 @@ class TDialogBase {
   int FDpi = 96;
 
  private:
-  TEmptyTemplate Template(HWND AOwner, bool AModal);
+  HWND Open(HWND AOwner);
   static INT_PTR CALLBACK DialogProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   void Place();
   void Layout();
 
   int FCaption, FMinWidth, FMinHeight;
+  TDialogFrame FFrame;
   bool FModal = false, FRightToLeft = false;
+  bool FFreedWithWindow = false;
+  bool* FBound = nullptr;  // told when the window takes an owned dialog over
+  HWND FFirstFocus = nullptr;
   INT_PTR FResult = IDCANCEL;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "uCommonUtils.h"
+#include "uDialogBase.h"
 #include "uDialogParts.h"
 #include "uPortableMode.h"
 #include "uProductInfo.h"
@@ -60,18 +61,25 @@ std::wstring Formatted(int AId, const TNlsArgs& AArgs) {
 
 enum TPage : int { pgInformation, pgLicense, PageCount };
 
-class TAboutForm final : public TDialogForm {
+class TAboutForm final : public TDialogBase {
  public:
-  // Freed with the window, after its controls.
+  TAboutForm() : TDialogBase(0, 0, 0, {.Style = FixedDialogStyle, .ClientWidth = 445, .ClientHeight = 323}) {}
   ~TAboutForm() override {
-    for (HFONT font : {FFont, FTitleFont, FLicenseFont})
+    for (HFONT font : {FTitleFont, FLicenseFont})
       if (font) DeleteObject(font);
     if (FIcon && FOwnIcon) DestroyIcon(FIcon);
   }
 
+ protected:
+  void OnInit() override;
+  void OnLayout(int AWidth, int AHeight) override;
+  void OnCommand(int AId, int ACode, HWND) override {
+    if (AId == IdSaveLicense && ACode == BN_CLICKED) SaveLicense();
+  }
+  bool OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) override;
+  SIZE OnFirstSize(SIZE ASize) override;
+
  private:
-  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
-  void OnInit();
   HWND Add(TPage APage, const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0) {
     return CreateControl(FPages[APage], AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle);
   }
@@ -80,28 +88,21 @@ class TAboutForm final : public TDialogForm {
       if (const HWND control = page ? GetDlgItem(page, AId) : nullptr) return control;
     return GetDlgItem(FWindow, AId);
   }
-  void Layout();
   void ShowPage(int APage);
   void OnLink(const NMLINK& ALink);
   void SaveLicense();
 
-  HFONT FFont = nullptr, FTitleFont = nullptr, FLicenseFont = nullptr;
+  HFONT FTitleFont = nullptr, FLicenseFont = nullptr;
   HICON FIcon = nullptr;
   bool FOwnIcon = false;  // a shared system icon is not destroyed
-  int FDpi = 96;
   std::array<HWND, PageCount> FPages{};
   bool FHasLicensePage = false;
   bool FShowsTranslation = false;
   bool FShowsBuildDate = false;
 };
 
-INT_PTR TAboutForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+bool TAboutForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) {
   switch (AMsg) {
-    case WM_INITDIALOG: OnInit(); return FALSE;
-    case WM_COMMAND:
-      if (LOWORD(AWParam) == IDCANCEL) EndForm(IDCANCEL);
-      if (LOWORD(AWParam) == IdSaveLicense && HIWORD(AWParam) == BN_CLICKED) SaveLicense();
-      return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(ALParam);
       if (header->idFrom == IdTabs && header->code == TCN_SELCHANGE)
@@ -109,40 +110,39 @@ INT_PTR TAboutForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       else if ((header->code == NM_CLICK || header->code == NM_RETURN) &&
                (header->idFrom == IdWebsite || header->idFrom == IdReportBug))
         OnLink(*reinterpret_cast<const NMLINK*>(ALParam));
-      return TRUE;
+      return true;
     }
     // A white window, as an About window is.
-    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    case WM_CTLCOLORDLG: AResult = reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)); return true;
     case WM_CTLCOLORSTATIC:
       SetBkColor(reinterpret_cast<HDC>(AWParam), RGB(255, 255, 255));
-      return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+      AResult = reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+      return true;
     case WM_QV_PAGECOLOR:
       // The licence reads as a document; the rest keeps its page's texture.
-      if (reinterpret_cast<HWND>(ALParam) != Item(IdLicenseText)) return FALSE;
+      if (reinterpret_cast<HWND>(ALParam) != Item(IdLicenseText)) return false;
       SetBkColor(reinterpret_cast<HDC>(AWParam), GetSysColor(COLOR_WINDOW));
-      return AnswerDialogMessage(FWindow, reinterpret_cast<LONG_PTR>(GetSysColorBrush(COLOR_WINDOW)));
-    default: return FALSE;
+      AResult = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+      return true;
+    default: return false;
   }
 }
 
 void TAboutForm::OnInit() {
-  FDpi = WindowDpi(FWindow);
-  const auto s = [this](int AValue) { return Scale(AValue, FDpi); };
-  FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
   FTitleFont = CreateUiFont(L"Segoe UI", 13, true, FDpi);
   if (FontInstalled(L"Calibri")) FLicenseFont = CreateUiFont(L"Calibri", 11, false, FDpi);
   TNlsManager& texts = NlsManager();
   SetWindowTextW(FWindow, Formatted(StrAbout, {std::string(ProductName)}).c_str());
 
   const HWND icon = CreateControl(FWindow, L"STATIC", IdIcon, WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, nullptr);
-  FIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, s(48), s(48), 0));
+  FIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, S(48), S(48), 0));
   FOwnIcon = FIcon != nullptr;
-  if (!FIcon) FIcon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, s(48), s(48), LR_SHARED));
+  if (!FIcon) FIcon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, S(48), S(48), LR_SHARED));
   SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(FIcon), 0);
-  const HWND app = CreateControl(FWindow, L"STATIC", IdAppName, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, FTitleFont);
-  SetWindowTextW(app, Utf8ToWide(ApplicationTitle() + " " + std::string(ProductVersion)).c_str());
+  CreateControl(FWindow, L"STATIC", IdAppName, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, FTitleFont, 0,
+                Utf8ToWide(ApplicationTitle() + " " + std::string(ProductVersion)));
 
-  const HWND tabs = CreateControl(FWindow, WC_TABCONTROLW, IdTabs, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, FFont);
+  const HWND tabs = Control(WC_TABCONTROLW, IdTabs, WS_TABSTOP | WS_CLIPSIBLINGS);
   for (HWND& window : FPages) window = CreateTabPage(FWindow);
 
   // Information
@@ -197,19 +197,17 @@ void TAboutForm::OnInit() {
   }
   SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-  SetClientSize(FWindow, s(445), s(323));
+  ShowPage(pgInformation);
+  SetFirstFocus(tabs);
+}
+
+SIZE TAboutForm::OnFirstSize(SIZE ASize) {
   // Narrower than the links want: widened where the screen allows.
-  RECT outer{};
-  GetWindowRect(FWindow, &outer);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoW(MonitorFromWindow(FWindow, MONITOR_DEFAULTTONEAREST), &monitor);
-  if (outer.right - outer.left < s(540) && monitor.rcWork.right - monitor.rcWork.left >= s(540))
-    SetWindowPos(FWindow, nullptr, 0, 0, s(540), outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  Layout();
-  CentreWindow(FWindow, GetWindow(FWindow, GW_OWNER));
-  ShowPage(pgInformation);
-  SetFocus(tabs);
+  GetMonitorInfoW(MonitorFromWindow(FOwner ? FOwner : FWindow, MONITOR_DEFAULTTONEAREST), &monitor);
+  if (ASize.cx < S(540) && monitor.rcWork.right - monitor.rcWork.left >= S(540)) ASize.cx = S(540);
+  return ASize;
 }
 
 void TAboutForm::ShowPage(int APage) {
@@ -217,37 +215,34 @@ void TAboutForm::ShowPage(int APage) {
   for (int i = 0; i < PageCount; ++i) ShowWindow(FPages[static_cast<std::size_t>(i)], i == APage ? SW_SHOWNA : SW_HIDE);
 }
 
-void TAboutForm::Layout() {
-  RECT client{};
-  GetClientRect(FWindow, &client);
-  const auto s = [this](int AValue) { return Scale(AValue, FDpi); };
-  MoveWindow(Item(IdIcon), s(12), s(12), s(48), s(48), TRUE);
-  MoveWindow(Item(IdAppName), s(72), s(20), client.right - s(84), s(32), TRUE);
+void TAboutForm::OnLayout(int AWidth, int AHeight) {
+  MoveWindow(Item(IdIcon), S(12), S(12), S(48), S(48), TRUE);
+  MoveWindow(Item(IdAppName), S(72), S(20), AWidth - S(84), S(32), TRUE);
   const HWND tabs = Item(IdTabs);
-  MoveWindow(tabs, s(8), s(72), client.right - s(16), client.bottom - s(80), TRUE);
+  MoveWindow(tabs, S(8), S(72), AWidth - S(16), AHeight - S(80), TRUE);
   RECT page{};
   PlaceTabPages(tabs, FPages.data(), FPages.size(), page);
   const int width = page.right - page.left, height = page.bottom - page.top;
-  const int left = s(8), w = width - s(16), row = s(20);
+  const int left = S(8), w = width - S(16), row = S(20);
 
   // "Report bug" keeps to the right with the margin "Visit website" has on the left.
-  const int website = TextWidth(Item(IdWebsite), UiText(StrVisitWebsite)) + s(4);
-  const int report = TextWidth(Item(IdReportBug), UiText(StrReportBug)) + s(4);
-  MoveWindow(Item(IdWebsite), left, s(8), website, row, TRUE);
-  MoveWindow(Item(IdReportBug), width - left - report, s(8), report, row, TRUE);
-  int y = s(36);
+  const int website = TextWidth(Item(IdWebsite), UiText(StrVisitWebsite)) + S(4);
+  const int report = TextWidth(Item(IdReportBug), UiText(StrReportBug)) + S(4);
+  MoveWindow(Item(IdWebsite), left, S(8), website, row, TRUE);
+  MoveWindow(Item(IdReportBug), width - left - report, S(8), report, row, TRUE);
+  int y = S(36);
   MoveWindow(Item(IdFileVersion), left, y, w, row, TRUE);
   MoveWindow(Item(IdBuildDate), left, y += row, w, row, TRUE);
-  y += row + s(10);
-  MoveWindow(Item(IdTranslationGroup), left, y, w, s(24) + 5 * row, TRUE);
-  y += s(20);
+  y += row + S(10);
+  MoveWindow(Item(IdTranslationGroup), left, y, w, S(24) + 5 * row, TRUE);
+  y += S(20);
   for (int id : {IdTranslationAuthor, IdLocale, IdLocaleId, IdLanguageName, IdNativeName}) {
-    MoveWindow(Item(id), left + s(12), y, w - s(24), row, TRUE);
+    MoveWindow(Item(id), left + S(12), y, w - S(24), row, TRUE);
     y += row;
   }
 
-  MoveWindow(Item(IdLicenseText), left, s(8), w, height - s(49), TRUE);
-  MoveWindow(Item(IdSaveLicense), width - left - s(80), height - s(33), s(80), s(25), TRUE);
+  MoveWindow(Item(IdLicenseText), left, S(8), w, height - S(49), TRUE);
+  MoveWindow(Item(IdSaveLicense), width - left - S(80), height - S(33), S(80), S(25), TRUE);
 }
 
 void TAboutForm::OnLink(const NMLINK& ALink) {
@@ -300,8 +295,6 @@ void TAboutForm::SaveLicense() {
   }
 }
 
-constexpr DWORD AboutStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
 }  // namespace
 
 std::string FindLicenseFile() {
@@ -312,9 +305,8 @@ std::string FindLicenseFile() {
 }
 
 void ShowAboutForm(HWND AOwner) {
-  TDialogForm::RunModal(std::make_unique<TAboutForm>(), AOwner, AboutStyle, LanguageLayoutStyle());
+  TAboutForm form;
+  form.ShowModal(AOwner);
 }
 
-HWND CreateAboutForm(HWND AOwner) {
-  return TDialogForm::CreateModeless(std::make_unique<TAboutForm>(), AOwner, AboutStyle, LanguageLayoutStyle());
-}
+HWND CreateAboutForm(HWND AOwner) { return TDialogBase::CreateOwned(std::make_unique<TAboutForm>(), AOwner); }

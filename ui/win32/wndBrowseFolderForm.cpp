@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "uDialogBase.h"
 #include "uDialogParts.h"
 #include "uFolderBrowser.h"
 #include "uWin32Ui.h"
@@ -49,77 +50,57 @@ int IconOf(PCIDLIST_ABSOLUTE AItem, bool AOpen) {
   return info.iIcon;
 }
 
-class TBrowseFolderForm final : public TDialogForm {
+class TBrowseFolderForm final : public TDialogBase {
  public:
   TBrowseFolderForm(bool AShowOptions, bool AIncludeSubDirs, std::optional<TBrowseFolderChoice>& AChoice)
-      : FShowOptions(AShowOptions), FIncludeSubDirs(AIncludeSubDirs), FChoice(AChoice) {}
-  // Freed with the window, after its controls.
-  ~TBrowseFolderForm() override {
-    if (FFont) DeleteObject(FFont);
+      : TDialogBase(StrSelectFolder, 345, 337, {.ClientWidth = 339, .ClientHeight = 306}),
+        FShowOptions(AShowOptions),
+        FIncludeSubDirs(AIncludeSubDirs),
+        FChoice(AChoice) {}
+
+ protected:
+  void OnCommand(int AId, int ACode, HWND) override {
+    if (AId == IdOk && ACode == BN_CLICKED) OnOk();
   }
+  bool OnMessage(UINT AMsg, WPARAM, LPARAM ALParam, LRESULT& AResult) override {
+    if (AMsg != WM_NOTIFY) return false;
+    AResult = OnNotify(*reinterpret_cast<NMHDR*>(ALParam));
+    return true;
+  }
+  // The nodes go with their items, before the window does.
+  void OnDestroy() override { TreeView_DeleteAllItems(Item(IdTree)); }
 
  private:
-  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
-    switch (AMsg) {
-      case WM_INITDIALOG: OnInit(); return FALSE;
-      case WM_COMMAND:
-        if (LOWORD(AWParam) == IdOk && HIWORD(AWParam) == BN_CLICKED) OnOk();
-        if (LOWORD(AWParam) == IdCancel) EndForm(IDCANCEL);
-        return TRUE;
-      case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(ALParam));
-      case WM_SIZE: Layout(); return TRUE;
-      case WM_GETMINMAXINFO:
-        reinterpret_cast<MINMAXINFO*>(ALParam)->ptMinTrackSize = {Scale(345, FDpi), Scale(337, FDpi)};
-        return TRUE;
-      case WM_DESTROY:
-        // The nodes go with their items, before the window does.
-        TreeView_DeleteAllItems(Item(IdTree));
-        return FALSE;
-      default: return FALSE;
-    }
-  }
-
   HWND Item(int AId) const { return GetDlgItem(FWindow, AId); }
 
-  void OnInit() {
-    FDpi = WindowDpi(FWindow);
-    FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
-    SetWindowTextW(FWindow, UiText(StrSelectFolder).c_str());
+  void OnInit() override {
     // Connecting lines belong to the older look.
     const DWORD lines = WindowsIsVistaOrLater() ? 0 : TVS_HASLINES;
-    const HWND tree = CreateControl(FWindow, WC_TREEVIEWW, IdTree,
-                                    WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS | lines, FFont,
-                                    WS_EX_CLIENTEDGE);
-    TreeView_SetIndent(tree, Scale(19, FDpi));
+    const HWND tree = Control(WC_TREEVIEWW, IdTree, WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS | lines, {},
+                              WS_EX_CLIENTEDGE);
+    TreeView_SetIndent(tree, S(19));
     SHFILEINFOW info{};
     const auto images = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (images) TreeView_SetImageList(tree, images, TVSIL_NORMAL);
     const HWND options = CreateControl(FWindow, L"BUTTON", IdIncludeSubDirs,
-                                       (FShowOptions ? WS_VISIBLE : 0) | WS_TABSTOP | BS_AUTOCHECKBOX, FFont);
-    SetWindowTextW(options, UiText(StrIncludeSubDirs).c_str());
+                                       (FShowOptions ? WS_VISIBLE : 0) | WS_TABSTOP | BS_AUTOCHECKBOX, FFont, 0,
+                                       UiText(StrIncludeSubDirs));
     Button_SetCheck(options, FIncludeSubDirs ? BST_CHECKED : BST_UNCHECKED);
-    const HWND ok = CreateControl(FWindow, L"BUTTON", IdOk, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON | WS_DISABLED, FFont);
-    SetWindowTextW(ok, UiText(StrOk).c_str());
-    const HWND cancel = CreateControl(FWindow, L"BUTTON", IdCancel, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, FFont);
-    SetWindowTextW(cancel, UiText(StrCancel).c_str());
+    Control(L"BUTTON", IdOk, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_DISABLED, UiText(StrOk));
+    Control(L"BUTTON", IdCancel, WS_TABSTOP | BS_PUSHBUTTON, UiText(StrCancel));
 
     AddDesktop();
-    SetClientSize(FWindow, Scale(339, FDpi), Scale(306, FDpi));
-    CentreWindow(FWindow, GetWindow(FWindow, GW_OWNER));
-    SetFocus(tree);
+    SetFirstFocus(tree);
   }
 
-  void Layout() {
-    RECT client{};
-    GetClientRect(FWindow, &client);
-    const auto s = [this](int AValue) { return Scale(AValue, FDpi); };
-    const int buttons = client.bottom - s(8) - s(25);
-    const int options = FShowOptions ? s(28) : 0;
-    MoveWindow(Item(IdTree), s(8), s(8), client.right - s(16), buttons - s(8) - options, TRUE);
-    MoveWindow(Item(IdIncludeSubDirs), s(8), buttons - options + s(2), client.right - s(16), s(20), TRUE);
-    MoveWindow(Item(IdCancel), client.right - s(8) - s(80), buttons, s(80), s(25), TRUE);
-    MoveWindow(Item(IdOk), client.right - s(16) - s(160), buttons, s(80), s(25), TRUE);
+  void OnLayout(int AWidth, int AHeight) override {
+    const int buttons = AHeight - S(8) - S(25);
+    const int options = FShowOptions ? S(28) : 0;
+    MoveWindow(Item(IdTree), S(8), S(8), AWidth - S(16), buttons - S(8) - options, TRUE);
+    MoveWindow(Item(IdIncludeSubDirs), S(8), buttons - options + S(2), AWidth - S(16), S(20), TRUE);
+    MoveWindow(Item(IdCancel), AWidth - S(8) - S(80), buttons, S(80), S(25), TRUE);
+    MoveWindow(Item(IdOk), AWidth - S(16) - S(160), buttons, S(80), S(25), TRUE);
   }
 
   HTREEITEM Insert(HTREEITEM AParent, std::unique_ptr<TShellNode> ANode, const std::wstring& AText, bool AHasChildren) {
@@ -192,32 +173,33 @@ class TBrowseFolderForm final : public TDialogForm {
     folder->Release();
   }
 
-  INT_PTR OnNotify(NMHDR& AHeader) {
-    if (AHeader.idFrom != IdTree) return FALSE;
+  // What the notification returns.
+  LRESULT OnNotify(NMHDR& AHeader) {
+    if (AHeader.idFrom != IdTree) return 0;
     const HWND tree = Item(IdTree);
     switch (AHeader.code) {
       case TVN_ITEMEXPANDINGW: {
         const auto& view = reinterpret_cast<NMTREEVIEWW&>(AHeader);
         if (view.action & TVE_EXPAND) ListChildren(view.itemNew.hItem);
-        return AnswerDialogMessage(FWindow, FALSE);
+        return 0;  // expand it
       }
       case TVN_SELCHANGEDW: {
         const TShellNode* node = NodeOf(tree, reinterpret_cast<NMTREEVIEWW&>(AHeader).itemNew.hItem);
         EnableWindow(Item(IdOk), node && CanChooseShellItem(AttributesOf(node->Parent, node->Child)));
-        return TRUE;
+        return 0;
       }
       case TVN_DELETEITEMW:
         delete reinterpret_cast<TShellNode*>(reinterpret_cast<NMTREEVIEWW&>(AHeader).itemOld.lParam);
-        return TRUE;
+        return 0;
       case NM_RCLICK: {
         // A right click selects what it points at.
         TVHITTESTINFO hit{};
         GetCursorPos(&hit.pt);
         ScreenToClient(tree, &hit.pt);
         if (const HTREEITEM item = TreeView_HitTest(tree, &hit)) TreeView_SelectItem(tree, item);
-        return TRUE;
+        return 0;
       }
-      default: return FALSE;
+      default: return 0;
     }
   }
 
@@ -231,29 +213,24 @@ class TBrowseFolderForm final : public TDialogForm {
       return;
     }
     FChoice = TBrowseFolderChoice{WideToUtf8(path), Button_GetCheck(Item(IdIncludeSubDirs)) == BST_CHECKED};
-    EndForm(IDOK);
+    Close(IDOK);
   }
 
   bool FShowOptions;
   bool FIncludeSubDirs;
   std::optional<TBrowseFolderChoice>& FChoice;
-  HFONT FFont = nullptr;
-  int FDpi = 96;
 };
-
-constexpr DWORD BrowseFolderStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
 
 }  // namespace
 
 std::optional<TBrowseFolderChoice> ShowBrowseFolderForm(HWND AOwner, bool AShowOptions, bool AIncludeSubDirs) {
   std::optional<TBrowseFolderChoice> choice;
-  TDialogForm::RunModal(std::make_unique<TBrowseFolderForm>(AShowOptions, AIncludeSubDirs, choice), AOwner,
-                        BrowseFolderStyle, LanguageLayoutStyle());
+  TBrowseFolderForm form(AShowOptions, AIncludeSubDirs, choice);
+  form.ShowModal(AOwner);
   return choice;
 }
 
 HWND CreateBrowseFolderForm(HWND AOwner, bool AShowOptions, bool AIncludeSubDirs,
                             std::optional<TBrowseFolderChoice>& AChoice) {
-  return TDialogForm::CreateModeless(std::make_unique<TBrowseFolderForm>(AShowOptions, AIncludeSubDirs, AChoice),
-                                     AOwner, BrowseFolderStyle, LanguageLayoutStyle());
+  return TDialogBase::CreateOwned(std::make_unique<TBrowseFolderForm>(AShowOptions, AIncludeSubDirs, AChoice), AOwner);
 }

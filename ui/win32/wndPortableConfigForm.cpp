@@ -10,7 +10,7 @@
 
 #include "uAppConfig.h"
 #include "uCommonUtils.h"
-#include "uDialogParts.h"
+#include "uDialogBase.h"
 #include "uPortableMode.h"
 #include "uPortableSetup.h"
 #include "uWin32Ui.h"
@@ -53,43 +53,39 @@ std::string WithReferences(const std::string& APath) {
   return WideToUtf8(text);
 }
 
-class TPortableConfigForm final : public TDialogForm {
+// Its texts are not translated, so it keeps left to right in every language.
+class TPortableConfigForm final : public TDialogBase {
  public:
-  // Freed with the window, after its controls.
-  ~TPortableConfigForm() override {
-    if (FFont) DeleteObject(FFont);
+  TPortableConfigForm()
+      : TDialogBase(0, 0, 0,
+                    {.Style = FixedDialogStyle | WS_MINIMIZEBOX,
+                     .ExStyle = WS_EX_APPWINDOW,
+                     .FollowsLanguage = false,
+                     .ClientWidth = 430,
+                     .ClientHeight = 292}) {}
+
+ protected:
+  void OnLayout(int, int) override {}
+  bool OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) override {
+    if (AMsg != WM_CTLCOLORSTATIC || reinterpret_cast<HWND>(ALParam) != Item(IdReadOnlyNote)) return false;
+    const auto dc = reinterpret_cast<HDC>(AWParam);
+    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    AResult = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return true;
   }
 
  private:
-  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
-    switch (AMsg) {
-      case WM_INITDIALOG: OnInit(); return FALSE;
-      case WM_COMMAND: OnCommand(LOWORD(AWParam), HIWORD(AWParam)); return TRUE;
-      case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(ALParam) == Item(IdReadOnlyNote)) {
-          const auto dc = reinterpret_cast<HDC>(AWParam);
-          SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-          SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-          return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-        }
-        return FALSE;
-      default: return FALSE;
-    }
-  }
-
   HWND Item(int AId) const { return GetDlgItem(FWindow, AId); }
 
   HWND Add(const wchar_t* AClass, int AId, DWORD AStyle, const wchar_t* AText, int AX, int AY, int AWidth,
            int AHeight, DWORD AExStyle = 0) {
-    const HWND control = CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle);
-    SetWindowTextW(control, AText);
-    MoveWindow(control, Scale(AX, FDpi), Scale(AY, FDpi), Scale(AWidth, FDpi), Scale(AHeight, FDpi), FALSE);
+    const HWND control = Control(AClass, AId, AStyle, AText, AExStyle);
+    MoveWindow(control, S(AX), S(AY), S(AWidth), S(AHeight), FALSE);
     return control;
   }
 
-  void OnInit() {
-    FDpi = WindowDpi(FWindow);
-    FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
+  void OnInit() override {
     SetWindowTextW(FWindow, L"Quorvex Portable");
     Add(L"STATIC", IdNote, SS_LEFT | SS_NOPREFIX,
         L"Portable mode is the recommended way to run Quorvex in portable storage devices. Press the OK button to "
@@ -113,9 +109,7 @@ class TPortableConfigForm final : public TDialogForm {
     SetWindowTextW(Item(IdFolder), Utf8ToWide(choice.DataFolder).c_str());
     Button_SetCheck(Item(IdReadOnly), choice.ReadOnly ? BST_CHECKED : BST_UNCHECKED);
     EnableFolder(choice.UseDataFolder);
-    SetClientSize(FWindow, Scale(430, FDpi), Scale(292, FDpi));
-    CentreWindow(FWindow, nullptr);
-    SetFocus(Item(IdOk));
+    SetFirstFocus(Item(IdOk));
   }
 
   void EnableFolder(bool AEnable) {
@@ -123,7 +117,7 @@ class TPortableConfigForm final : public TDialogForm {
     EnableWindow(Item(IdBrowse), AEnable);
   }
 
-  void OnCommand(int AId, int ACode) {
+  void OnCommand(int AId, int ACode, HWND) override {
     if (ACode != BN_CLICKED) return;
     switch (AId) {
       case IdApplicationFolder: EnableFolder(false); break;
@@ -133,7 +127,6 @@ class TPortableConfigForm final : public TDialogForm {
         break;
       case IdBrowse: Browse(); break;
       case IdOk: Apply(); break;
-      case IdCancel: EndForm(IDCANCEL); break;
       default: break;
     }
   }
@@ -149,7 +142,7 @@ class TPortableConfigForm final : public TDialogForm {
   void Apply() {
     TPortableSetupChoice choice;
     choice.UseDataFolder = Button_GetCheck(Item(IdSpecifyFolder)) == BST_CHECKED;
-    choice.DataFolder = WideToUtf8(ControlText(Item(IdFolder)));
+    choice.DataFolder = WideToUtf8(WindowText(Item(IdFolder)));
     choice.ReadOnly = Button_GetCheck(Item(IdReadOnly)) == BST_CHECKED;
     if (choice.UseDataFolder && choice.DataFolder.find_first_not_of(' ') == std::string::npos) {
       ShowErrorBox(FWindow, L"Enter the folder where configuration files should be saved.");
@@ -173,22 +166,15 @@ class TPortableConfigForm final : public TDialogForm {
       }
       case psrDone: break;
     }
-    EndForm(IDOK);
+    Close(IDOK);
   }
-
-  HFONT FFont = nullptr;
-  int FDpi = 96;
 };
-
-constexpr DWORD PortableConfigStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME;
 
 }  // namespace
 
 void ShowPortableConfigForm() {
-  TDialogForm::RunModal(std::make_unique<TPortableConfigForm>(), nullptr, PortableConfigStyle, WS_EX_APPWINDOW);
+  TPortableConfigForm form;
+  form.ShowModal(nullptr);
 }
 
-HWND CreatePortableConfigForm() {
-  return TDialogForm::CreateModeless(std::make_unique<TPortableConfigForm>(), nullptr, PortableConfigStyle,
-                                     WS_EX_APPWINDOW);
-}
+HWND CreatePortableConfigForm() { return TDialogBase::CreateOwned(std::make_unique<TPortableConfigForm>(), nullptr); }

@@ -13,6 +13,7 @@
 #include "NxLib.PathNames.h"
 #include "uCommonUtils.h"
 #include "uContextMenuRegistration.h"
+#include "uDialogBase.h"
 #include "uDialogParts.h"
 #include "uFileTypes.h"
 #include "uSettingsStore.h"
@@ -67,20 +68,25 @@ TRegistrationScope ScopeOf(bool ARegistered, bool APerUser) {
   return APerUser ? rscCurrentUser : rscAllUsers;
 }
 
-class TPreferencesForm final : public TDialogForm {
+class TPreferencesForm final : public TDialogBase {
  public:
   explicit TPreferencesForm(TPreferencesFormOptions AOptions)
-      : FOptions(std::move(AOptions)), FModel(FOptions.OverrideReadOnly) {}
-  // Freed with the window, after its controls.
+      : TDialogBase(0, 497, 346, {.ClientWidth = 481, .ClientHeight = 307}),
+        FOptions(std::move(AOptions)),
+        FModel(FOptions.OverrideReadOnly) {}
   ~TPreferencesForm() override {
-    for (HFONT font : {FFont, FSampleFont})
-      if (font) DeleteObject(font);
+    if (FSampleFont) DeleteObject(FSampleFont);
   }
 
+ protected:
+  void OnInit() override;
+  void OnLayout(int, int) override { Layout(); }
+  void OnCommand(int AId, int ACode, HWND) override;
+  bool OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) override;
+  // "Close", Esc and the close box.
+  void OnCancel() override;
 
  private:
-  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
-  void OnInit();
   HWND Add(TPage APage, const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0);
   HWND Item(int AId) const {
     for (HWND page : FPageWindows)
@@ -95,7 +101,6 @@ class TPreferencesForm final : public TDialogForm {
   void ApplyIntegrationLook();
   void ApplyTranslation();
   void UpdateDigestPreview();
-  void OnCommand(int AId, int ACode);
   void OnCheckClicked(const TCheckControl& ACheck);
   void OnAssociate();
   void OnRemoveIntegration();
@@ -104,28 +109,20 @@ class TPreferencesForm final : public TDialogForm {
   void LanguageChanged();
   void CommitRecentSize();
   void CommitApiKey();
-  void Close();
 
   TPreferencesFormOptions FOptions;
   TPreferencesModel FModel;
   bool FInit = false;
   bool FClosing = false;  // what the fields hold was taken; their last focus changes count no more
-  int FDpi = 96;
-  HFONT FFont = nullptr, FSampleFont = nullptr;
+  HFONT FSampleFont = nullptr;
   std::array<HWND, PageCount> FPageWindows{};
   TIntegrationFacts FFacts;
   TIntegrationLook FLook;
   TLanguageList FLanguages;
 };
 
-INT_PTR TPreferencesForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+bool TPreferencesForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) {
   switch (AMsg) {
-    case WM_INITDIALOG:
-      OnInit();
-      return FALSE;  // the focus is set
-    case WM_COMMAND:
-      OnCommand(LOWORD(AWParam), HIWORD(AWParam));
-      return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(ALParam);
       if (header->idFrom == IdTabs && header->code == TCN_SELCHANGE) {
@@ -138,7 +135,7 @@ INT_PTR TPreferencesForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         else if (CompareStringOrdinal(link.c_str(), -1, L"linkHispasec", -1, TRUE) == CSTR_EQUAL)
           OpenWithShell(FWindow, VirusTotalOwnerPage);
       }
-      return TRUE;
+      return true;
     }
     case WM_QV_PAGECOLOR:
       // The grey note lets its page's texture show through.
@@ -146,22 +143,12 @@ INT_PTR TPreferencesForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         const auto dc = reinterpret_cast<HDC>(AWParam);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         SetBkMode(dc, TRANSPARENT);
-        return AnswerDialogMessage(FWindow, reinterpret_cast<LONG_PTR>(GetStockObject(NULL_BRUSH)));
+        AResult = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        return true;
       }
-      return FALSE;
-    case WM_SIZE:
-      Layout();
-      return TRUE;
-    case WM_GETMINMAXINFO: {
-      auto* info = reinterpret_cast<MINMAXINFO*>(ALParam);
-      info->ptMinTrackSize = {Scale(497, FDpi), Scale(346, FDpi)};
-      return TRUE;
-    }
-    case WM_CLOSE:
-      Close();
-      return TRUE;
+      return false;
     default:
-      return FALSE;
+      return false;
   }
 }
 
@@ -170,11 +157,9 @@ HWND TPreferencesForm::Add(TPage APage, const wchar_t* AClass, int AId, DWORD AS
 }
 
 void TPreferencesForm::OnInit() {
-  FDpi = WindowDpi(FWindow);
-  FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
   if (FontInstalled(L"Consolas")) FSampleFont = CreateUiFont(L"Consolas", 9, false, FDpi);
 
-  const HWND tabs = CreateControl(FWindow, WC_TABCONTROLW, IdTabs, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, FFont);
+  const HWND tabs = Control(WC_TABCONTROLW, IdTabs, WS_TABSTOP | WS_CLIPSIBLINGS);
   for (HWND& window : FPageWindows) window = CreateTabPage(FWindow);
   TCITEMW tab{};
   tab.mask = TCIF_TEXT;
@@ -209,7 +194,7 @@ void TPreferencesForm::OnInit() {
   const HWND sample = Add(pgAdvanced, L"STATIC", IdDigestSample, SS_LEFT | SS_NOPREFIX);
   if (FSampleFont) SendMessageW(sample, WM_SETFONT, reinterpret_cast<WPARAM>(FSampleFont), FALSE);
 
-  CreateControl(FWindow, L"BUTTON", IdClose, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, FFont);
+  Control(L"BUTTON", IdClose, BS_PUSHBUTTON | WS_TABSTOP);
   // The pages lie over the tab control, which draws below them.
   SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const bool integration = !IsPortable();
@@ -220,10 +205,8 @@ void TPreferencesForm::OnInit() {
   FillLanguageList();
   UpdateIntegrationButtons();
   ApplyTranslation();
-  SetClientSize(FWindow, Scale(481, FDpi), Scale(307, FDpi));
-  CentreWindow(FWindow, GetWindow(FWindow, GW_OWNER));
   ShowPage(pgBasics);
-  SetFocus(tabs);
+  SetFirstFocus(tabs);
 }
 
 void TPreferencesForm::ShowPage(int APage) {
@@ -237,7 +220,7 @@ void TPreferencesForm::Layout() {
   if (!tabs) return;
   RECT client{};
   GetClientRect(FWindow, &client);
-  const auto s = [this](int AValue) { return Scale(AValue, FDpi); };
+  const auto s = [this](int AValue) { return S(AValue); };
   const int width = client.right, height = client.bottom;
   const int buttonHeight = s(25);
   MoveWindow(Item(IdClose), width - s(8) - s(80), height - s(8) - buttonHeight, s(80), buttonHeight, TRUE);
@@ -274,7 +257,7 @@ void TPreferencesForm::Layout() {
   y = top;
   place(IdVTDescription, left, y, w, s(64));
   y += s(72);
-  const int keyLabel = TextWidth(Item(IdVTKeyLabel), ControlText(Item(IdVTKeyLabel))) + s(4);
+  const int keyLabel = TextWidth(Item(IdVTKeyLabel), WindowText(Item(IdVTKeyLabel))) + s(4);
   place(IdVTKeyLabel, left, y, keyLabel, s(23));
   place(IdVTKey, left + keyLabel + s(8), y, w - keyLabel - s(8), s(23));
   place(IdVTUseHttps, left, y += s(32), w, row);
@@ -287,11 +270,11 @@ void TPreferencesForm::Layout() {
     y += line;
   }
   y += s(8);
-  const int recentLabel = TextWidth(Item(IdRecentLabel), ControlText(Item(IdRecentLabel))) + s(4);
+  const int recentLabel = TextWidth(Item(IdRecentLabel), WindowText(Item(IdRecentLabel))) + s(4);
   place(IdRecentLabel, left, y, recentLabel, s(23));
   place(IdRecentSize, left + recentLabel + s(8), y, s(39), s(23));
   y += s(32);
-  const int digestLabel = TextWidth(Item(IdDigestLabel), ControlText(Item(IdDigestLabel))) + s(4);
+  const int digestLabel = TextWidth(Item(IdDigestLabel), WindowText(Item(IdDigestLabel))) + s(4);
   place(IdDigestLabel, left, y, digestLabel, s(23));
   place(IdDigestOutput, left + digestLabel + s(8), y, w - digestLabel - s(8), s(200));
   place(IdDigestSample, left, y + s(32), w, row);
@@ -397,16 +380,13 @@ void TPreferencesForm::UpdateDigestPreview() {
                  digest.empty() ? L"" : Utf8ToWide(NlsManager().GetFormattedString(StrSample, {digest})).c_str());
 }
 
-void TPreferencesForm::OnCommand(int AId, int ACode) {
+void TPreferencesForm::OnCommand(int AId, int ACode, HWND) {
   for (const TCheckControl& check : CheckControls)
     if (check.Id == AId && ACode == BN_CLICKED) {
       OnCheckClicked(check);
       return;
     }
   switch (AId) {
-    case IdClose:
-      if (ACode == BN_CLICKED) Close();
-      return;
     case IdAssociate:
       if (ACode == BN_CLICKED) OnAssociate();
       return;
@@ -465,9 +445,9 @@ void TPreferencesForm::OnCheckClicked(const TCheckControl& ACheck) {
 void TPreferencesForm::CommitRecentSize() {
   if (FClosing) return;
   std::string shown;
-  FModel.CommitRecentListsSize(WideToUtf8(ControlText(Item(IdRecentSize))), shown);
+  FModel.CommitRecentListsSize(WideToUtf8(WindowText(Item(IdRecentSize))), shown);
   const std::wstring text = Utf8ToWide(shown);
-  if (text != ControlText(Item(IdRecentSize))) {
+  if (text != WindowText(Item(IdRecentSize))) {
     FInit = true;
     SetWindowTextW(Item(IdRecentSize), text.c_str());
     FInit = false;
@@ -475,7 +455,7 @@ void TPreferencesForm::CommitRecentSize() {
 }
 
 void TPreferencesForm::CommitApiKey() {
-  if (!FClosing) FModel.CommitVirusTotalApiKey(WideToUtf8(ControlText(Item(IdVTKey))));
+  if (!FClosing) FModel.CommitVirusTotalApiKey(WideToUtf8(WindowText(Item(IdVTKey))));
 }
 
 void TPreferencesForm::OnLanguageListClick() {
@@ -565,15 +545,14 @@ void TPreferencesForm::OnShellContextMenu() {
   UpdateIntegrationButtons();
 }
 
-void TPreferencesForm::Close() {
+void TPreferencesForm::OnCancel() {
   // A number or key still being typed counts as entered.
   CommitRecentSize();
   CommitApiKey();
   FClosing = true;
-  EndForm(IDCANCEL);
+  Close(IDCANCEL);
 }
 
-constexpr DWORD PreferencesStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
 
 }  // namespace
 
@@ -602,10 +581,10 @@ TIntegrationFacts ReadIntegrationFacts() {
 }
 
 void ShowPreferencesForm(HWND AOwner, const TPreferencesFormOptions& AOptions) {
-  TDialogForm::RunModal(std::make_unique<TPreferencesForm>(AOptions), AOwner, PreferencesStyle, LanguageLayoutStyle());
+  TPreferencesForm form(AOptions);
+  form.ShowModal(AOwner);
 }
 
 HWND CreatePreferencesForm(HWND AOwner, const TPreferencesFormOptions& AOptions) {
-  return TDialogForm::CreateModeless(std::make_unique<TPreferencesForm>(AOptions), AOwner, PreferencesStyle,
-                                     LanguageLayoutStyle());
+  return TDialogBase::CreateOwned(std::make_unique<TPreferencesForm>(AOptions), AOwner);
 }

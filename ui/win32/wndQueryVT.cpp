@@ -221,10 +221,14 @@ void TQueryVirusTotalForm::Cancel() {
   ShowProgressText(StrCanceling);
 }
 
-bool TQueryVirusTotalForm::CanClose() {
-  if (!FVTRequestTask) return true;
+// While a request runs the dialog stays: a report is canceled (the dialog closes when the
+// task has ended), an upload cannot be left.
+void TQueryVirusTotalForm::OnCancel() {
+  if (!FVTRequestTask) {
+    Close(IDCANCEL);
+    return;
+  }
   if (!FUploading) Cancel();
-  return false;
 }
 
 void TQueryVirusTotalForm::OnDestroy() {

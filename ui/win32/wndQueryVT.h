@@ -58,7 +58,7 @@ class TQueryVirusTotalForm final : public TDialogBase {
   void OnLayout(int AWidth, int AHeight) override;
   void OnCommand(int AId, int ACode, HWND AControl) override;
   bool OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) override;
-  bool CanClose() override;
+  void OnCancel() override;
   void OnDestroy() override;
 
  private:

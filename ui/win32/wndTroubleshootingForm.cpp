@@ -8,6 +8,7 @@
 
 #include "uCommonUtils.h"
 #include "uContextMenuRegistration.h"
+#include "uDialogBase.h"
 #include "uDialogParts.h"
 #include "uSettingsStore.h"
 #include "uSystemIntegration.h"
@@ -102,69 +103,38 @@ void ReadDep(TTroubleshootingFacts& AFacts) {
   AFacts.DepPermanent = permanent != FALSE;
 }
 
-class TTroubleshootingForm final : public TDialogForm {
+class TTroubleshootingForm final : public TDialogBase {
  public:
-  // Freed with the window, after its controls.
-  ~TTroubleshootingForm() override {
-    if (FFont) DeleteObject(FFont);
-  }
+  TTroubleshootingForm() : TDialogBase(StrTroubleshooting, 488, 280, {.ClientWidth = 482, .ClientHeight = 255}) {}
 
- private:
-  INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
-    switch (AMsg) {
-      case WM_INITDIALOG: OnInit(); return FALSE;
-      case WM_COMMAND:
-        if (LOWORD(AWParam) == IDCANCEL) EndForm(IDCANCEL);
-        if (LOWORD(AWParam) == IdCopy && HIWORD(AWParam) == BN_CLICKED)
-          CopyTextToClipboard(FWindow, ControlText(GetDlgItem(FWindow, IdReport)));
-        return TRUE;
-      case WM_CTLCOLORSTATIC:
-        // The read-only report reads as a document, on the window colour.
-        if (reinterpret_cast<HWND>(ALParam) == GetDlgItem(FWindow, IdReport)) {
-          SetBkColor(reinterpret_cast<HDC>(AWParam), GetSysColor(COLOR_WINDOW));
-          return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
-        }
-        return FALSE;
-      case WM_SIZE: Layout(); return TRUE;
-      case WM_GETMINMAXINFO:
-        reinterpret_cast<MINMAXINFO*>(ALParam)->ptMinTrackSize = {Scale(488, FDpi), Scale(280, FDpi)};
-        return TRUE;
-      default: return FALSE;
-    }
-  }
-
-  void OnInit() {
-    FDpi = WindowDpi(FWindow);
-    FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
-    SetWindowTextW(FWindow, UiText(StrTroubleshooting).c_str());
-    const HWND report = CreateControl(FWindow, WC_EDITW, IdReport,
-                                      WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
-                                          ES_AUTOVSCROLL,
-                                      FFont, WS_EX_CLIENTEDGE);
-    const HWND copy = CreateControl(FWindow, L"BUTTON", IdCopy, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, FFont);
-    SetWindowTextW(copy, UiText(StrCopyToClipboard).c_str());
-    SetWindowTextW(report, Utf8ToWide(TroubleshootingText(BuildTroubleshootingReport())).c_str());
-    SetClientSize(FWindow, Scale(482, FDpi), Scale(255, FDpi));
-    CentreWindow(FWindow, GetWindow(FWindow, GW_OWNER));
+ protected:
+  void OnInit() override {
+    Control(WC_EDITW, IdReport, WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+            Utf8ToWide(TroubleshootingText(BuildTroubleshootingReport())), WS_EX_CLIENTEDGE);
+    const HWND copy = Control(L"BUTTON", IdCopy, WS_TABSTOP | BS_PUSHBUTTON, UiText(StrCopyToClipboard));
     // The report unselected: Copy takes all of it anyway.
-    SetFocus(copy);
+    SetFirstFocus(copy);
   }
 
-  void Layout() {
-    RECT client{};
-    GetClientRect(FWindow, &client);
-    const auto s = [this](int AValue) { return Scale(AValue, FDpi); };
+  void OnLayout(int AWidth, int AHeight) override {
     const HWND copy = GetDlgItem(FWindow, IdCopy);
-    const int buttonWidth = std::max(s(120), TextWidth(copy, ControlText(copy)) + s(24));
-    MoveWindow(GetDlgItem(FWindow, IdReport), s(8), s(8), client.right - s(16), client.bottom - s(49), TRUE);
-    MoveWindow(copy, s(8), client.bottom - s(33), buttonWidth, s(25), TRUE);
+    const int buttonWidth = std::max(S(120), TextWidth(copy, WindowText(copy)) + S(24));
+    MoveWindow(GetDlgItem(FWindow, IdReport), S(8), S(8), AWidth - S(16), AHeight - S(49), TRUE);
+    MoveWindow(copy, S(8), AHeight - S(33), buttonWidth, S(25), TRUE);
   }
 
-  HFONT FFont = nullptr;
-  int FDpi = 96;
-};
+  void OnCommand(int AId, int ACode, HWND) override {
+    if (AId == IdCopy && ACode == BN_CLICKED) CopyTextToClipboard(FWindow, WindowText(GetDlgItem(FWindow, IdReport)));
+  }
 
-constexpr DWORD TroubleshootingStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
+  bool OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) override {
+    // The read-only report reads as a document, on the window colour.
+    if (AMsg != WM_CTLCOLORSTATIC || reinterpret_cast<HWND>(ALParam) != GetDlgItem(FWindow, IdReport)) return false;
+    SetBkColor(reinterpret_cast<HDC>(AWParam), GetSysColor(COLOR_WINDOW));
+    AResult = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -189,10 +159,10 @@ TTroubleshootingFacts GatherTroubleshootingFacts() {
 std::vector<std::string> BuildTroubleshootingReport() { return TroubleshootingReport(GatherTroubleshootingFacts()); }
 
 void ShowTroubleshootingForm(HWND AOwner) {
-  TDialogForm::RunModal(std::make_unique<TTroubleshootingForm>(), AOwner, TroubleshootingStyle, LanguageLayoutStyle());
+  TTroubleshootingForm form;
+  form.ShowModal(AOwner);
 }
 
 HWND CreateTroubleshootingForm(HWND AOwner) {
-  return TDialogForm::CreateModeless(std::make_unique<TTroubleshootingForm>(), AOwner, TroubleshootingStyle,
-                                     LanguageLayoutStyle());
+  return TDialogBase::CreateOwned(std::make_unique<TTroubleshootingForm>(), AOwner);
 }

@@ -12,9 +12,10 @@
 
 #include "SettingsSandbox.h"
 #include "ShellExecuteRecorder.h"
+#include "WindowShot.h"
 #include "uCommonUtils.h"
-#include "uDialogParts.h"
 #include "uTranslation.h"
+#include "uWin32Ui.h"
 #include "wndAboutForm.h"
 #include "wndTroubleshootingForm.h"
 
@@ -71,10 +72,17 @@ TEST_F(Windows, TroubleshootingReportAndCopy) {
 
   const HWND form = CreateTroubleshootingForm(nullptr);
   ASSERT_TRUE(form);
-  EXPECT_EQ(WideToUtf8(ControlText(form)), "Troubleshooting information");
+  SaveWindowShot(form, "troubleshooting");
+  // A colour request is answered with the brush itself, as dialogs answer them.
+  const HWND report = GetDlgItem(form, TroubleshootingFormIds::IdReport);
+  const HDC dc = GetDC(report);
+  EXPECT_EQ(SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(report)),
+            reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW)));
+  ReleaseDC(report, dc);
+  EXPECT_EQ(WideToUtf8(WindowText(form)), "Troubleshooting information");
   SendMessageW(form, WM_COMMAND, MAKEWPARAM(TroubleshootingFormIds::IdCopy, BN_CLICKED), 0);
   const std::string copied = ClipboardText();
-  EXPECT_EQ(copied, WideToUtf8(ControlText(GetDlgItem(form, TroubleshootingFormIds::IdReport))));
+  EXPECT_EQ(copied, WideToUtf8(WindowText(GetDlgItem(form, TroubleshootingFormIds::IdReport))));
   const std::vector<std::string> copiedLines = Lines(copied);
   ASSERT_EQ(copiedLines.size(), lines.size());
   EXPECT_EQ(copiedLines[4], lines[4]);
@@ -141,8 +149,9 @@ TEST_F(Windows, AboutNamesTheProgramAndShowsTheLicenceWhenThere) {
     }
     const HWND form = CreateAboutForm(nullptr);
     ASSERT_TRUE(form);
-    EXPECT_EQ(WideToUtf8(ControlText(form)), "About Quorvex");
-    EXPECT_EQ(WideToUtf8(ControlText(GetDlgItem(form, AboutFormIds::IdAppName))),
+    SaveWindowShot(form, portable ? "about-portable" : "about");
+    EXPECT_EQ(WideToUtf8(WindowText(form)), "About Quorvex");
+    EXPECT_EQ(WideToUtf8(WindowText(GetDlgItem(form, AboutFormIds::IdAppName))),
               portable ? "Quorvex Portable 2.8.2" : "Quorvex 2.8.2");
     EXPECT_EQ(TabCtrl_GetItemCount(GetDlgItem(form, AboutFormIds::IdTabs)), portable ? 2 : 1);
     EXPECT_EQ(FindLicenseFile().empty(), !portable);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "WindowShot.h"
 #include "uWideText.h"
 #include "wndBrowseFolderForm.h"
 
@@ -57,6 +58,7 @@ TEST(BrowseFolderForm, OnlyFileSystemFoldersCanBeChosen) {
   ASSERT_TRUE(drive);
   TreeView_SelectItem(tree, drive);
   EXPECT_TRUE(IsWindowEnabled(ok));
+  SaveWindowShot(form, "browse-folder");
 
   Button_SetCheck(GetDlgItem(form, IdIncludeSubDirs), BST_UNCHECKED);
   SendMessageW(form, WM_COMMAND, MAKEWPARAM(IdOk, BN_CLICKED), 0);

@@ -10,6 +10,7 @@
 
 #include "SettingsSandbox.h"
 #include "TempFiles.h"
+#include "WindowShot.h"
 #include "uWideText.h"
 #include "wndPortableConfigForm.h"
 
@@ -74,6 +75,7 @@ TEST(PortableSetupProcess, WritesTheConfigurationAndTheSettingsWhereChosen) {
     TSetupProcess setup(program);
     const HWND form = setup.WaitForWindow(L"Quorvex Portable");
     ASSERT_TRUE(form);
+    SaveWindowShot(form, "portable-setup");
     Choose(form, true, L"Data", false);
     ASSERT_TRUE(setup.WaitForEnd());
     EXPECT_NE(ReadText(folder + "Quorvex.json").find("\"appdata_dir\": \"Data\""), std::string::npos)
@@ -88,6 +90,7 @@ TEST(PortableSetupProcess, WritesTheConfigurationAndTheSettingsWhereChosen) {
     Choose(form, false, L"", true);
     const HWND preferences = setup.WaitForWindow(L"Preferences");
     ASSERT_TRUE(preferences);
+    SaveWindowShot(preferences, "preferences-portable");
     PostMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     ASSERT_TRUE(setup.WaitForEnd());
     EXPECT_FALSE(Exists(folder + "Quorvex.json"));

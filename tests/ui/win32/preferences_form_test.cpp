@@ -9,10 +9,11 @@
 
 #include "SettingsSandbox.h"
 #include "ShellExecuteRecorder.h"
+#include "WindowShot.h"
 #include "uCommonUtils.h"
-#include "uDialogParts.h"
 #include "uSettings.h"
 #include "uTranslation.h"
+#include "uWin32Ui.h"
 #include "wndPreferencesForm.h"
 
 using namespace PreferencesFormIds;
@@ -44,7 +45,7 @@ void Tick(HWND AForm, int AId, bool AChecked) {
   Button_SetCheck(Control(AForm, AId), AChecked ? BST_CHECKED : BST_UNCHECKED);
   Command(AForm, AId, BN_CLICKED);
 }
-std::string Text(HWND AForm, int AId) { return WideToUtf8(ControlText(Control(AForm, AId))); }
+std::string Text(HWND AForm, int AId) { return WideToUtf8(WindowText(Control(AForm, AId))); }
 void Type(HWND AForm, int AId, const std::string& AText) {
   SetWindowTextW(Control(AForm, AId), Utf8ToWide(AText).c_str());
   Command(AForm, AId, EN_KILLFOCUS);
@@ -84,6 +85,7 @@ TEST_F(PreferencesForm, EachCheckBoxWritesItsKeyAndClosingWritesNothingElse) {
       {IdTrackProgress, "\"track_queue_progress\": true"},   {IdAutoSelect, "\"auto_select_files\": false"},
   };
   const HWND again = CreatePreferencesForm(nullptr);
+  SaveWindowShot(again, "preferences");
   for (const auto& check : checks) {
     const bool was = Button_GetCheck(Control(again, check.Id)) == BST_CHECKED;
     Tick(again, check.Id, !was);
