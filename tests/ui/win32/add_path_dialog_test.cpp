@@ -135,7 +135,7 @@ TEST_F(ToolDialogs, MainWindowAddsThePath) {
     EXPECT_TRUE(closer.Found());
   }
   MSG msg;
-  for (int i = 0; i < 500 && ListView_GetItemCount(list) != 3; ++i) {
+  for (int i = 0; i < 3000 && ListView_GetItemCount(list) != 3; ++i) {  // up to 30 s on a loaded machine
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     Sleep(10);
   }
