@@ -261,3 +261,10 @@ void TNxFileHashInfo::ClearDigests(TNxHashes AHashes) {
   FOwner->CountMatchChange(old, GetDigestsMatchStatus());
   FOwner->RaiseUpdateStatistics();
 }
+
+std::unique_ptr<TNxFileHashInfo> DetachedCopy(const TNxFileHashInfo& AInfo) {
+  INxDigestList digests = CreateDigestList();
+  if (AInfo.Digests()) digests->CopyFrom(AInfo.Digests());
+  return std::make_unique<TNxFileHashInfo>(AInfo.FileCaption(), AInfo.FileName(), AInfo.FilePathType(),
+                                           AInfo.FileSize(), AInfo.Offset(), AInfo.BlockSize(), digests);
+}

@@ -148,6 +148,10 @@ class TNxFileHashInfo {
   bool FQueued = true;
 };
 
+// A record of its own with AInfo's name, size, block and a copy of its digests, for a
+// dialog that outlives the queue's changes (a run finishing, a listing replacing the queue).
+std::unique_ptr<TNxFileHashInfo> DetachedCopy(const TNxFileHashInfo& AInfo);
+
 // Case-insensitive for ASCII letters only, so that names equal under SameFileName hash alike.
 std::uint32_t FileHashCode(std::string_view AFileName, std::int64_t AOffset, std::int64_t ABlockSize);
 // The queue's name rule: Windows file systems ignore the case of ASCII letters, POSIX

@@ -119,6 +119,19 @@ TEST_F(FileHashList, MatchStatisticsFollowDigestsAndReset) {
   EXPECT_EQ(List.Statistics(), TNxFileHashListStatistics{});
 }
 
+TEST_F(FileHashList, ADetachedCopyKeepsItsDigestsWhenTheRecordChanges) {
+  TNxFileHashInfo* info = nullptr;
+  ASSERT_TRUE(List.Add(Files.Write("f", "abc"), info));
+  const std::unique_ptr<TNxFileHashInfo> bare = DetachedCopy(*info);
+  EXPECT_EQ(bare->FileName(), info->FileName());
+  info->SetDigest(DigestOf(hshSha1, "abc"));
+  const std::unique_ptr<TNxFileHashInfo> copy = DetachedCopy(*info);
+  info->Reset({fhirDigests});
+  ASSERT_NE(copy->GetDigest(hshSha1), nullptr);
+  EXPECT_EQ(copy->GetDigest(hshSha1)->AsString(dotHexUpperCase), DigestOf(hshSha1, "abc")->AsString(dotHexUpperCase));
+  EXPECT_EQ(copy->FileSize(), 3);
+}
+
 TEST_F(FileHashList, StatusChangesRaiseEventsAndMoveCounters) {
   TNxFileHashInfo* info = nullptr;
   ASSERT_TRUE(List.Add(Files.Write("f", "abc"), info));

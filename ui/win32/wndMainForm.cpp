@@ -1156,13 +1156,9 @@ void TMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {
     ShowCompareDigestsDialog(FWindow, nullptr);
     return;
   }
-  // The dialog works on a copy: the queue may change under it while it shows (a run
-  // finishing, a listing replacing the queue).
-  INxDigestList digests = CreateDigestList();
-  digests->CopyFrom(AInfo->Digests());
-  const TNxFileHashInfo copy(AInfo->FileCaption(), AInfo->FileName(), AInfo->FilePathType(), AInfo->FileSize(),
-                             AInfo->Offset(), AInfo->BlockSize(), digests);
-  ShowCompareDigestsDialog(FWindow, &copy);
+  // The dialog works on a copy: the queue may change under it while it shows.
+  const std::unique_ptr<TNxFileHashInfo> copy = DetachedCopy(*AInfo);
+  ShowCompareDigestsDialog(FWindow, copy.get());
 }
 
 void TMainForm::ShowPreferences() {

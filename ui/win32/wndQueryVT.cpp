@@ -151,11 +151,7 @@ void TQueryVirusTotalForm::SetFileInfo(const TNxFileHashInfo* AFileInfo) {
   ShowPage(false);
   ShowWindow(FRetry, SW_HIDE);
   if (!AFileInfo) return;
-  INxDigestList digests = CreateDigestList();
-  if (AFileInfo->Digests()) digests->CopyFrom(AFileInfo->Digests());
-  FFileInfo = std::make_unique<TNxFileHashInfo>(AFileInfo->FileCaption(), AFileInfo->FileName(),
-                                                AFileInfo->FilePathType(), AFileInfo->FileSize(), AFileInfo->Offset(),
-                                                AFileInfo->BlockSize(), digests);
+  FFileInfo = DetachedCopy(*AFileInfo);
   StartReport();
 }
 

@@ -451,8 +451,11 @@ TEST_F(MainForm, LanguageMenuSwitchesTextsShortcutsAndDirectionAtOnce) {
   EXPECT_EQ(TextOf(calculate), L"Calculate");
   EXPECT_EQ(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
   const HMENU bar = GetMenu(form);
-  for (int i = 0; i < GetMenuItemCount(bar); ++i)
-    if (GetSubMenu(bar, i) == LanguageMenuOf(form)) EXPECT_EQ(MenuText(bar, i), L"&Language");
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    if (GetSubMenu(bar, i) == LanguageMenuOf(form)) {
+      EXPECT_EQ(MenuText(bar, i), L"&Language");
+    }
+  }
   Close(form);
 }
 

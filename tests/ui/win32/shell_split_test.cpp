@@ -31,7 +31,9 @@ TEST(ShellSplit, EveryShortLineAgreesWithCommandLineToArgvW) {
   // Both as a whole line (its program token) and behind one (later tokens). An empty
   // line is the one case that differs: Windows answers with the module path.
   ForEachShortText(6, [](const std::string& AText) {
-    if (!AText.empty()) EXPECT_EQ(SplitCommandLine(AText), ShellSplit(AText)) << AText;
+    if (!AText.empty()) {
+      EXPECT_EQ(SplitCommandLine(AText), ShellSplit(AText)) << AText;
+    }
     EXPECT_EQ(SplitCommandLine("p " + AText), ShellSplit("p " + AText)) << AText;
   });
 }
