@@ -24,7 +24,7 @@ bool HasSwitch(const std::vector<std::string>& AArgs, std::string_view AName) {
 // The action already runs elevated, so the helper is started as it is, and its exit
 // code changes nothing here.
 void UnregisterContextMenuForAllUsers() {
-  if (IsWindows64Bit()) {
+  if (ProcessIsWow64()) {
     std::uint32_t exitCode = 0;
     UnregisterShellContextMenu64(exitCode, false, nullptr, false);
     return;
@@ -35,7 +35,7 @@ void UnregisterContextMenuForAllUsers() {
 }
 
 void RegisterContextMenuForAllUsers() {
-  if (IsWindows64Bit()) {
+  if (ProcessIsWow64()) {
     std::uint32_t exitCode = 0;
     RegisterShellContextMenu64(exitCode, false, nullptr, false);
     return;

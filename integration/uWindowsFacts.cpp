@@ -81,6 +81,8 @@ TWindowsVersionInfo GatherVersionInfo() {
     BOOL wow64 = FALSE;
     info.Windows64 = isWow64(GetCurrentProcess(), &wow64) && wow64;
   }
+  // A 64-bit process runs on 64-bit Windows only.
+  if constexpr (sizeof(void*) == 8) info.Windows64 = true;
   info.Starter = GetSystemMetrics(SM_STARTER) != 0;
   info.TabletPC = GetSystemMetrics(SM_TABLETPC) != 0;
   info.MediaCenter = GetSystemMetrics(SM_MEDIACENTER) != 0;

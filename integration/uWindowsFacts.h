@@ -16,6 +16,9 @@ std::uint16_t WindowsEditionCode();
 // This 32-bit program runs under WOW64; false for a 64-bit process and when the system
 // cannot tell.
 bool IsWindows64Bit();
+// A 32-bit process on 64-bit Windows (WOW64): the 64-bit registry view that Explorer reads
+// is written by the 64-bit helper.
+inline bool ProcessIsWow64() { return IsWindows64Bit() && sizeof(void*) == 4; }
 // WindowsVersionCode of at least Vista's (newer versions count).
 bool WindowsIsVistaOrLater();
 // The first line of the troubleshooting report.

@@ -48,7 +48,7 @@ TEST_F(SetupAction, WithoutAnActionSwitchNothingHappens) {
 }
 
 TEST_F(SetupAction, On64BitWindowsTheHelperAloneDoesTheContextMenu) {
-  if (!IsWindows64Bit()) GTEST_SKIP() << "only a 32-bit build on 64-bit Windows";
+  if (!ProcessIsWow64()) GTEST_SKIP() << "only a 32-bit build on 64-bit Windows";
   struct Row {
     std::vector<std::string> args;
     const char* helperParams;
@@ -72,7 +72,7 @@ TEST_F(SetupAction, On64BitWindowsTheHelperAloneDoesTheContextMenu) {
 }
 
 TEST_F(SetupAction, On64BitWindowsUninstallingRemovesFileTypesAndCallsTheHelper) {
-  if (!IsWindows64Bit()) GTEST_SKIP() << "only a 32-bit build on 64-bit Windows";
+  if (!ProcessIsWow64()) GTEST_SKIP() << "only a 32-bit build on 64-bit Windows";
   const auto clean = FSandbox.Capture();
   ASSERT_TRUE(RegisterFileTypes());
   ASSERT_TRUE(AssociateFileTypesForUser(AllFileTypes));
@@ -84,7 +84,7 @@ TEST_F(SetupAction, On64BitWindowsUninstallingRemovesFileTypesAndCallsTheHelper)
 }
 
 TEST_F(SetupAction, OtherwiseTheProgramRegistersTheContextMenuItself) {
-  if (IsWindows64Bit()) GTEST_SKIP() << "a 32-bit build on 64-bit Windows uses the helper";
+  if (ProcessIsWow64()) GTEST_SKIP() << "a 32-bit build on 64-bit Windows uses the helper";
   TShellExecuteRecorder shell(TMode::Refuse);
   const auto clean = FSandbox.Capture();
   RunSetupAction({"-Setup", "-RegisterShellCtx"});
@@ -104,7 +104,7 @@ TEST_F(SetupAction, OtherwiseTheProgramRegistersTheContextMenuItself) {
 }
 
 TEST_F(SetupAction, ARegistryFailureEndsTheActionWithTheSystemError) {
-  if (IsWindows64Bit()) GTEST_SKIP() << "a 32-bit build on 64-bit Windows uses the helper";
+  if (ProcessIsWow64()) GTEST_SKIP() << "a 32-bit build on 64-bit Windows uses the helper";
   CreateKeyIn(HKLM, ClassKey, OwnView, true);
   EXPECT_THROW(RunSetupAction({"/SETUP", "/REGISTERSHELLCTX"}), ERegistryError);
   EXPECT_FALSE(KeyExistsIn(HKLM, DriveHandler, OwnView)) << "the handlers come after the class";

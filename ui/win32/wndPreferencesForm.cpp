@@ -568,7 +568,7 @@ TIntegrationFacts ReadIntegrationFacts() {
   facts.RegisteredProgIds = GetRegisteredProgIds();
   facts.MachineClassesWritable = MachineClassesWritable();
   facts.VistaOrLater = WindowsIsVistaOrLater();
-  facts.Windows64 = IsWindows64Bit();
+  facts.Windows64 = ProcessIsWow64();
   facts.ExtensionPresent = facts.Windows64 ? ContextMenu64DllExists() : ContextMenuDllExists();
   if (facts.ExtensionPresent) {
     bool perUser = false;
