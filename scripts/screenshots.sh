@@ -29,6 +29,7 @@ settings_dir=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Tarnwi
 saved=
 cleanup() {
   pkill -f 'Quorvex\.exe' 2>/dev/null || true
+  wine reg delete 'HKCU\Software\Wine\AppDefaults\Quorvex.exe' /f >/dev/null 2>&1 || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work" "$program_dir/he-IL"
@@ -141,6 +142,11 @@ opened preferences Preferences 4 alt+e f
 opened troubleshooting "Troubleshooting information" 1 alt+h Return
 opened about "About Quorvex" 2 alt+h End Return
 opened folder-browser "Select folder" 1 alt+f Return Down Return
+# Systems before Vista have the program's own association window: Wine reports XP to the
+# program, and the preferences' "Associate file types" (the third tab stop) opens it.
+wine reg add 'HKCU\Software\Wine\AppDefaults\Quorvex.exe' /v Version /d winxp /f >/dev/null 2>&1
+opened associate-file-types-xp "Associate file types" 1 alt+e f Tab Tab Tab space
+wine reg delete 'HKCU\Software\Wine\AppDefaults\Quorvex.exe' /v Version /f >/dev/null 2>&1
 # The portable set-up start shows its window alone (nothing is written until OK).
 shot portable-setup 2 /SETUP /PORTABLE
 for placeholder in $placeholders; do rm -f "$placeholder"; done
@@ -151,7 +157,7 @@ shot right-to-left 4 "$(win data/abc.txt)" "$(win data/missing.txt)"
 # The tool dialogs, the details dialog and the algorithm list as their window tests leave
 # them (left to right and right to left).
 cmake --build --preset win32 --target ui_window_tests >/dev/null
-QV_SCREENSHOT_DIR=$(winepath -w "$out") wine build/win32/tests/ui/ui_window_tests.exe --gtest_filter='ToolDialogs*:TwoSleepers.OneRow*' \
+QV_SCREENSHOT_DIR=$(winepath -w "$out") wine build/win32/tests/ui/ui_window_tests.exe --gtest_filter='ToolDialogs*:TwoSleepers.OneRow*:AssociationWindow.Ticked*' \
   >/dev/null 2>&1 || echo "the tool dialogs' window tests failed" >&2
 # The VirusTotal dialog against the local imitation of the service: progress, results,
 # an error, the upload offer and the upload under way.

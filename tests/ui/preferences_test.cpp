@@ -48,6 +48,42 @@ TEST(IntegrationButtons, FileTypeButtons) {
   }
 }
 
+TEST(IntegrationButtons, AssociationWindowBeforeVista) {
+  struct Case {
+    std::uint8_t ProgIds;
+    bool Writable, Vista;
+    bool BoxesVisible, BoxesEnabled;
+    TButtonLook Ok;
+  };
+  const Case cases[] = {
+      {0, true, false, true, true, {true, true, false}},
+      // Only an elevated copy could register, and systems before Vista cannot elevate.
+      {0, false, false, true, false, {true, false, true}},
+      {0, false, true, false, true, {true, true, true}},
+      // Something registered: associating per user needs no machine rights.
+      {2, false, false, true, true, {true, true, false}},
+      {7, true, true, false, true, {true, true, false}},
+  };
+  for (const Case& c : cases) {
+    TIntegrationFacts facts;
+    facts.RegisteredProgIds = c.ProgIds;
+    facts.MachineClassesWritable = c.Writable;
+    facts.VistaOrLater = c.Vista;
+    const TAssociateFormLook look = AssociateFormLook(facts);
+    const std::string name = std::to_string(c.ProgIds) + (c.Writable ? " writable" : "") + (c.Vista ? " vista" : "");
+    EXPECT_EQ(look.BoxesVisible, c.BoxesVisible) << name;
+    EXPECT_EQ(look.BoxesEnabled, c.BoxesEnabled) << name;
+    EXPECT_EQ(Describe(look.Ok), Describe(c.Ok)) << name;
+  }
+  // The boxes are shown in another order than the file types' indices.
+  bool checked[std::size(AssociateBoxes)] = {};
+  EXPECT_EQ(AssociateMask(checked), 0);
+  checked[1] = checked[6] = true;  // ".MD5", ".SFV"
+  EXPECT_EQ(AssociateMask(checked), (1 << 2) | (1 << 1));
+  for (bool& box : checked) box = true;
+  EXPECT_EQ(AssociateMask(checked), 0x7F);
+}
+
 TEST(IntegrationButtons, ContextMenuButtonAndItsAction) {
   struct Case {
     const char* Name;

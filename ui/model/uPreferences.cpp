@@ -66,6 +66,22 @@ TAssociateRoute AssociateRoute(const TIntegrationFacts& AFacts, bool AMarked) {
   return AMarked ? arElevatedSelf : arInProcess;
 }
 
+TAssociateFormLook AssociateFormLook(const TIntegrationFacts& AFacts) {
+  TAssociateFormLook look;
+  look.BoxesVisible = !AFacts.VistaOrLater;
+  // Nothing registered and no right to register it: only an elevated copy can.
+  look.Ok.Marked = AFacts.RegisteredProgIds == 0 && !AFacts.MachineClassesWritable;
+  if (look.Ok.Marked && !AFacts.VistaOrLater) look.Ok.Enabled = look.BoxesEnabled = false;
+  return look;
+}
+
+std::uint8_t AssociateMask(const bool (&AChecked)[std::size(AssociateBoxes)]) {
+  std::uint8_t mask = 0;
+  for (std::size_t i = 0; i < std::size(AssociateBoxes); ++i)
+    if (AChecked[i]) mask |= static_cast<std::uint8_t>(1u << AssociateBoxes[i].FileType);
+  return mask;
+}
+
 TContextMenuAction ContextMenuAction(const TIntegrationFacts& AFacts, TContextMenuTag ATag, bool AUserOnlyTicked,
                                      bool AMarked) {
   const int state = ContextMenuState(ATag);

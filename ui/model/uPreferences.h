@@ -5,6 +5,7 @@
 // list.
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,24 @@ using enum TAssociateRoute;
 TAssociateRoute AssociateRoute(const TIntegrationFacts& AFacts, bool AMarked);
 inline constexpr char RegisterFileTypesParams[] = "/SETUP /REGISTERFILETYPES";
 inline constexpr char UninstallParams[] = "/UNINSTALL";
+
+// The "Associate file types" window of systems before Vista: its check boxes in the
+// order shown, each standing for a file type's index, and how the window looks.
+struct TAssociateBox {
+  const char* Caption;
+  int FileType;
+};
+inline constexpr TAssociateBox AssociateBoxes[] = {
+    {".QVD", 0}, {".MD5", 2}, {".SHA1", 3}, {".SHA256", 4}, {".SHA384", 5}, {".SHA512", 6}, {".SFV", 1},
+};
+struct TAssociateFormLook {
+  bool BoxesVisible = true;  // Vista and later leave the choice to the system's window
+  bool BoxesEnabled = true;
+  TButtonLook Ok;
+};
+TAssociateFormLook AssociateFormLook(const TIntegrationFacts& AFacts);
+// The file-type mask of the ticked boxes (AChecked in AssociateBoxes' order).
+std::uint8_t AssociateMask(const bool (&AChecked)[std::size(AssociateBoxes)]);
 
 // How the context-menu button acts.
 enum class TContextMenuRoute : std::uint8_t {

@@ -37,6 +37,7 @@
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
 #include "uDropTarget.h"
+#include "uFileOpenDialog.h"
 #include "uSplitButtonGlyph.h"
 #include "uWebSearch.h"
 #include "uSearchOnline.h"
@@ -66,7 +67,8 @@ enum : int {
   StrStop = 520, StrSelectFolder = 523, StrDragHere = 524, StrSkip = 526, StrResume = 527, StrVerify = 576,
   StrNoHashes = 592, StrNothingCalculated = 660, StrSaveDenied = 668, StrSaveFailed = 669, StrReopen = 112,
   StrEmptyRecent = 113, StrAskEmptyRecent = 622, StrAskRemoveMissing = 663, StrOpenFailed = 664,
-  StrOpenDenied = 665, StrAskRemoveUnrecognized = 666, StrAskRemoveEmpty = 667,
+  StrOpenDenied = 665, StrAskRemoveUnrecognized = 666, StrAskRemoveEmpty = 667, StrReplaceQueue = 610,
+  StrSelectParentFolder = 611,
 };
 
 constexpr UINT WM_QV_CALCULATENEXT = WM_APP + 10;
@@ -194,7 +196,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   // that the sender is not kept waiting and a third instance does not nest into it.
   LRESULT TakeHandOver(const COPYDATASTRUCT* AData);
   void CarryOutHandOver();
-  TChecksumFileResult OpenChecksumList(const std::string& AFile, bool AReplace);
+  // AParentFolder: where the list's relative names start (empty: the list's own folder).
+  TChecksumFileResult OpenChecksumList(const std::string& AFile, bool AReplace, const std::string& AParentFolder = {});
   void ReplaceQueue();
   // The rows shown: the queue through the filter. Selection and focus stay with their
   // records, never with row numbers.
@@ -822,17 +825,18 @@ void TMainForm::ReplaceQueue() {
   ListView_SetItemCountEx(FList, 0, 0);
 }
 
-TChecksumFileResult TMainForm::OpenChecksumList(const std::string& AFile, bool AReplace) {
+TChecksumFileResult TMainForm::OpenChecksumList(const std::string& AFile, bool AReplace,
+                                                const std::string& AParentFolder) {
   const IChecksumFilePtr reader = DetectChecksumFileType(AFile);
   if (!reader) return csfrUnrecognizedFormat;
   if (AReplace) {
     // Read first into a scratch queue: a list that does not load never wipes the results.
     TNxFileHashList scratch;
-    const TChecksumFileResult trial = LoadChecksumFile(AFile, reader, &scratch, "", nullptr, nullptr);
+    const TChecksumFileResult trial = LoadChecksumFile(AFile, reader, &scratch, AParentFolder, nullptr, nullptr);
     if (trial != csfrOK) return trial;
     ReplaceQueue();
   }
-  const TChecksumFileResult result = LoadChecksumFile(AFile, reader, &FFiles, "", nullptr, nullptr);
+  const TChecksumFileResult result = LoadChecksumFile(AFile, reader, &FFiles, AParentFolder, nullptr, nullptr);
   QueueChanged();
   return result;
 }
@@ -1201,41 +1205,22 @@ void TMainForm::ShowDetails(TNxFileHashInfo* AInfo) {
   FDetails = nullptr;
 }
 
-// A file dialog of the shell; the chosen paths, empty when cancelled.
-std::vector<std::string> RunOpenDialog(HWND AOwner, const std::wstring& ATitle, bool AFolders,
-                                       const std::vector<COMDLG_FILTERSPEC>& ATypes) {
-  std::vector<std::string> chosen;
-  IFileOpenDialog* dialog = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return chosen;
-  FILEOPENDIALOGOPTIONS options = 0;
-  dialog->GetOptions(&options);
-  options |= FOS_ALLOWMULTISELECT | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST | FOS_DONTADDTORECENT | FOS_FORCEFILESYSTEM;
-  if (AFolders) options = (options & ~FOS_ALLOWMULTISELECT) | FOS_PICKFOLDERS;
-  dialog->SetOptions(options);
-  dialog->SetTitle(ATitle.c_str());
-  if (!ATypes.empty()) dialog->SetFileTypes(static_cast<UINT>(ATypes.size()), ATypes.data());
-  IShellItemArray* items = nullptr;
-  if (SUCCEEDED(dialog->Show(AOwner)) && SUCCEEDED(dialog->GetResults(&items))) {
-    DWORD count = 0;
-    items->GetCount(&count);
-    for (DWORD i = 0; i < count; ++i) {
-      IShellItem* item = nullptr;
-      PWSTR path = nullptr;
-      if (SUCCEEDED(items->GetItemAt(i, &item)) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        chosen.push_back(WideToUtf8(path));
-        CoTaskMemFree(path);
-      }
-      if (item) item->Release();
-    }
-    items->Release();
-  }
-  dialog->Release();
-  return chosen;
+// The check boxes the open dialogs add below the file name.
+enum : DWORD { CheckSelectParentFolder = 601, CheckReplaceQueue = 602 };
+constexpr DWORD CheckAddFilesReplace = 601;
+
+bool Ticked(const TFileOpenRequest& ARequest, DWORD AId) {
+  for (const TFileDialogCheckBox& box : ARequest.CheckBoxes)
+    if (box.Id == AId) return box.Checked;
+  return false;
 }
 
 void TMainForm::AddFilesDialog() {
-  const std::wstring all = UiText(StrAllFiles);
-  AddFiles(RunOpenDialog(FWindow, UiText(StrOpenTitle), false, {{all.c_str(), L"*.*"}}), false);
+  TFileOpenRequest request{UiText(StrOpenTitle), {{UiText(StrAllFiles), L"*.*"}},
+                           {{CheckAddFilesReplace, UiText(StrReplaceQueue)}}};
+  const std::vector<std::string> files = ShowFileOpenDialog(FWindow, request);
+  if (files.empty()) return;
+  AddFiles(files, Ticked(request, CheckAddFilesReplace));
   AutoStartIfEnabled();
 }
 
@@ -1247,20 +1232,35 @@ void TMainForm::AddFolderDialog() {
 }
 
 void TMainForm::OpenListDialog() {
-  const std::wstring supported = UiText(StrAllSupported);
-  const std::vector<COMDLG_FILTERSPEC> types = {
-      {supported.c_str(), L"*.md5;*.qvd;*.sfv;*.sha1;*.sha256;*.sha384;*.sha512;*.xml"},
-      {L"Quorvex XML (*.qvd)", L"*.qvd"},
-      {L"Microsoft File Checksum Integrity Verifier (*.xml)", L"*.xml"},
-      {L"Simple File Verification (*.sfv)", L"*.sfv"},
-      {L"MD5Sum (*.md5)", L"*.md5"},
-      {L"SHA1Sum (*.sha1)", L"*.sha1"},
-      {L"SHA256Sum (*.sha256)", L"*.sha256"},
-      {L"SHA384Sum (*.sha384)", L"*.sha384"},
-      {L"SHA512Sum (*.sha512)", L"*.sha512"},
-  };
-  for (const std::string& list : RunOpenDialog(FWindow, UiText(StrOpenListTitle), false, types))
-    if (OpenChecksumList(list, false) == csfrOK) AddRecentList(list);
+  TFileOpenRequest request{UiText(StrOpenListTitle),
+                           {
+                               {UiText(StrAllSupported), L"*.md5;*.qvd;*.sfv;*.sha1;*.sha256;*.sha384;*.sha512;*.xml"},
+                               {L"Quorvex XML (*.qvd)", L"*.qvd"},
+                               {L"Microsoft File Checksum Integrity Verifier (*.xml)", L"*.xml"},
+                               {L"Simple File Verification (*.sfv)", L"*.sfv"},
+                               {L"MD5Sum (*.md5)", L"*.md5"},
+                               {L"SHA1Sum (*.sha1)", L"*.sha1"},
+                               {L"SHA256Sum (*.sha256)", L"*.sha256"},
+                               {L"SHA384Sum (*.sha384)", L"*.sha384"},
+                               {L"SHA512Sum (*.sha512)", L"*.sha512"},
+                           },
+                           {{CheckSelectParentFolder, UiText(StrSelectParentFolder)},
+                            {CheckReplaceQueue, UiText(StrReplaceQueue)}}};
+  const std::vector<std::string> lists = ShowFileOpenDialog(FWindow, request);
+  if (lists.empty()) return;
+  std::string parentFolder;
+  if (Ticked(request, CheckSelectParentFolder)) {
+    const std::optional<TBrowseFolderChoice> choice = ShowBrowseFolderForm(FWindow, false, false);
+    if (!choice) return;
+    parentFolder = choice->Folder;
+  }
+  // Replacing empties the queue once: the lists chosen together all stay.
+  bool replace = Ticked(request, CheckReplaceQueue);
+  for (const std::string& list : lists)
+    if (OpenChecksumList(list, replace, parentFolder) == csfrOK) {
+      AddRecentList(list);
+      replace = false;
+    }
   AutoStartIfEnabled();
 }
 

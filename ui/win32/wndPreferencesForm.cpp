@@ -23,6 +23,7 @@
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "uWindowsFacts.h"
+#include "wndSystemIntegration.h"
 
 using namespace PreferencesFormIds;
 
@@ -479,7 +480,11 @@ void TPreferencesForm::OnAssociate() {
     ShowAssociationUI(RegisteredApplicationName);
     return;
   }
-  // Before Vista there is no system association window to follow.
+  if (route == arIntegrationWindow) {
+    ShowSystemIntegrationForm(FWindow);
+    UpdateIntegrationButtons();
+    return;
+  }
   if (GetRegisteredProgIds() != AllProgIds) {
     const bool registered = RegisterFileTypes();
     NotifyAssociationsChanged();
@@ -489,7 +494,7 @@ void TPreferencesForm::OnAssociate() {
       return;
     }
   }
-  if (route == arInProcess) ShowAssociationUI(RegisteredApplicationName);
+  ShowAssociationUI(RegisteredApplicationName);
 }
 
 void TPreferencesForm::OnRemoveIntegration() {

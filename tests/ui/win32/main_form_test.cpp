@@ -9,10 +9,12 @@
 #include <richedit.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <string>
 
 #include "NxLib.CmdLineSwitches.h"
@@ -20,6 +22,8 @@
 #include "uSettingsStore.h"
 #include "uTranslation.h"
 #include "uMainMenu.h"
+#include "uFileOpenDialog.h"
+#include "uWideText.h"
 #include "uWebSearch.h"
 #include "TestDataObject.h"
 #include "wndMainForm.h"
@@ -456,6 +460,97 @@ TEST_F(MainForm, LanguageMenuSwitchesTextsShortcutsAndDirectionAtOnce) {
       EXPECT_EQ(MenuText(bar, i), L"&Language");
     }
   }
+  Close(form);
+}
+
+// The shell's open dialog answers as the user would: these files, these boxes ticked.
+class TChosenFiles {
+ public:
+  TChosenFiles(std::vector<std::string> AFiles, std::vector<DWORD> ATicked)
+      : FPrevious(SetFileOpenDialogFunc([this, AFiles, ATicked](HWND, TFileOpenRequest& ARequest) {
+          for (TFileDialogCheckBox& box : ARequest.CheckBoxes) {
+            Offered.push_back(WideToUtf8(box.Text));
+            box.Checked = std::find(ATicked.begin(), ATicked.end(), box.Id) != ATicked.end();
+          }
+          return AFiles;
+        })) {}
+  ~TChosenFiles() { SetFileOpenDialogFunc(std::move(FPrevious)); }
+  std::vector<std::string> Offered;
+
+ private:
+  TFileOpenDialogFunc FPrevious;
+};
+
+// On another thread: the folder browser, once it is up, with the drive C: chosen.
+std::thread ChooseDriveCInFolderBrowser() {
+  return std::thread([] {
+    HWND browser = nullptr;
+    for (int i = 0; i < 300 && !browser; ++i) {
+      browser = FindWindowW(L"#32770", L"Select folder");
+      if (!browser) Sleep(50);
+    }
+    if (!browser) return;
+    const HWND tree = GetDlgItem(browser, 100);
+    HTREEITEM computer = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+    wchar_t text[MAX_PATH];
+    auto textOf = [&](HTREEITEM AItem) {
+      TVITEMW item{};
+      item.mask = TVIF_TEXT;
+      item.hItem = AItem;
+      item.pszText = text;
+      item.cchTextMax = MAX_PATH;
+      TreeView_GetItem(tree, &item);
+      return std::wstring(text);
+    };
+    while (computer && textOf(computer).find(L"My Computer") == std::wstring::npos)
+      computer = TreeView_GetNextSibling(tree, computer);
+    TreeView_Expand(tree, computer, TVE_EXPAND);
+    HTREEITEM drive = TreeView_GetChild(tree, computer);
+    while (drive && textOf(drive).find(L"(C:)") == std::wstring::npos) drive = TreeView_GetNextSibling(tree, drive);
+    TreeView_SelectItem(tree, drive);
+    SendMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+}
+
+TEST_F(MainForm, OpenListReplacesOnceAndResolvesNamesFromTheChosenParentFolder) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", "abc"), b = files.Write("b.txt", "abc"), c = files.Write("c.txt", "x");
+  // The lists name their files from the root of drive C:, which the user then chooses.
+  auto fromDriveC = [](const std::string& APath) { return APath.substr(3); };
+  const std::string md5 = "900150983cd24fb0d6963f7d28e17f72";
+  const std::string one = files.Write("one.md5", md5 + " *" + fromDriveC(a) + "\n");
+  const std::string two = files.Write("two.md5", md5 + " *" + fromDriveC(b) + "\n");
+  ASSERT_EQ(a.substr(0, 3), "C:\\");
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + c + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND list = GetDlgItem(form, IdList), output = GetDlgItem(form, IdOutput);
+  const HWND calculate = GetDlgItem(form, IdCalculate);
+  ASSERT_EQ(ListView_GetItemCount(list), 1);
+  {
+    TChosenFiles chosen({one, two}, {601, 602});
+    std::thread browser = ChooseDriveCInFolderBrowser();
+    SendMessageW(form, WM_COMMAND, IdVerify, 0);
+    browser.join();
+    EXPECT_EQ(chosen.Offered, (std::vector<std::string>{"Select parent folder", "Replace current file queue"}));
+  }
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(calculate) == L"Calculate"; }));
+  EXPECT_EQ(ListView_GetItemCount(list), 2) << "both lists stay; only what was queued before went";
+  SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  const std::wstring text = LongTextOf(output);
+  EXPECT_NE(text.find(TTempFiles::FromUtf8(a).wstring()), std::wstring::npos) << WideToUtf8(text);
+  EXPECT_NE(text.find(TTempFiles::FromUtf8(b).wstring()), std::wstring::npos);
+  EXPECT_EQ(text.find(L"c.txt"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"not found"), std::wstring::npos);
+
+  // Add files with "Replace current file queue" ticked: only the chosen file stays.
+  {
+    TChosenFiles chosen({c}, {601});
+    SendMessageW(form, WM_COMMAND, IdSelectFiles, 0);
+    EXPECT_EQ(chosen.Offered, std::vector<std::string>{"Replace current file queue"});
+  }
+  PumpUntil([&] { return TextOf(calculate) == L"Calculate"; });
+  EXPECT_EQ(ListView_GetItemCount(list), 1);
   Close(form);
 }
 

@@ -11,10 +11,12 @@
 #include "ShellExecuteRecorder.h"
 #include "WindowShot.h"
 #include "uCommonUtils.h"
+#include "uFileTypes.h"
 #include "uSettings.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "wndPreferencesForm.h"
+#include "wndSystemIntegration.h"
 
 using namespace PreferencesFormIds;
 
@@ -220,6 +222,82 @@ TEST_F(PreferencesForm, RegisteredPerUserReadsRemove) {
   EXPECT_FALSE(IsWindowVisible(Control(without, IdShellContextMenu)));
   EXPECT_FALSE(IsWindowVisible(Control(without, IdUserOnly)));
   Close(without);
+}
+
+// The association window of systems before Vista, over the prefix's real registry (the
+// test user may write the machine's classes, as an administrator may).
+class AssociationWindow : public PreferencesForm {
+ protected:
+  AssociationWindow() { Clean(); }
+  ~AssociationWindow() override { Clean(); }
+  static void Clean() {
+    UnregisterFileTypes(HKEY_CURRENT_USER);
+    UnregisterFileTypes(HKEY_LOCAL_MACHINE);
+  }
+  static std::string UserDefault(const std::string& AExtension) {
+    wchar_t value[64] = {};
+    DWORD size = sizeof(value);
+    const std::wstring key = L"Software\\Classes\\" + Utf8ToWide(AExtension);
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+      return {};
+    return WideToUtf8(value);
+  }
+  static HWND Box(HWND AForm, const char* ACaption) {
+    for (std::size_t i = 0; i < std::size(AssociateBoxes); ++i)
+      if (std::string_view(AssociateBoxes[i].Caption) == ACaption)
+        return GetDlgItem(AForm, SystemIntegrationIds::IdFirstBox + static_cast<int>(i));
+    return nullptr;
+  }
+};
+
+TEST_F(AssociationWindow, TickedTypesAreAssociatedAndClearedOnesRestored) {
+  TIntegrationFacts facts;
+  facts.VistaOrLater = false;
+  facts.MachineClassesWritable = true;
+  SetIntegrationFactsSource([&] { return facts; });
+  const HWND form = CreateSystemIntegrationForm(nullptr);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(WideToUtf8(WindowText(form)), "Associate file types");
+  SaveWindowShot(form, "associate-file-types");
+  EXPECT_TRUE(IsWindowVisible(Box(form, ".SFV")));
+  Button_SetCheck(Box(form, ".MD5"), BST_CHECKED);
+  Button_SetCheck(Box(form, ".SFV"), BST_CHECKED);
+  SendMessageW(form, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_FALSE(IsWindow(form));
+  EXPECT_EQ(GetRegisteredProgIds(), AllProgIds);
+  // Wine's merged classes root leaves out the user's classes: read them where they are.
+  EXPECT_EQ(UserDefault(".md5"), "Quorvex.FileSum");
+  EXPECT_EQ(UserDefault(".sfv"), "Quorvex.SFV");
+  EXPECT_EQ(UserDefault(".qvd"), "");
+
+  const HWND again = CreateSystemIntegrationForm(nullptr);
+  Button_SetCheck(Box(again, ".MD5"), BST_UNCHECKED);
+  Button_SetCheck(Box(again, ".SFV"), BST_CHECKED);
+  SendMessageW(again, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_EQ(UserDefault(".md5"), "");
+  EXPECT_EQ(UserDefault(".sfv"), "Quorvex.SFV");
+}
+
+TEST_F(AssociationWindow, WithoutRightsNothingCanBeChosenAndAMarkedOkElevates) {
+  TIntegrationFacts facts;
+  facts.VistaOrLater = false;
+  SetIntegrationFactsSource([&] { return facts; });
+  const HWND form = CreateSystemIntegrationForm(nullptr);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form, IDOK)));
+  EXPECT_FALSE(IsWindowEnabled(Box(form, ".QVD")));
+  SendMessageW(form, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_FALSE(IsWindow(form));
+
+  // A declined elevation registers nothing and so associates nothing.
+  TShellExecuteRecorder shell(TShellExecuteRecorder::TMode::Refuse);
+  EXPECT_FALSE(AssociateChosenFileTypes(nullptr, 1 << 2, true));
+  ASSERT_EQ(shell.Requests().size(), 1u);
+  EXPECT_EQ(shell.Requests()[0].Verb, "runas");
+  EXPECT_EQ(shell.Requests()[0].File, ProgramPath());
+  EXPECT_EQ(shell.Requests()[0].Parameters, "/SETUP /REGISTERFILETYPES");
+  EXPECT_EQ(shell.Requests()[0].Show, SW_HIDE);
+  EXPECT_FALSE(shell.Requests()[0].HasDirectory);
+  EXPECT_EQ(GetAssociatedFileTypes(), 0);
 }
 
 }  // namespace
