@@ -295,7 +295,11 @@ bool TMainForm::Create(int AShowCommand, const std::string& ACmdLine) {
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  // A program file without its icons (the tests) shows the system's.
+  wc.hIcon = LoadIconW(instance, L"MAINICON");
+  if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
   wc.lpszClassName = MainFormClassName;
   RegisterClassExW(&wc);
   const std::wstring title = Utf8ToWide(ApplicationTitle());

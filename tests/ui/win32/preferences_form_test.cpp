@@ -300,4 +300,15 @@ TEST_F(AssociationWindow, WithoutRightsNothingCanBeChosenAndAMarkedOkElevates) {
   EXPECT_EQ(GetAssociatedFileTypes(), 0);
 }
 
+// The icons the file-type entries name by position are in the program file.
+TEST(ProgramIcons, EveryRegisteredIconIndexIsThere) {
+  const std::wstring program = Utf8ToWide(QV_QUORVEX_EXE);
+  EXPECT_EQ(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), 4u);
+  for (const TFileTypeInfo& type : FileTypes) {
+    HICON icon = nullptr;
+    EXPECT_EQ(ExtractIconExW(program.c_str(), type.IconIndex, &icon, nullptr, 1), 1u) << type.Extension;
+    if (icon) DestroyIcon(icon);
+  }
+}
+
 }  // namespace
