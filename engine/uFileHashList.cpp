@@ -261,6 +261,13 @@ bool TNxFileHashList::Add(TNxFileHashInfoList& AFileList, std::vector<TNxFileHas
           if (!own || !own->SameDigest(*d)) updated = existing->SetComparisonDigest(d) != nullptr || updated;
         }
       }
+      // The list's algorithms must be computed for its digests to be compared; without
+      // them a record queued before (or cleared) would never be checked against the list.
+      const TNxHashes request = existing->RequestHashes() | loaded->RequestHashes();
+      if (request != existing->RequestHashes()) {
+        existing->SetRequestHashes(request);
+        updated = true;
+      }
       if (updated) {
         changed = true;
         if (AUpdated) AUpdated->push_back(existing);

@@ -238,6 +238,15 @@ TEST_F(FileHashList, MergingLoadedRecords) {
   EXPECT_FALSE(List.Add(loaded, nullptr, &updated));
   EXPECT_TRUE(updated.empty());
 
+  // A list in another algorithm asks for that one too, or its digest is never compared.
+  loaded.push_back(std::make_unique<TNxFileHashInfo>(f, 0, 0));
+  loaded.back()->SetComparisonDigest(DigestOf(hshMd5, "abc"));
+  loaded.back()->SetRequestHashes({hshMd5});
+  EXPECT_TRUE(List.Add(loaded, nullptr, nullptr));
+  TNxHashes request;
+  EXPECT_EQ(List.FirstQueuedFile({hshSha1}, request, false), queued);
+  EXPECT_EQ(request, TNxHashes{hshMd5});
+
   List.SetIgnorePathNotExist(false);
   loaded.push_back(std::make_unique<TNxFileHashInfo>(Files.Path("gone too"), 0, 0));
   EXPECT_FALSE(List.Add(loaded, nullptr, nullptr));

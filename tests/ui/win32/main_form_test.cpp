@@ -10,6 +10,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -551,6 +552,105 @@ TEST_F(MainForm, OpenListReplacesOnceAndResolvesNamesFromTheChosenParentFolder) 
   }
   PumpUntil([&] { return TextOf(calculate) == L"Calculate"; });
   EXPECT_EQ(ListView_GetItemCount(list), 1);
+  Close(form);
+}
+
+// A key as the message loop hands it over, with Ctrl and Shift held as told; true when it
+// was one of the window's shortcuts.
+bool PressShortcut(HWND AFocus, UINT AKey, bool ACtrl, bool AShift = false) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = ACtrl ? 0x80 : 0;
+  keys[VK_SHIFT] = AShift ? 0x80 : 0;
+  keys[VK_MENU] = 0;
+  SetKeyboardState(keys);
+  MSG msg{AFocus, WM_KEYDOWN, AKey, 1, 0, {}};
+  const bool taken = TranslateMainFormShortcut(msg);
+  keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  return taken;
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+TEST_F(MainForm, EveryShortcutCarriesOutItsCommand) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", "abc");
+  // A list that does not match: the record counts as invalid once calculated.
+  const std::string list = files.Write("a.md5", "00000000000000000000000000000000 *a.txt\n");
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + list + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND list_view = GetDlgItem(form, IdList), output = GetDlgItem(form, IdOutput);
+  const HWND calculate = GetDlgItem(form, IdCalculate), invalids = GetDlgItem(form, IdFilterInvalids);
+  const std::wstring digest = L"900150983CD24FB0D6963F7D28E17F72";  // as the default form shows it
+  auto settle = [&] {
+    PumpUntil([&] { return TextOf(calculate) == L"Calculate"; });
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  };
+  settle();
+  ASSERT_EQ(ListView_GetItemCount(list_view), 1);
+  EXPECT_EQ(TextOf(invalids), L"Invalids (1)");
+
+  EXPECT_TRUE(PressShortcut(list_view, 'A', true));  // Select all
+  EXPECT_EQ(ListView_GetSelectedCount(list_view), 1u);
+  settle();
+  EXPECT_NE(LongTextOf(output).find(digest), std::wstring::npos);
+  SendMessageW(output, EM_SETSEL, 0, -1);
+  EXPECT_TRUE(PressShortcut(list_view, 'C', true));  // Copy
+  EXPECT_NE(ClipboardText().find(L"a.txt"), std::wstring::npos);
+
+  EXPECT_TRUE(PressShortcut(list_view, 'C', true, true));  // Clear > Comparison digest
+  EXPECT_EQ(TextOf(invalids), L"Invalids");
+  EXPECT_TRUE(PressShortcut(list_view, VK_DELETE, true));  // Clear > Digest
+  settle();
+  EXPECT_EQ(LongTextOf(output).find(digest), std::wstring::npos);
+
+  {
+    TChosenFiles chosen({list}, {});
+    EXPECT_TRUE(PressShortcut(list_view, 'O', true));  // Open list
+    EXPECT_EQ(chosen.Offered.size(), 2u);
+  }
+  settle();  // the list starts the run by itself
+  EXPECT_EQ(TextOf(invalids), L"Invalids (1)") << "the list's algorithm is computed again";
+  ListView_SetItemState(list_view, -1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_TRUE(PressShortcut(list_view, VK_DELETE, true, true));  // Clear > Everything
+  settle();
+  EXPECT_EQ(TextOf(invalids), L"Invalids");
+  EXPECT_EQ(LongTextOf(output).find(digest), std::wstring::npos);
+
+  EXPECT_TRUE(PressShortcut(list_view, 'F', true));  // Find
+  EXPECT_EQ(GetFocus(), GetDlgItem(form, IdSearch));
+  SetWindowTextW(output, L"stale");
+  EXPECT_TRUE(PressShortcut(list_view, VK_F5, false));  // Refresh
+  EXPECT_NE(LongTextOf(output), L"stale");
+
+  // Save list opens the shell's save dialog, which the other thread cancels.
+  std::atomic<bool> saveShown{false};
+  std::thread canceller([&] {
+    for (int i = 0; i < 300; ++i) {
+      if (const HWND dialog = FindWindowW(L"#32770", L"Save as")) {
+        saveShown = true;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+      Sleep(50);
+    }
+  });
+  SendMessageW(form, WM_COMMAND, IdCalculate, 0);
+  settle();
+  EXPECT_TRUE(PressShortcut(list_view, 'S', true, true));
+  canceller.join();
+  EXPECT_TRUE(saveShown);
+  EXPECT_FALSE(PressShortcut(list_view, 'Q', true)) << "not a shortcut";
   Close(form);
 }
 
