@@ -130,7 +130,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void ShowButtons(const TRunButtons& AButtons) override;
   // The status follows every item's end, errors included: so do the filter's counts.
   void ShowStatus(const std::string& AText) override {
-    SetTextIfChanged(FStatus, Utf8ToWide(AText));
+    // Until a listing has joined the queue, the count would tell of files not yet added.
+    SetTextIfChanged(FStatus, Listing() ? UiText(StrReadingFolder) : Utf8ToWide(AText));
     UpdateFilterCaptions();
   }
   void PostCalculateNext() override { PostMessageW(FWindow, WM_QV_CALCULATENEXT, 0, 0); }
@@ -187,6 +188,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders, bool ARecursive,
                           bool AReplace, bool AStart);
   void FoldersListed();
+  // A folder is being listed or its files are still joining the queue.
+  bool Listing() const { return (FFolderListing && FFolderListing->Running()) || FListed.has_value(); }
   void AddListedSlice();
   // A listing that outlasts the delay gets the busy window; its end closes it.
   void ShowBusyWindow();
@@ -523,7 +526,7 @@ TMainWindowState TMainForm::CurrentState() const {
   state.OutputHasSelection = FOutput && FOutput->HasSelection();
   state.SearchRegExp = Settings()->SearchUseRegExp();
   state.SearchDigests = Settings()->SearchIncludeDigests();
-  state.Busy = (FFolderListing && FFolderListing->Running()) || FListed.has_value();
+  state.Busy = Listing();
   return state;
 }
 
@@ -884,7 +887,7 @@ void TMainForm::AddFilesAndFolders(std::vector<std::string> AFiles, const std::v
     if (FBusy) FBusy->SetStatus(Utf8ToWide(NlsManager().GetFormattedString(StrFilesToAdd, {ACount})));
   };
   FFolderListing->OnBusyEnd = [this](TThreadedEnumFolder&) { CloseBusyWindow(); };
-  SetWindowTextW(FStatus, UiText(StrReadingFolder).c_str());
+  SetTextIfChanged(FStatus, UiText(StrReadingFolder));
   // Never waited for here: the window stays responsive, and a timer brings the busy
   // window if the listing is still running then.
   if (FFolderListing->StartOperation(0) == esShowBusyWindow) SetTimer(FWindow, BusyDelayTimerId, BusyWindowDelayMs, nullptr);

@@ -355,7 +355,10 @@ TEST_F(MainForm, OutputPaneShowsTheSelectedRecordsWhole) {
   // Enough records for a text well beyond RichEdit's default limit of 32,767 characters.
   for (int i = 0; i < 300; ++i) files.Write("file" + std::to_string(1000 + i) + ".txt", PatternBytes(3));
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(files.Root()).wstring())), 0);
+  // The listing's end arrives as a message: until then the status tells what goes on.
+  EXPECT_EQ(TextOf(GetDlgItem(form, IdStatus)), L"Reading folder content...");
   ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 300 && TextOf(calculate) == L"Calculate"; }));
+  EXPECT_EQ(TextOf(GetDlgItem(form, IdStatus)), L"300 file(s).");
   SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
   PumpUntil([] { return false; }, std::chrono::milliseconds(300));
   const std::wstring text = LongTextOf(output);
