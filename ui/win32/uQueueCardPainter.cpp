@@ -187,8 +187,16 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
   if (rightToLeft) {
     // Copied with the window's mirroring off: a copy into a mirrored surface would flip
     // the finished card again (NOMIRRORBITMAP is not honoured everywhere).
+    // Where the row lies is asked of the surface itself: its mirroring width is not
+    // always the client width.
+    POINT corners[2] = {{ARow.left, ARow.top}, {ARow.right, ARow.bottom}};
+    LPtoDP(ADC, corners, 2);
     const DWORD layout = SetLayout(ADC, 0);
-    BitBlt(ADC, AState.ClientWidth - ARow.right, ARow.top, width, height, dc, 0, 0, SRCCOPY);
+    // A mirrored surface puts logical x at (width - 1 - x): the row's last logical
+    // column (right - 1) is its first device column.
+    POINT origin{std::min(corners[0].x, corners[1].x) + 1, std::min(corners[0].y, corners[1].y)};
+    DPtoLP(ADC, &origin, 1);
+    BitBlt(ADC, origin.x, origin.y, width, height, dc, 0, 0, SRCCOPY);
     SetLayout(ADC, layout);
   } else {
     BitBlt(ADC, ARow.left, ARow.top, width, height, dc, 0, 0, SRCCOPY);
