@@ -17,7 +17,7 @@ packages=(
 $native_only || packages+=(
   dpkg-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
   wine wine64 wine32:i386 fonts-wine xvfb xauth
-  clang libclang-rt-14-dev rhash cksfv
+  clang libclang-rt-14-dev rhash cksfv fp-utils
 )
 
 missing=()
