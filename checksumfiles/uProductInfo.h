@@ -7,3 +7,5 @@
 inline constexpr std::string_view ProductName = "Quorvex";
 inline constexpr std::string_view ProductVersion = "2.8.2";
 inline constexpr std::string_view ProductWebAddress = "https://quorvex.example/";
+// Where users report problems and ask for help.
+inline constexpr std::string_view ProductSupportAddress = "https://quorvex.example/support/";

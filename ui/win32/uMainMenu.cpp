@@ -23,7 +23,7 @@ enum : int {
   StrToolsMenu = 201, StrRefresh = 320, StrRemove = 504, StrRemoveAll = 505, StrClear = 506, StrShowInExplorer = 507,
   StrSkip = 526, StrCompareDigests = 528, StrViewDetails = 565, StrFileName = 567, StrDigest = 572,
   StrComparisonDigest = 574, StrEverything = 585, StrAddFilesDots = 501, StrAddFolderDots = 502,
-  StrAddPathDots = 531, StrAddProcessDots = 532, StrAbout = 123, StrTroubleshooting = 125, StrQueryService = 566,
+  StrAddPathDots = 531, StrAddProcessDots = 532, StrAbout = 123, StrTroubleshooting = 125, StrHelpItem = 122, StrReportBug = 124, StrQueryService = 566,
 };
 // Shortcut numbers of the translation manager that are not a menu text's own number.
 constexpr int ShortcutClearEverything = 583;
@@ -97,7 +97,8 @@ std::vector<TItem> MenuBarItems() {
       Submenu(StrToolsMenu,
               {Command(cmdCompareDigests, StrCompareDigests), Command(cmdQueryVirusTotal, StrQueryService)}),
       language,
-      Submenu(StrHelpMenu, {Command(cmdTroubleshooting, StrTroubleshooting), Separator(), Command(cmdAbout, StrAbout)}),
+      Submenu(StrHelpMenu, {Command(cmdHelp, StrHelpItem, 0, VK_F1), Command(cmdTroubleshooting, StrTroubleshooting),
+                            Command(cmdReportBug, StrReportBug), Separator(), Command(cmdAbout, StrAbout)}),
   };
 }
 
@@ -175,13 +176,14 @@ class TMenuBuilder {
       AppendMenuW(AMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
       return;
     }
-    // "&About %s" names the program, "Query %s..." the service; an algorithm's name is not
-    // translated.
-    std::wstring caption =
-        AItem.Text == StrAbout          ? Utf8ToWide(NlsManager().GetFormattedString(StrAbout, {"Quorvex"}))
-        : AItem.Text == StrQueryService ? Utf8ToWide(NlsManager().GetFormattedString(StrQueryService, {"VirusTotal"}))
-        : AItem.Text != 0               ? UiText(AItem.Text)
-                                        : Utf8ToWide(AItem.Literal);
+    // "%s &Help" and "&About %s" name the program, "Query %s..." the service; an
+    // algorithm's name is not translated.
+    const char* argument = AItem.Text == StrAbout || AItem.Text == StrHelpItem ? "Quorvex"
+                           : AItem.Text == StrQueryService                     ? "VirusTotal"
+                                                                               : nullptr;
+    std::wstring caption = argument        ? Utf8ToWide(NlsManager().GetFormattedString(AItem.Text, {argument}))
+                           : AItem.Text != 0 ? UiText(AItem.Text)
+                                             : Utf8ToWide(AItem.Literal);
     const int id = MenuCommandId(*AItem.Command);
     if (AItem.Shortcut != 0) {
       if (const TShortCut shortcut = NlsManager().GetShortCut(AItem.Shortcut); shortcut != 0) {

@@ -33,7 +33,6 @@ enum : int {
 
 constexpr char ProgramFileVersion[] = "2.8.2.0";
 constexpr char LicenseFileName[] = "license.txt";
-std::string SupportAddress() { return std::string(ProductWebAddress) + "support/"; }
 
 bool FileExists(const std::string& AName) {
   std::error_code error;
@@ -248,7 +247,7 @@ void TAboutForm::OnLayout(int AWidth, int AHeight) {
 void TAboutForm::OnLink(const NMLINK& ALink) {
   // The link's own name, letter case included.
   if (std::wstring(ALink.item.szUrl) != L"openLink") return;
-  OpenWithShell(FWindow, ALink.hdr.idFrom == IdWebsite ? std::string(ProductWebAddress) : SupportAddress());
+  OpenWithShell(FWindow, ALink.hdr.idFrom == IdWebsite ? std::string(ProductWebAddress) : std::string(ProductSupportAddress));
 }
 
 void TAboutForm::SaveLicense() {

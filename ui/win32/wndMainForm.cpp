@@ -38,6 +38,10 @@
 #include "uTaskbarButton.h"
 #include "uDropTarget.h"
 #include "uFileOpenDialog.h"
+#include "uHelpFile.h"
+#include "uHelpHelper.h"
+#include "uProductInfo.h"
+#include "uShellLaunch.h"
 #include "uSplitButtonGlyph.h"
 #include "uWebSearch.h"
 #include "uSearchOnline.h"
@@ -188,6 +192,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders, bool ARecursive,
                           bool AReplace, bool AStart);
   void FoldersListed();
+  static bool HelpFileExists() { return GetFileAttributesW(Utf8ToWide(HelpFile()).c_str()) != INVALID_FILE_ATTRIBUTES; }
   // A folder is being listed or its files are still joining the queue.
   bool Listing() const { return (FFolderListing && FFolderListing->Running()) || FListed.has_value(); }
   void AddListedSlice();
@@ -376,6 +381,7 @@ void TMainForm::OnCreate() {
   FOutput = std::make_unique<TOutputPaneView>(FWindow, IdOutput, FDpi);
 
   ApplyTexts();
+  SetHelpFileForLanguage();
   BuildMenu();
   // Files dropped anywhere on the window: linked while Shift is held (the queue is then
   // replaced), else copied. WM_DROPFILES stays for sources that do not speak OLE.
@@ -441,6 +447,7 @@ void TMainForm::ApplyLanguage() {
   SetRightToLeft(FWindow, rightToLeft);
   EnumChildWindows(FWindow, SetChildRightToLeft, rightToLeft);
   ApplyTexts();
+  SetHelpFileForLanguage();
   BuildMenu();
   FHashList.reset();  // made again in the new direction when next opened
   SetSelectedHashes(Settings()->SelectedHashes());
@@ -489,9 +496,11 @@ TCommandSet TMainForm::AvailableCommands() {
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
         cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess, cmdPreferences, cmdTroubleshooting,
-        cmdAbout, cmdViewDetails, cmdContextViewDetails, cmdQueryVirusTotal, cmdContextQueryVirusTotal})
+        cmdAbout, cmdReportBug, cmdViewDetails, cmdContextViewDetails, cmdQueryVirusTotal, cmdContextQueryVirusTotal})
     commands.Add(command);
   if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);
+  // An item that could open nothing is left out.
+  if (HelpFileExists()) commands.Add(cmdHelp);
   commands.Add(cmdSearchOnline).Add(cmdSearchOnlineFileName);
   for (int i = 0; i < HashCount; ++i) commands.Add(SearchOnlineCommand(HashAt(i)));
   return commands;
@@ -522,6 +531,7 @@ TMainWindowState TMainForm::CurrentState() const {
   state.RecentCount = FRecentLists.Count();
   state.TrackWork = Settings()->TrackQueueProgress();
   state.ShowLanguageMenu = Settings()->ShowLanguageMenuItem();
+  state.HelpAvailable = HelpFileExists();
   state.FilterKind = FFilter.Options().Kind;
   state.OutputHasSelection = FOutput && FOutput->HasSelection();
   state.SearchRegExp = Settings()->SearchUseRegExp();
@@ -1075,6 +1085,8 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
     case cmdPreferences: ShowPreferences(); break;
     case cmdTroubleshooting: ShowTroubleshootingForm(FWindow); break;
     case cmdAbout: ShowAboutForm(FWindow); break;
+    case cmdHelp: HelpJump(FWindow, HelpIndexTopic); break;
+    case cmdReportBug: OpenWithShell(FWindow, std::string(ProductSupportAddress)); break;
     case cmdCalculate: FRun->CalculateClick(); break;
     case cmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
     case cmdClearEverything: ClearSelected({fhirDigests, fhirComparisonDigests}); break;
@@ -1508,6 +1520,8 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       DestroyWindow(FWindow);
       return 0;
     case WM_DESTROY:
+      // HTML Help's windows go with the main window, not while the process ends.
+      CloseHelp();
       // Whatever still watches the dispatcher goes before it.
       CloseBusyWindow();
       FFolderListing.reset();

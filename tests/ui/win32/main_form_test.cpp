@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <htmlhelp.h>
 #include <richedit.h>
 #include <shlobj.h>
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -24,6 +26,8 @@
 #include "uTranslation.h"
 #include "uMainMenu.h"
 #include "uFileOpenDialog.h"
+#include "uHelpHelper.h"
+#include "uCommonUtils.h"
 #include "uWideText.h"
 #include "uWebSearch.h"
 #include "TestDataObject.h"
@@ -485,34 +489,35 @@ class TChosenFiles {
   TFileOpenDialogFunc FPrevious;
 };
 
-// On another thread: the folder browser, once it is up, with the drive C: chosen.
+// On another thread: the folder browser, once it is up and filled, with the drive C:
+// chosen; cancelled when the drive is not there.
 std::thread ChooseDriveCInFolderBrowser() {
   return std::thread([] {
-    HWND browser = nullptr;
-    for (int i = 0; i < 300 && !browser; ++i) {
+    HWND browser = nullptr, tree = nullptr;
+    for (int i = 0; i < 300; ++i) {
       browser = FindWindowW(L"#32770", L"Select folder");
-      if (!browser) Sleep(50);
+      tree = browser ? GetDlgItem(browser, 100) : nullptr;
+      if (tree && IsWindowVisible(browser) && TreeView_GetRoot(tree)) break;
+      Sleep(50);
     }
-    if (!browser) return;
-    const HWND tree = GetDlgItem(browser, 100);
-    HTREEITEM computer = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+    if (!tree) return;
     wchar_t text[MAX_PATH];
-    auto textOf = [&](HTREEITEM AItem) {
-      TVITEMW item{};
-      item.mask = TVIF_TEXT;
-      item.hItem = AItem;
-      item.pszText = text;
-      item.cchTextMax = MAX_PATH;
-      TreeView_GetItem(tree, &item);
-      return std::wstring(text);
+    auto childWith = [&](HTREEITEM AParent, const wchar_t* APart) {
+      for (HTREEITEM item = TreeView_GetChild(tree, AParent); item; item = TreeView_GetNextSibling(tree, item)) {
+        TVITEMW data{};
+        data.mask = TVIF_TEXT;
+        data.hItem = item;
+        data.pszText = text;
+        data.cchTextMax = MAX_PATH;
+        if (TreeView_GetItem(tree, &data) && std::wstring(text).find(APart) != std::wstring::npos) return item;
+      }
+      return HTREEITEM{};
     };
-    while (computer && textOf(computer).find(L"My Computer") == std::wstring::npos)
-      computer = TreeView_GetNextSibling(tree, computer);
-    TreeView_Expand(tree, computer, TVE_EXPAND);
-    HTREEITEM drive = TreeView_GetChild(tree, computer);
-    while (drive && textOf(drive).find(L"(C:)") == std::wstring::npos) drive = TreeView_GetNextSibling(tree, drive);
-    TreeView_SelectItem(tree, drive);
-    SendMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    const HTREEITEM computer = childWith(TreeView_GetRoot(tree), L"My Computer");
+    if (computer) TreeView_Expand(tree, computer, TVE_EXPAND);
+    const HTREEITEM drive = computer ? childWith(computer, L"(C:)") : nullptr;
+    if (drive) TreeView_SelectItem(tree, drive);
+    SendMessageW(browser, WM_COMMAND, MAKEWPARAM(drive ? IDOK : IDCANCEL, BN_CLICKED), 0);
   });
 }
 
@@ -537,8 +542,10 @@ TEST_F(MainForm, OpenListReplacesOnceAndResolvesNamesFromTheChosenParentFolder) 
     browser.join();
     EXPECT_EQ(chosen.Offered, (std::vector<std::string>{"Select parent folder", "Replace current file queue"}));
   }
-  ASSERT_TRUE(PumpUntil([&] { return TextOf(calculate) == L"Calculate"; }));
-  EXPECT_EQ(ListView_GetItemCount(list), 2) << "both lists stay; only what was queued before went";
+  const HWND pause = GetDlgItem(form, IdPause);
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 2; }))
+      << "both lists stay; only what was queued before went";
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(calculate) == L"Calculate" && !IsWindowEnabled(pause); }));
   SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
   PumpUntil([] { return false; }, std::chrono::milliseconds(300));
   const std::wstring text = LongTextOf(output);
@@ -587,6 +594,21 @@ std::wstring ClipboardText() {
 
 TEST_F(MainForm, EveryShortcutCarriesOutItsCommand) {
   TTempFiles files;
+  // A help file beside the program, and HTML Help recorded instead of shown.
+  const std::string helpFile = ProgramFolder() + "Quorvex.chm";
+  std::ofstream(std::filesystem::path(Utf8ToWide(helpFile))) << "ITSF";
+  std::vector<std::pair<std::wstring, UINT>> helpCalls;
+  SetHtmlHelpFunc([&](HWND, const wchar_t* AFile, UINT ACommand, DWORD_PTR) {
+    helpCalls.emplace_back(AFile, ACommand);
+    return HWND{};
+  });
+  struct TRestore {
+    std::string File;
+    ~TRestore() {
+      SetHtmlHelpFunc({});
+      std::filesystem::remove(std::filesystem::path(Utf8ToWide(File)));
+    }
+  } restore{helpFile};
   const std::string a = files.Write("a.txt", "abc");
   // A list that does not match: the record counts as invalid once calculated.
   const std::string list = files.Write("a.md5", "00000000000000000000000000000000 *a.txt\n");
@@ -653,6 +675,10 @@ TEST_F(MainForm, EveryShortcutCarriesOutItsCommand) {
   EXPECT_TRUE(PressShortcut(list_view, 'S', true, true));
   canceller.join();
   EXPECT_TRUE(saveShown);
+  EXPECT_TRUE(PressShortcut(list_view, VK_F1, false));
+  ASSERT_EQ(helpCalls.size(), 1u);
+  EXPECT_EQ(helpCalls[0].first, Utf8ToWide(helpFile) + L"::/html/index.html");
+  EXPECT_EQ(helpCalls[0].second, static_cast<UINT>(HH_DISPLAY_TOPIC));
   EXPECT_FALSE(PressShortcut(list_view, 'Q', true)) << "not a shortcut";
   Close(form);
 }
