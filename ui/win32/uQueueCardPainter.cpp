@@ -1,6 +1,7 @@
 #include "uQueueCardPainter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "uWin32Ui.h"
 
@@ -37,7 +38,7 @@ void ShadeProgress(HDC ADC, const RECT& ARect) {
 
 }  // namespace
 
-TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi) {
+TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi), FCornerRadius(Scale(3, ADpi)) {
   FTitleFont = CreateUiFont(L"Tahoma", 9, false, ADpi);
   FNameFont = CreateUiFont(L"Tahoma", 9, true, ADpi);
   FBadgeFont = CreateUiFont(L"Tahoma", 8, true, ADpi);
@@ -57,6 +58,9 @@ TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi) {
 TQueueCardPainter::~TQueueCardPainter() {
   for (HFONT font : {FTitleFont, FNameFont, FBadgeFont})
     if (font) DeleteObject(font);
+  for (const auto& [color, corners] : FCorners)
+    for (HBITMAP corner : corners)
+      if (corner) DeleteObject(corner);
 }
 
 int TQueueCardPainter::TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText) const {
@@ -70,21 +74,82 @@ int TQueueCardPainter::TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText
 int TQueueCardPainter::Badge(HDC ADC, int ALeft, int ATop, const std::wstring& AText, COLORREF AColor, HFONT AFont) {
   const int width = TextWidth(ADC, AFont, AText) + 2 * FMetrics.BadgePadding;
   RECT r{ALeft, ATop, ALeft + width, ATop + FMetrics.BadgeHeight()};
-  const HBRUSH brush = CreateSolidBrush(AColor);
-  const HPEN pen = CreatePen(PS_SOLID, 1, AColor);
-  const HGDIOBJ oldBrush = SelectObject(ADC, brush), oldPen = SelectObject(ADC, pen);
-  const int radius = 2 * Scale(3, FDpi);
-  RoundRect(ADC, r.left, r.top, r.right, r.bottom, radius, radius);
-  SelectObject(ADC, oldBrush);
-  SelectObject(ADC, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
+  RoundedFill(ADC, r, AColor);
   const HGDIOBJ oldFont = SelectObject(ADC, AFont);
   SetTextColor(ADC, Rgb(QueueColors::BadgeText));
   SetBkMode(ADC, TRANSPARENT);
   DrawTextW(ADC, AText.c_str(), static_cast<int>(AText.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(ADC, oldFont);
   return width;
+}
+
+void TQueueCardPainter::RoundedFill(HDC ADC, const RECT& ARect, COLORREF AColor) {
+  // Drawn unmirrored at the mirrored place (the shape is symmetric): fills and blends do
+  // not round a mirrored surface's columns alike everywhere.
+  RECT area = ARect;
+  const DWORD layout = GetLayout(ADC);
+  if (layout & LAYOUT_RTL) {
+    BITMAP surface{};
+    GetObjectW(GetCurrentObject(ADC, OBJ_BITMAP), sizeof surface, &surface);
+    area.left = surface.bmWidth - ARect.right;
+    area.right = surface.bmWidth - ARect.left;
+    SetLayout(ADC, 0);
+  }
+  const int radius = std::min({FCornerRadius, static_cast<int>((area.right - area.left) / 2),
+                               static_cast<int>((area.bottom - area.top) / 2)});
+  FillSolid(ADC, RECT{area.left + radius, area.top, area.right - radius, area.bottom}, AColor);
+  FillSolid(ADC, RECT{area.left, area.top + radius, area.left + radius, area.bottom - radius}, AColor);
+  FillSolid(ADC, RECT{area.right - radius, area.top + radius, area.right, area.bottom - radius}, AColor);
+  if (radius <= 0) {
+    SetLayout(ADC, layout);
+    return;
+  }
+  const std::array<HBITMAP, 4>& corners = Corners(AColor);
+  const POINT at[4] = {{area.left, area.top},
+                       {area.right - radius, area.top},
+                       {area.right - radius, area.bottom - radius},
+                       {area.left, area.bottom - radius}};
+  const HDC source = CreateCompatibleDC(ADC);
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  for (int i = 0; i < 4; ++i) {
+    const HGDIOBJ old = SelectObject(source, corners[static_cast<std::size_t>(i)]);
+    AlphaBlend(ADC, at[i].x, at[i].y, radius, radius, source, 0, 0, radius, radius, blend);
+    SelectObject(source, old);
+  }
+  DeleteDC(source);
+  SetLayout(ADC, layout);
+}
+
+const std::array<HBITMAP, 4>& TQueueCardPainter::Corners(COLORREF AColor) {
+  if (const auto found = FCorners.find(AColor); found != FCorners.end()) return found->second;
+  const int r = FCornerRadius;
+  std::array<HBITMAP, 4> made{};
+  for (int corner = 0; corner < 4; ++corner) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), r, -r, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    made[static_cast<std::size_t>(corner)] = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bits) continue;
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    const bool right = corner == 1 || corner == 2, bottom = corner >= 2;
+    for (int y = 0; y < r; ++y)
+      for (int x = 0; x < r; ++x) {
+        // The share of the pixel inside the quarter circle, from 4 x 4 samples; the
+        // circle's centre is the corner square's inner corner.
+        int inside = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx) {
+            const double px = x + (sx + 0.5) / 4, py = y + (sy + 0.5) / 4;
+            const double dx = right ? px : r - px, dy = bottom ? py : r - py;
+            inside += dx * dx + dy * dy <= double(r) * r ? 1 : 0;
+          }
+        const std::uint32_t alpha = static_cast<std::uint32_t>(inside * 255 / 16);
+        const auto premultiplied = [&](std::uint32_t AChannel) { return AChannel * alpha / 255; };
+        pixels[y * r + x] = alpha << 24 | premultiplied(GetRValue(AColor)) << 16 | premultiplied(GetGValue(AColor)) << 8 |
+                            premultiplied(GetBValue(AColor));
+      }
+  }
+  return FCorners.emplace(AColor, made).first->second;
 }
 
 void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& ALook, const TRowState& AState,
@@ -98,15 +163,17 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
   // A right-to-left window gets a mirrored card with readable text: drawn mirrored here
   // (once the bitmap gives the width to mirror in).
   const bool rightToLeft = AState.RightToLeft;
-  if (rightToLeft) SetLayout(dc, LAYOUT_RTL);
   const RECT all{0, 0, width, height};
+  const COLORREF background = Rgb(AState.Selected ? QueueColors::SelectedFrame
+                                  : AState.Odd    ? QueueColors::RowOdd
+                                                  : QueueColors::RowEven);
+  // Filled before mirroring: a mirrored fill may round one edge column away (Wine does).
+  FillSolid(dc, all, background);
+  if (rightToLeft) SetLayout(dc, LAYOUT_RTL);
 
   if (AState.Selected) {
-    FillSolid(dc, all, Rgb(QueueColors::SelectedFrame));
     RECT inner{1, 1, width - 1, AState.SelectedBelow ? height : height - 1};
     FillSolid(dc, inner, Rgb(QueueColors::SelectedFill));
-  } else {
-    FillSolid(dc, all, Rgb(AState.Odd ? QueueColors::RowOdd : QueueColors::RowEven));
   }
   if (ALook.InProgress) {
     const float progress = AState.Progress < 0 ? 0 : AState.Progress > 100 ? 100 : AState.Progress;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,6 @@ class TQueueCardPainter {
     bool SelectedBelow = false;  // the next row is selected too: the frames join
     bool Odd = false;
     bool RightToLeft = false;  // the list is laid out right to left
-    int ClientWidth = 0;       // of the list, to place a right-to-left row
     float Progress = 0;
     std::wstring HoverDigest;  // replaces the title when not empty
   };
@@ -35,10 +36,18 @@ class TQueueCardPainter {
 
  private:
   int Badge(HDC ADC, int ALeft, int ATop, const std::wstring& AText, COLORREF AColor, HFONT AFont);
+  // The badge's rounded shape in AColor: the body filled, the four corners blended in
+  // from their coverage so that the curve is smooth.
+  void RoundedFill(HDC ADC, const RECT& ARect, COLORREF AColor);
+  // Top left, top right, bottom right, bottom left: premultiplied 32-bit bitmaps of one
+  // corner in AColor, made once per colour.
+  const std::array<HBITMAP, 4>& Corners(COLORREF AColor);
   int TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText) const;
 
   int FDpi;
   TQueueCardMetrics FMetrics;
   std::vector<int> FBadgeWidths;
   HFONT FTitleFont = nullptr, FNameFont = nullptr, FBadgeFont = nullptr, FStatusFont = nullptr;
+  int FCornerRadius;
+  std::map<COLORREF, std::array<HBITMAP, 4>> FCorners;
 };

@@ -1408,9 +1408,6 @@ LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
                             ListView_GetItemState(FList, row + 1, LVIS_SELECTED) != 0;
       state.Odd = row % 2 == 1;
       state.RightToLeft = (GetWindowLongW(FList, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-      RECT client;
-      GetClientRect(FList, &client);
-      state.ClientWidth = client.right;
       state.Progress = &info == FRun->CurrentFile() ? FRun->CurrentFileProgress() : 0;
       if (row == FHotRow && FHotZone >= 0)
         if (const INxDigest digest = info.GetDigest(HashAt(FHotZone)))
