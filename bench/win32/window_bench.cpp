@@ -107,29 +107,37 @@ void MeasureSearch(const TProgram& AProgram) {
     const double ms = AnsweredMs([&] { SetSearch(AProgram, search, text); });
     std::printf("search \"%ls\": %d rows shown, %.0f ms\n", text, ListView_GetItemCount(AProgram.List), ms);
   }
-  // RichEdit under Wine needs minutes and gigabytes for the text of 100 000 records: the
-  // pane is filled from the 10 000 rows a search shows.
-  SetSearch(AProgram, search, L"f01");
-  const int rows = ListView_GetItemCount(AProgram.List);
-  DWORD_PTR length = 0;
-  const double selectAll = AnsweredMs([&] {
-    PostMessageW(AProgram.Form, WM_COMMAND, CmdSelectAll, 0);
-    do {
-      Sleep(5);
-      SendMessageTimeoutW(output, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 60000, &length);
-    } while (length == 0);
-  });
-  std::printf("Select all of %d rows to a filled output pane: %.0f ms (%lu characters)\n", rows, selectAll,
-              static_cast<unsigned long>(length));
+  // RichEdit under Wine needs minutes and gigabytes for the text of 10 000 records: the
+  // pane is filled from the 100 and then the 1 000 other rows a search shows.
+  for (const wchar_t* text : {L"f0123", L"f045"}) {
+    SetSearch(AProgram, search, text);
+    const int rows = ListView_GetItemCount(AProgram.List);
+    DWORD_PTR length = 0;
+    const double selectAll = AnsweredMs([&] {
+      PostMessageW(AProgram.Form, WM_COMMAND, CmdSelectAll, 0);
+      do {
+        Sleep(5);
+        SendMessageTimeoutW(output, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 600000, &length);
+      } while (length == 0);
+    });
+    std::printf("Select all of %d rows to a filled output pane: %.0f ms (%lu characters)\n", rows, selectAll,
+                static_cast<unsigned long>(length));
+  }
 
   // Half the files are in folders d00 to d09.
   SetSearch(AProgram, search, L"\\d0");
   const int shown = ListView_GetItemCount(AProgram.List);
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(AProgram.Form, WM_COMMAND, CmdSelectAll, 0, SMTO_BLOCK, 60000, &ignored);
+  // Select all and Remove posted together, as two quick keystrokes arrive: the window
+  // handles both before the output pane's rebuild it posts meanwhile, so RichEdit's share
+  // (above) stays out of the figure.
   const double remove = AnsweredMs([&] {
-    SendMessageTimeoutW(AProgram.Form, WM_COMMAND, IdRemove, 0, SMTO_BLOCK, 60000, &ignored);
-    SendMessageTimeoutW(AProgram.Form, WM_NULL, 0, 0, SMTO_BLOCK, 60000, &ignored);
+    PostMessageW(AProgram.Form, WM_COMMAND, CmdSelectAll, 0);
+    PostMessageW(AProgram.Form, WM_COMMAND, IdRemove, 0);
+    DWORD_PTR count = 0;
+    do {
+      Sleep(1);
+      SendMessageTimeoutW(AProgram.List, LVM_GETITEMCOUNT, 0, 0, SMTO_BLOCK, 60000, &count);
+    } while (static_cast<int>(count) == shown);
   });
   SetSearch(AProgram, search, L"");
   std::printf("Remove of the %d rows a search shows: %.0f ms, %d rows left\n", shown, remove,

@@ -139,7 +139,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
     UpdateFilterCaptions();
   }
   void PostCalculateNext() override { PostMessageW(FWindow, WM_QV_CALCULATENEXT, 0, 0); }
-  void SelectAllVisible() override { ListView_SetItemState(FList, -1, LVIS_SELECTED, LVIS_SELECTED); }
+  void SelectAllVisible() override { SetAllRowsState(LVIS_SELECTED, LVIS_SELECTED); }
 
   // ITaskbarProgress
   void SetState(TTaskbarState AState) override { FTaskbarButton.SetState(AState); }
@@ -238,6 +238,16 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void OnDropFiles(HDROP ADrop);
   void DropPaths(const std::vector<std::string>& APaths, bool AShift, bool ACtrl, bool AAlt);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
+  // Every row at once, painted once: with drawing on, the list repaints row by row
+  // (Wine: a tenth of a millisecond a row).
+  void SetAllRowsState(UINT AState, UINT AMask) {
+    SendMessageW(FList, WM_SETREDRAW, FALSE, 0);
+    ListView_SetItemState(FList, -1, AState, AMask);
+    SendMessageW(FList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(FList, nullptr, FALSE);
+  }
+  // Scrolls the queue down until ARow is its first visible row (as far as it goes).
+  void ScrollToRow(int ARow);
   TNxFileHashInfo* FocusedRecord() const;  // the focused visible record, or none
   void AutoStartIfEnabled() { StartIf(Settings()->AutoStartCalc()); }
   void StartIf(bool AStart);
@@ -744,19 +754,30 @@ void TMainForm::QueueChanged() {
   const std::vector<TNxFileHashInfo*> selectedList = SelectedItems();
   const std::unordered_set<const TNxFileHashInfo*> selected(selectedList.begin(), selectedList.end());
   const TNxFileHashInfo* focused = FocusedRecord();
+  const int topRow = ListView_GetTopIndex(FList);
   for (TNxFileHashInfo* info : FFiles) info->SetData(nullptr);
   FRows.clear();
   FFilter.Apply(FFiles, FRows);
   FShortenedRows.assign(FRows.size(), false);  // known again once each row is painted
+  // Emptied first, the list drops its selection and focus at once: clearing them row by
+  // row costs Wine a tenth of a millisecond a row.
+  ListView_SetItemCountEx(FList, 0, LVSICF_NOSCROLL);
   ListView_SetItemCountEx(FList, static_cast<int>(FRows.size()), LVSICF_NOSCROLL);
-  ListView_SetItemState(FList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  std::size_t selectedRows = 0;
   for (std::size_t row = 0; row < FRows.size(); ++row) {
     TNxFileHashInfo* info = FRows[row];
     info->SetData(reinterpret_cast<void*>(static_cast<INT_PTR>(row + 1)));
-    UINT state = selected.contains(info) ? LVIS_SELECTED : 0;
+    if (selected.contains(info)) ++selectedRows;
+  }
+  const bool allSelected = selectedRows > 0 && selectedRows == FRows.size();
+  if (allSelected) SetAllRowsState(LVIS_SELECTED, LVIS_SELECTED);
+  for (std::size_t row = 0; row < FRows.size(); ++row) {
+    const TNxFileHashInfo* info = FRows[row];
+    UINT state = !allSelected && selected.contains(info) ? LVIS_SELECTED : 0;
     if (info == focused) state |= LVIS_FOCUSED;
     if (state != 0) ListView_SetItemState(FList, static_cast<int>(row), state, state);
   }
+  ScrollToRow(topRow);
 
   const bool empty = FFiles.Count() == 0;
   ShowWindow(FList, empty ? SW_HIDE : SW_SHOW);
@@ -998,9 +1019,23 @@ TNxFileHashInfo* TMainForm::FocusedRecord() const {
   return focused >= 0 && focused < static_cast<int>(FRows.size()) ? FRows[static_cast<std::size_t>(focused)] : nullptr;
 }
 
+void TMainForm::ScrollToRow(int ARow) {
+  const int top = ListView_GetTopIndex(FList);
+  const int row = std::min(ARow, static_cast<int>(FRows.size()) - 1);
+  RECT first{};
+  if (row <= top || !ListView_GetItemRect(FList, top, &first, LVIR_BOUNDS)) return;
+  ListView_Scroll(FList, 0, (row - top) * (first.bottom - first.top));
+}
+
 std::vector<TNxFileHashInfo*> TMainForm::SelectedItems() const {
+  // Asking the list row by row is slow for long selections (Wine: 0.1 ms a row); the
+  // count says when there is nothing to ask and when every row is selected.
+  const std::size_t count = ListView_GetSelectedCount(FList);
+  if (count == 0) return {};
+  if (count >= FRows.size() && ListView_GetItemCount(FList) == static_cast<int>(FRows.size())) return FRows;
   std::vector<TNxFileHashInfo*> items;
-  for (int row = ListView_GetNextItem(FList, -1, LVNI_SELECTED); row >= 0;
+  items.reserve(count);
+  for (int row = ListView_GetNextItem(FList, -1, LVNI_SELECTED); row >= 0 && items.size() < count;
        row = ListView_GetNextItem(FList, row, LVNI_SELECTED))
     if (row < static_cast<int>(FRows.size())) items.push_back(FRows[static_cast<std::size_t>(row)]);
   return items;
@@ -1062,8 +1097,8 @@ void TMainForm::RunCommand(TMainCommand ACommand) {
     case cmdSaveList: SaveListDialog(); break;
     case cmdRemove:
     case cmdContextRemove:
+      // The removed rows' selection goes with the rows QueueChanged gives the list anew.
       FRun->RemoveItems(SelectedItems());
-      ListView_SetItemState(FList, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
       QueueChanged();
       break;
     case cmdRemoveAll:

@@ -369,6 +369,13 @@ TEST_F(MainForm, OutputPaneShowsTheSelectedRecordsWhole) {
   EXPECT_GT(text.size(), 32767u);
   EXPECT_NE(text.find(L"file1000.txt"), std::wstring::npos);
   EXPECT_NE(text.find(L"file1299.txt"), std::wstring::npos) << "the last record is there too";
+  // The queue given to the list anew (Refresh) keeps every row selected and the view where it was.
+  ListView_EnsureVisible(list, 299, FALSE);
+  const int top = ListView_GetTopIndex(list);
+  ASSERT_GT(top, 0);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(cmdRefresh), 0);
+  EXPECT_EQ(ListView_GetSelectedCount(list), 300u);
+  EXPECT_EQ(ListView_GetTopIndex(list), top);
 
   // The header's name in colour, the algorithm's name bold, its digest plain.
   auto formatAt = [&](LONG AFrom) {
