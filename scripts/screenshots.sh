@@ -139,7 +139,7 @@ for dll in QuorvexMenu64.dll QuorvexMenu.dll; do
   fi
 done
 opened preferences Preferences 4 alt+e f
-opened troubleshooting "Troubleshooting information" 1 alt+h Return
+opened troubleshooting "Troubleshooting information" 1 alt+h Down Return
 opened about "About Quorvex" 2 alt+h End Return
 opened folder-browser "Select folder" 1 alt+f Return Down Return
 # Systems before Vista have the program's own association window: Wine reports XP to the
