@@ -36,6 +36,26 @@ void ShadeProgress(HDC ADC, const RECT& ARect) {
   DeleteDC(shade);
 }
 
+// Draws in a mirrored surface with its mirroring off, at the place the mirrored surface
+// shows ARect: fills and blends do not round a mirrored surface's columns alike (Wine
+// leaves a column), and what is drawn here is symmetric.
+struct TUnmirrored {
+  TUnmirrored(HDC ADC, const RECT& ARect) : DC(ADC), Layout(GetLayout(ADC)), Area(ARect) {
+    if (!(Layout & LAYOUT_RTL)) return;
+    BITMAP surface{};
+    GetObjectW(GetCurrentObject(ADC, OBJ_BITMAP), sizeof surface, &surface);
+    Area.left = surface.bmWidth - ARect.right;
+    Area.right = surface.bmWidth - ARect.left;
+    SetLayout(ADC, 0);
+  }
+  ~TUnmirrored() { SetLayout(DC, Layout); }
+  TUnmirrored(const TUnmirrored&) = delete;
+  TUnmirrored& operator=(const TUnmirrored&) = delete;
+  HDC DC;
+  DWORD Layout;
+  RECT Area;
+};
+
 }  // namespace
 
 TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi), FCornerRadius(Scale(3, ADpi)) {
@@ -84,26 +104,14 @@ int TQueueCardPainter::Badge(HDC ADC, int ALeft, int ATop, const std::wstring& A
 }
 
 void TQueueCardPainter::RoundedFill(HDC ADC, const RECT& ARect, COLORREF AColor) {
-  // Drawn unmirrored at the mirrored place (the shape is symmetric): fills and blends do
-  // not round a mirrored surface's columns alike everywhere.
-  RECT area = ARect;
-  const DWORD layout = GetLayout(ADC);
-  if (layout & LAYOUT_RTL) {
-    BITMAP surface{};
-    GetObjectW(GetCurrentObject(ADC, OBJ_BITMAP), sizeof surface, &surface);
-    area.left = surface.bmWidth - ARect.right;
-    area.right = surface.bmWidth - ARect.left;
-    SetLayout(ADC, 0);
-  }
+  const TUnmirrored unmirrored(ADC, ARect);
+  const RECT& area = unmirrored.Area;
   const int radius = std::min({FCornerRadius, static_cast<int>((area.right - area.left) / 2),
                                static_cast<int>((area.bottom - area.top) / 2)});
   FillSolid(ADC, RECT{area.left + radius, area.top, area.right - radius, area.bottom}, AColor);
   FillSolid(ADC, RECT{area.left, area.top + radius, area.left + radius, area.bottom - radius}, AColor);
   FillSolid(ADC, RECT{area.right - radius, area.top + radius, area.right, area.bottom - radius}, AColor);
-  if (radius <= 0) {
-    SetLayout(ADC, layout);
-    return;
-  }
+  if (radius <= 0) return;
   const std::array<HBITMAP, 4>& corners = Corners(AColor);
   const POINT at[4] = {{area.left, area.top},
                        {area.right - radius, area.top},
@@ -117,7 +125,6 @@ void TQueueCardPainter::RoundedFill(HDC ADC, const RECT& ARect, COLORREF AColor)
     SelectObject(source, old);
   }
   DeleteDC(source);
-  SetLayout(ADC, layout);
 }
 
 const std::array<HBITMAP, 4>& TQueueCardPainter::Corners(COLORREF AColor) {
@@ -172,8 +179,8 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
   if (rightToLeft) SetLayout(dc, LAYOUT_RTL);
 
   if (AState.Selected) {
-    RECT inner{1, 1, width - 1, AState.SelectedBelow ? height : height - 1};
-    FillSolid(dc, inner, Rgb(QueueColors::SelectedFill));
+    const TUnmirrored inner(dc, RECT{1, 1, width - 1, AState.SelectedBelow ? height : height - 1});
+    FillSolid(dc, inner.Area, Rgb(QueueColors::SelectedFill));
   }
   if (ALook.InProgress) {
     const float progress = AState.Progress < 0 ? 0 : AState.Progress > 100 ? 100 : AState.Progress;
