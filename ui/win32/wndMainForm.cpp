@@ -239,10 +239,13 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void DropPaths(const std::vector<std::string>& APaths, bool AShift, bool ACtrl, bool AAlt);
   std::vector<TNxFileHashInfo*> SelectedItems() const;
   // Every row at once, painted once: with drawing on, the list repaints row by row
-  // (Wine: a tenth of a millisecond a row).
+  // (Wine: a tenth of a millisecond a row). Drawing is switched only for a shown list:
+  // switching it on shows a hidden window.
   void SetAllRowsState(UINT AState, UINT AMask) {
-    SendMessageW(FList, WM_SETREDRAW, FALSE, 0);
+    const bool shown = IsWindowVisible(FList) != FALSE;
+    if (shown) SendMessageW(FList, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemState(FList, -1, AState, AMask);
+    if (!shown) return;
     SendMessageW(FList, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(FList, nullptr, FALSE);
   }

@@ -163,6 +163,8 @@ TEST_F(MainForm, MenusFollowTheQueueAndCommandsActOnTheSelection) {
   EXPECT_TRUE(OpenedState(form, fileMenu, CmdSaveList) & MF_GRAYED) << "nothing to save";
   EXPECT_TRUE(OpenedState(form, fileMenu, CmdRemoveAll) & MF_GRAYED);
   EXPECT_FALSE(OpenedState(form, editMenu, CmdSelectAll) & MF_GRAYED);
+  SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
+  EXPECT_FALSE(IsWindowVisible(list)) << "the empty queue keeps its drop page";
 
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(a).wstring())), 0);
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(b).wstring())), 0);
