@@ -99,6 +99,11 @@ void SetHelpFile(const std::string& AHelpFile) { HelpHelper().SetHelpFile(AHelpF
 
 std::string HelpFile() { return HelpHelper().HelpFile(); }
 
+bool HelpFileExists() {
+  const std::string file = HelpFile();
+  return !file.empty() && IsExistingFile(Utf8ToWide(file));
+}
+
 bool HelpRequest(HWND AOwner, UINT ACommand, DWORD_PTR AData) { return HelpHelper().HelpCommand(AOwner, ACommand, AData); }
 
 bool HelpJump(HWND AOwner, const std::string& ATopic) {

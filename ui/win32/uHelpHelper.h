@@ -49,6 +49,8 @@ THelpHelper& HelpHelper();
 // What the windows call.
 void SetHelpFile(const std::string& AHelpFile);
 std::string HelpFile();
+// The help file is set and is there (a window offers help only then).
+bool HelpFileExists();
 bool HelpRequest(HWND AOwner, UINT ACommand, DWORD_PTR AData);
 // Opens ATopic of the help file, such as HelpIndexTopic ("/html/index.html").
 bool HelpJump(HWND AOwner, const std::string& ATopic);

@@ -192,7 +192,6 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   void AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders, bool ARecursive,
                           bool AReplace, bool AStart);
   void FoldersListed();
-  static bool HelpFileExists() { return GetFileAttributesW(Utf8ToWide(HelpFile()).c_str()) != INVALID_FILE_ATTRIBUTES; }
   // A folder is being listed or its files are still joining the queue.
   bool Listing() const { return (FFolderListing && FFolderListing->Running()) || FListed.has_value(); }
   void AddListedSlice();

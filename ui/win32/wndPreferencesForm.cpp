@@ -490,7 +490,7 @@ void TPreferencesForm::OnAssociate() {
     NotifyAssociationsChanged();
     UpdateIntegrationButtons();
     if (!registered) {
-      ShowErrorBox(FWindow, L"The file types could not be registered.");
+      ShowErrorBox(FWindow, FileTypesNotRegisteredText);
       return;
     }
   }

@@ -18,6 +18,9 @@ HWND CreateSystemIntegrationForm(HWND AOwner);
 // associations are then left alone).
 bool AssociateChosenFileTypes(HWND AOwner, std::uint8_t AMask, bool AMarked);
 
+// What both association paths say when registering failed.
+inline constexpr wchar_t FileTypesNotRegisteredText[] = L"The file types could not be registered.";
+
 namespace SystemIntegrationIds {
 // The boxes are IdFirstBox onwards in the order they are shown.
 enum : int { IdGroup = 100, IdFirstBox = 110, IdOk = IDOK, IdCancel = IDCANCEL };
