@@ -18,6 +18,7 @@ class TProgressLine {
   ~TProgressLine() { Clear(); }
 
   void Begin(int AIndex, int ACount, const TNxFileHashInfo& AInfo, std::int64_t ASize) {
+    if (!FEnabled) return;
     FIndex = AIndex, FCount = ACount, FName = AInfo.FileCaption(), FSize = ASize;
     FStart = TClock::now();
   }

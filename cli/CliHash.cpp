@@ -22,7 +22,6 @@ void PrintDigests(const TNxFileHashInfo& AInfo, const TCliOptions& AOptions) {
     else
       std::printf("%s%s (%s) = %s\n", mark, UpperCaseAscii(HashKey(h)).c_str(), name.c_str(), text.c_str());
   }
-  std::fflush(stdout);
 }
 
 }  // namespace
@@ -45,21 +44,26 @@ int RunHashCommand(const TCliOptions& AOptions) {
   TNxFileHashList list;
   TNxFileHashInfo* info = nullptr;
   // The queue takes each file once; a file named again is said so, not silently dropped.
-  auto add = [&](const std::string& AFile) {
-    if (!list.Add(AFile, info, AOptions.Offset, AOptions.Length)) CliError(AFile + ": named more than once, hashed once");
+  auto add = [&](const TListedFile& AFile) {
+    // A listed file needs no second look from the queue: its name is resolved already,
+    // and a size the listing did not see is learned when the file is opened.
+    const bool added = !AFile.FullName.empty() ? list.Add(AFile.Name, AFile.FullName, AFile.Size, pthDos, info,
+                                                          AOptions.Offset, AOptions.Length)
+                                               : list.Add(AFile.Name, info, AOptions.Offset, AOptions.Length);
+    if (!added) CliError(AFile.Name + ": named more than once, hashed once");
   };
   for (const std::string& operand : AOptions.Operands) {
     if (!IsFolder(operand)) {
-      add(operand);
+      add({operand, {}, -1});
       continue;
     }
-    std::vector<std::string> files;
+    std::vector<TListedFile> files;
     std::string error;
     if (!ListFolderFiles(operand, AOptions.Recursive, files, error)) {
       CliError(operand + ": " + error);
       status = 1;
     }
-    for (const std::string& file : files) add(file);
+    for (const TListedFile& file : files) add(file);
   }
 
   TCliCalculation(list, hashes, StandardErrorIsTerminal()).Run([&](TNxFileHashInfo& AInfo) {

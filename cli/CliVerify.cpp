@@ -85,7 +85,6 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
         bool escaped;
         const std::string name = PrintedName(AInfo.FileCaption(), escaped);
         std::printf("%s%s: %s\n", escaped ? "\\" : "", name.c_str(), verdict);
-        std::fflush(stdout);
       }
     });
     // Every file missing must not pass for a clean verification.

@@ -71,6 +71,8 @@ class TNxFileHashInfo {
   const INxDigestList& Digests() const { return FDigests; }
   const std::string& FileCaption() const { return FFileCaption; }
   std::int64_t FileSize() const { return FSize; }
+  // A record added without its size (-1) learns it when its file is opened.
+  void SetFileSize(std::int64_t ASize) { FSize = ASize; }
   const std::string& FileName() const { return FFileName; }
   TPathType FilePathType() const { return FPathType; }
   std::uint32_t HashCode() const { return FHashCode; }

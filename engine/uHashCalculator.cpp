@@ -51,21 +51,6 @@ TNxHashRequest::TNxHashRequest(TNxHashes AHashes, TNxFileHashInfo* AInfo)
   TNxWow64RedirectionGuard redirection;
   const std::string& name = AInfo->FileName();
   const bool sizeKnown = FSize > 0;
-  if (!sizeKnown) {
-    std::int64_t size = -1;
-    switch (AInfo->FilePathType()) {
-      case pthDos:
-        size = FileSizeByName(name);
-        if (size < 0 && !DiskGeometrySizeByName(name, size)) size = -1;
-        break;
-      case pthNT:
-        size = NtFileSize(name);
-        if (size < 0 && !NtDiskGeometrySize(name, size)) size = -1;
-        break;
-      case pthUnknown: break;
-    }
-    FSize = size;
-  }
   if (AInfo->FilePathType() == pthNT) {
     const std::uint32_t options = NT_FILE_SYNCHRONOUS_IO_NONALERT | (sizeKnown ? 0 : NT_FILE_NON_DIRECTORY_FILE);
     FStream = std::make_unique<TNxNTFileStream>(name, NT_SYNCHRONIZE | NT_FILE_READ_DATA,
@@ -80,9 +65,28 @@ TNxHashRequest::TNxHashRequest(TNxHashes AHashes, TNxFileHashInfo* AInfo)
     FSize = -1;
   }
   if (!sizeKnown || !opened) {
-    const std::int64_t streamSize = FStream->Size();
-    if (streamSize > 0) FSize = streamSize;
+    const std::int64_t streamSize = FStream->SizeWhenOpened();
+    if (streamSize > 0) {
+      FSize = streamSize;
+    } else if (opened && !sizeKnown) {
+      // Devices and volumes may tell their size only by name. An ordinary file's size
+      // came from the open stream: no second look up of the name per file.
+      std::int64_t size = -1;
+      switch (AInfo->FilePathType()) {
+        case pthDos:
+          size = FileSizeByName(name);
+          if (size < 0 && !DiskGeometrySizeByName(name, size)) size = -1;
+          break;
+        case pthNT:
+          size = NtFileSize(name);
+          if (size < 0 && !NtDiskGeometrySize(name, size)) size = -1;
+          break;
+        case pthUnknown: break;
+      }
+      FSize = size;
+    }
   }
+  if (AInfo->FileSize() < 0 && AInfo->BlockSize() <= 0 && FSize >= 0) AInfo->SetFileSize(FSize);
   // A start without a length means "from there to the end of the file". An offset past
   // the end keeps the whole size, so the read falls short and the record fails.
   if (AInfo->BlockSize() <= 0 && FOffset > 0 && FSize >= FOffset) FSize -= FOffset;

@@ -1,8 +1,13 @@
 #include "uText.h"
 
+#include <cstring>
+
 int CompareTextAscii(std::string_view A, std::string_view B) {
   const std::size_t n = A.size() < B.size() ? A.size() : B.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  // Sorted paths share long beginnings: equal bytes are passed eight at a time.
+  std::size_t i = 0;
+  while (i + 8 <= n && std::memcmp(A.data() + i, B.data() + i, 8) == 0) i += 8;
+  for (; i < n; ++i) {
     const auto a = static_cast<unsigned char>(UpCaseAscii(A[i]));
     const auto b = static_cast<unsigned char>(UpCaseAscii(B[i]));
     if (a != b) return a < b ? -1 : 1;

@@ -27,6 +27,9 @@ class TNxStream {
   virtual std::int64_t Seek(std::int64_t AOffset, TNxSeekOrigin AOrigin) = 0;
   // -1 when unknown.
   virtual std::int64_t Size() = 0;
+  // The size as the opening saw it, for a stream read right after it was opened; a
+  // stream that did not keep it asks Size().
+  virtual std::int64_t SizeWhenOpened() { return Size(); }
   virtual TNxNativeHandle Handle() const = 0;
   // Only -1 is closed: 0 is a valid POSIX descriptor (the Win32 streams never keep a
   // null handle).
@@ -56,12 +59,15 @@ class TNxFileStream final : public TNxStream {
   std::int64_t Write(const void* ABuffer, std::int64_t ACount);
   std::int64_t Seek(std::int64_t AOffset, TNxSeekOrigin AOrigin) override;
   std::int64_t Size() override;
+  std::int64_t SizeWhenOpened() override { return FSizeWhenOpened >= 0 ? FSizeWhenOpened : Size(); }
   TNxNativeHandle Handle() const override { return FHandle; }
   const std::string& FileName() const { return FFileName; }
 
  private:
   std::string FFileName;
   TNxNativeHandle FHandle = InvalidNativeHandle;
+  // POSIX: a regular file's size from the look its opening took anyway; -1 otherwise.
+  std::int64_t FSizeWhenOpened = -1;
 };
 
 // Native NT access rights, sharing and open options used by the queue.

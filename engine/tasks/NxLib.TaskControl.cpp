@@ -11,16 +11,21 @@ TNxTaskControl::TState::TState(std::string AName, TNxTaskBody ABody, std::size_t
     : FName(std::move(AName)), FBody(std::move(ABody)), FCapacity(std::max<std::size_t>(ACapacity, 1)) {}
 
 bool TNxTaskControl::TState::TrySend(TNxTaskMessage&& AMessage) {
+  std::shared_ptr<TNxTaskMonitor::TState> monitor;
   {
+    // One lock per message: the two threads meet on it for every message of every file.
     std::lock_guard lock(FLock);
     if (FOutbox.size() >= FCapacity && !FTerminated.load()) return false;
     FOutbox.push_back(std::move(AMessage));
+    monitor = FMonitor.lock();
   }
-  WakeMonitor();
+  if (monitor) monitor->RequestWake();
   return true;
 }
 
 bool TNxTaskControl::TState::TryReceive(TNxTaskMessage& AMessage) {
+  // Polled between chunks: an empty inbox is told without taking the owner's lock.
+  if (!FInboxFilled.load()) return false;
   std::lock_guard lock(FLock);
   if (FInbox.empty()) return false;
   AMessage = std::move(FInbox.front());

@@ -134,6 +134,20 @@ if have sha256sum && have md5sum && [[ "${cli[-1]}" != *.exe ]]; then
   [[ "$(q hash lin/one lin/one 2>&1 >/dev/null)" == *"named more than once"* ]] || fail "a file named twice is not said"
 fi
 
+# A folder's listing: hidden entries and links to files are hashed, a folder behind a link
+# is not entered, a broken link is passed over; sizes the listing never looked at still
+# reach the lists that store them.
+if [[ "${cli[-1]}" != *.exe ]]; then
+  mkdir -p walk/.hidden walk/deep/er && printf 'h' >walk/.hidden/h.txt && printf 'dd' >walk/deep/er/d.txt &&
+    printf 'top' >walk/top.txt && ln -s top.txt walk/link.txt && ln -s deep walk/folder-link && ln -s gone walk/broken
+  want=$'walk/.hidden/h.txt\nwalk/deep/er/d.txt\nwalk/link.txt\nwalk/top.txt'
+  [ "$(q hash -r walk | cut -d' ' -f3-)" = "$want" ] || fail "hash -r walk lists: $(q hash -r walk 2>&1)"
+  [ "$(q hash -r walk/ | cut -d' ' -f3-)" = "$want" ] || fail "hash -r walk/ lists: $(q hash -r walk/ 2>&1)"
+  [ "$(q hash walk | cut -d' ' -f3-)" = $'walk/link.txt\nwalk/top.txt' ] || fail "hash walk lists: $(q hash walk 2>&1)"
+  q hash -r -f qvd -o walk.qvd walk >/dev/null 2>&1 || fail "hash -r -o walk.qvd"
+  for size in 1 2 3; do grep -q "size=\"$size\"" walk.qvd || fail "walk.qvd has no size $size: $(cat walk.qvd)"; done
+fi
+
 # A POSIX name with a line break: a sum list carries it escaped, SFV refuses the list.
 if [[ "${cli[-1]}" != *.exe ]]; then
   mkdir -p odd && printf 'odd' >"odd/line

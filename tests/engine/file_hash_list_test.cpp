@@ -7,6 +7,7 @@
 #include "TempFiles.h"
 #include "uFileHashList.h"
 #include "uHash.h"
+#include "uText.h"
 
 namespace {
 
@@ -288,3 +289,26 @@ TEST_F(FileHashList, BulkChangesRaiseStatisticsOnceAndRemovalKeepsTheOrder) {
 }
 
 }  // namespace
+
+TEST(FileNameOrder, CaseIsIgnoredBeyondLongSharedBeginnings) {
+  const struct {
+    const char* A;
+    const char* B;
+    int Order;
+  } cases[] = {
+      {"/tmp/tree/d00/f000001.bin", "/tmp/tree/d00/f000002.bin", -1},
+      {"/TMP/TREE/D00/F000001.BIN", "/tmp/tree/d00/f000001.bin", 0},
+      {"/tmp/tree/d00/F000001.BIN", "/tmp/tree/d00/f000001.bin", 0},
+      {"abcdefgh", "ABCDEFGH", 0},
+      {"abcdefghi", "ABCDEFGH", 1},
+      {"ABCDEFGH1", "abcdefgh2", -1},
+      {"aaaaaaaa_", "AAAAAAAAb", 1},  // '_' sorts after every letter, whatever its case
+      {"aaaaaaaaaaaaaaaaZ", "AAAAAAAAAAAAAAAAa", 1},
+      {"", "a", -1},
+  };
+  const auto sign = [](int AValue) { return (AValue > 0) - (AValue < 0); };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sign(CompareTextAscii(c.A, c.B)), c.Order) << c.A << " / " << c.B;
+    EXPECT_EQ(sign(CompareTextAscii(c.B, c.A)), -c.Order) << c.B << " / " << c.A;
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -476,6 +477,20 @@ TEST_F(HashCalculator, ACancelEndsEveryRecordSentAheadAndAStopEndsThemOnce) {
   for (TNxFileHashInfo* info : infos) {
     EXPECT_EQ(ends[info], 1) << info->FileCaption();
     EXPECT_NE(info->Status(), fhsInProgress);
+  }
+}
+
+TEST_F(HashCalculator, ARecordListedWithoutItsSizeLearnsItWhenItsFileOpens) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{4096}, 2 * HashCalcChunkSize + 7}) {
+    const std::string path = Files.Write("listed" + std::to_string(size), PatternBytes(size));
+    TNxFileHashInfo* info = nullptr;
+    ASSERT_TRUE(List.Add(path, path, -1, pthDos, info, 0, 0));
+    ASSERT_EQ(Calc.CalculateFile(info, {hshSha256}), cfrOK);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(info->FileSize(), static_cast<std::int64_t>(size));
+    EXPECT_NE(std::find(Log.begin(), Log.end(), "begin " + std::to_string(size)), Log.end());
+    EXPECT_EQ(Log.back(), "complete");
+    EXPECT_EQ(info->GetDigest(hshSha256)->ToString(), ExpectedDigest(hshSha256, size));
   }
 }
 

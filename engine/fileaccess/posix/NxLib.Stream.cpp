@@ -36,7 +36,7 @@ TNxFileStream::TNxFileStream(const std::string& AFileName, std::uint16_t AMode, 
   // Sharing words have no POSIX counterpart: other openers are never locked out.
   const int flags = OpenFlags(AMode);
   if (flags < 0) return;
-  FHandle = OpenDescriptor(AFileName, flags, ARights ? ARights : 0666);
+  FHandle = OpenDescriptor(AFileName, flags, ARights ? ARights : 0666, &FSizeWhenOpened);
 }
 
 TNxFileStream::~TNxFileStream() {

@@ -12,7 +12,7 @@
 
 const char SystemPathDelimiter = '/';
 
-int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode) {
+int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode, std::int64_t* ARegularSize) {
   if (AName.empty()) return -1;
   int fd;
   do fd = ::open(AName.c_str(), AFlags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(AMode));
@@ -24,7 +24,10 @@ int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode) {
     return -1;
   }
   // Reading and writing a regular file never wait on O_NONBLOCK: two calls per file spared.
-  if (S_ISREG(st.st_mode)) return fd;
+  if (S_ISREG(st.st_mode)) {
+    if (ARegularSize) *ARegularSize = st.st_size;
+    return fd;
+  }
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
