@@ -12,7 +12,8 @@ class TCliCalculation {
   // AHashes: what to compute for records that request nothing themselves.
   TCliCalculation(TNxFileHashList& AList, TNxHashes AHashes, bool AShowProgress)
       : FList(AList), FHashes(AHashes), FShowProgress(AShowProgress) {}
-  // Calls ADone for every record in queue order once it has ended, in any state.
+  // Calls ADone for every record in queue order once it has ended, in any state. ADone
+  // may delete the record from the queue: the run does not touch it again.
   void Run(const std::function<void(TNxFileHashInfo&)>& ADone);
 
  private:

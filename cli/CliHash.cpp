@@ -71,9 +71,12 @@ int RunHashCommand(const TCliOptions& AOptions) {
     if (!error.empty()) {
       CliError(AInfo.FileCaption() + ": " + error);
       status = 1;
-    } else if (print) {
-      PrintDigests(AInfo, AOptions);
-      AInfo.ClearDigests({});  // printed: a long run need not keep them
+    }
+    if (print) {
+      if (error.empty()) PrintDigests(AInfo, AOptions);
+      // Printed: a long run keeps only the records still to come, and the end of the
+      // run does not free them all at once.
+      list.Delete(&AInfo);
     }
   });
   if (!print && !SaveHashList(list, AOptions, format)) return 1;

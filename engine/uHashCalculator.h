@@ -57,10 +57,14 @@ class TNxDigestInfo final : public TNxTaskObject {
   explicit TNxDigestInfo(TNxFileHashInfo* AInfo) : FList(CreateDigestList()), FInfo(AInfo) {}
   const INxDigestList& GetList() const { return FList; }
   TNxFileHashInfo* GetInfo() const { return FInfo; }
+  // What ends with these digests, on the thread that lets go of them (the owner's): the
+  // worker's request, whose file is then closed there and not on the worker.
+  void KeepUntilDone(std::unique_ptr<TNxTaskObject> AObject) { FKept = std::move(AObject); }
 
  private:
   INxDigestList FList;
   TNxFileHashInfo* FInfo;
+  std::unique_ptr<TNxTaskObject> FKept;
 };
 using INxDigestInfo = std::shared_ptr<TNxDigestInfo>;
 

@@ -8,8 +8,16 @@
 #include "NxLib.Progress.h"
 
 void THashCalculatorWorker::Send(std::uint16_t AMsgID, TNxTaskValue AValue) {
-  TNxTaskMessage message{AMsgID, std::move(AValue)};
-  while (!FTask.TrySend(std::move(message))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  FHeld.push_back({AMsgID, std::move(AValue)});
+  if (FHolding && (AMsgID == HashCalcMsg::Begin || AMsgID == HashCalcMsg::Progress)) return;
+  // Whatever comes next goes with what was held, in the order sent.
+  FHolding = false;
+  for (std::span<TNxTaskMessage> rest(FHeld); !rest.empty();) {
+    const std::size_t sent = FTask.TrySend(rest);
+    if (sent == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rest = rest.subspan(sent);
+  }
+  FHeld.clear();
 }
 
 bool THashCalculatorWorker::TakeMessage(TNxTaskMessage& AMessage) {
@@ -133,6 +141,9 @@ void THashCalculatorWorker::DoCalc() {
     progress.SetFloor(500);
     progress.Reset();
 
+    // A file read in one chunk is over in microseconds: its first messages go with its
+    // last, so that the owner is woken once per file and not once per message.
+    FHolding = remaining >= 0 && remaining <= static_cast<std::int64_t>(HashCalcChunkSize);
     Send(HashCalcMsg::Begin, remaining);
     if (canceledBefore) {  // canceled with the record before it
       Send(HashCalcMsg::Canceled, Record());
@@ -163,6 +174,9 @@ void THashCalculatorWorker::DoCalc() {
     } else if (!FCanceled) {
       auto info = std::make_shared<TNxDigestInfo>(request->Info());
       algorithms.AddFinalDigests(info->GetList());
+      // Closing a file takes as long as reading a small one: the owner, who waits on
+      // this thread anyway, does it.
+      info->KeepUntilDone(std::move(held));
       Send(HashCalcMsg::Complete, std::shared_ptr<TNxTaskObject>(std::move(info)));
     } else {
       Send(HashCalcMsg::Canceled, Record());

@@ -12,6 +12,11 @@
 // Requests the owner sends while one is calculated (CalculateNext) wait here and are
 // taken up in order as soon as it ends, each answered as if it had come alone; a
 // cancel ends them all.
+//
+// Over many small files the hand-over between the threads is the cost, so a record read
+// in one chunk has its messages delivered together (same messages, same order), and its
+// request, with the open file, goes back with its digests to be closed by the owner
+// (at most what the channel holds is open that way).
 
 #include <deque>
 #include <memory>
@@ -37,6 +42,7 @@ class THashCalculatorWorker {
   // token ended the wait.
   std::unique_ptr<TNxTaskObject> NextRequest();
   bool EnterPausedState();
+  // Sends in order; Begin and Progress wait while FHolding, until the next other message.
   void Send(std::uint16_t AMsgID, TNxTaskValue AValue = {});
   TNxOpaque Record() const { return TNxOpaque{FCurrent}; }
   // Reads ARemaining bytes and hashes them with the team's units, until done, canceled
@@ -55,4 +61,7 @@ class THashCalculatorWorker {
   std::size_t FCanceledWaiting = 0;
   bool FCanceled = false;
   bool FTerminated = false;
+  // The messages of a record read in one chunk, held back to go with its last one.
+  bool FHolding = false;
+  std::vector<TNxTaskMessage> FHeld;
 };

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -48,6 +49,9 @@ class TNxTaskContext {
   // that the caller can retry it. Once the token is signalled the channel takes every
   // message: a task reporting its end must not wait for an owner that is waiting for it.
   virtual bool TrySend(TNxTaskMessage&& AMessage) = 0;
+  // AMessages in order, as many as the channel takes, under one wake-up of the owner:
+  // how many were sent (moved from); the rest stay untouched for a retry.
+  virtual std::size_t TrySend(std::span<TNxTaskMessage> AMessages) = 0;
   // From the owner; false when nothing is waiting.
   virtual bool TryReceive(TNxTaskMessage& AMessage) = 0;
   // The cancellation token has been signalled.

@@ -10,17 +10,23 @@
 TNxTaskControl::TState::TState(std::string AName, TNxTaskBody ABody, std::size_t ACapacity)
     : FName(std::move(AName)), FBody(std::move(ABody)), FCapacity(std::max<std::size_t>(ACapacity, 1)) {}
 
-bool TNxTaskControl::TState::TrySend(TNxTaskMessage&& AMessage) {
+bool TNxTaskControl::TState::TrySend(TNxTaskMessage&& AMessage) { return TrySend(std::span(&AMessage, 1)) == 1; }
+
+std::size_t TNxTaskControl::TState::TrySend(std::span<TNxTaskMessage> AMessages) {
   std::shared_ptr<TNxTaskMonitor::TState> monitor;
+  std::size_t sent = 0;
   {
-    // One lock per message: the two threads meet on it for every message of every file.
+    // The two threads meet on this lock for the messages of every file: once per batch.
     std::lock_guard lock(FLock);
-    if (FOutbox.size() >= FCapacity && !FTerminated.load()) return false;
-    FOutbox.push_back(std::move(AMessage));
-    monitor = FMonitor.lock();
+    for (TNxTaskMessage& message : AMessages) {
+      if (FOutbox.size() >= FCapacity && !FTerminated.load()) break;
+      FOutbox.push_back(std::move(message));
+      ++sent;
+    }
+    if (sent > 0) monitor = FMonitor.lock();
   }
   if (monitor) monitor->RequestWake();
-  return true;
+  return sent;
 }
 
 bool TNxTaskControl::TState::TryReceive(TNxTaskMessage& AMessage) {
@@ -82,6 +88,7 @@ TNxTaskControl::~TNxTaskControl() {
     FState->FControl = nullptr;
     monitor = FState->FMonitor.lock();
     FState->FMonitor.reset();
+    ++FState->FHandlerChanges;
   }
   if (monitor) monitor->Unwatch(FState.get());
 }
@@ -96,7 +103,8 @@ void TNxTaskControl::MonitorWith(TNxTaskMonitor& AMonitor) {
     std::lock_guard lock(FState->FLock);
     previous = FState->FMonitor.lock();
     FState->FMonitor = monitor;
-    pending = !FState->FOutbox.empty() || (FState->FEnded && !FState->FEndReported);
+    ++FState->FHandlerChanges;
+    pending = !FState->FOutbox.empty() || !FState->FTaken.empty() || (FState->FEnded && !FState->FEndReported);
   }
   if (previous == monitor) return;
   if (previous) previous->Unwatch(FState.get());

@@ -51,36 +51,46 @@ bool TNxTaskMonitor::TState::ProcessMessages() {
 }
 
 bool TNxTaskMonitor::TState::Deliver(TNxTaskControl::TState& ATask) {
-  std::size_t budget;
+  TNxTaskControl* control;
+  std::uint32_t changes;
+  // Under ATask.FLock: false when the control was destroyed, moved to another monitor or
+  // finished by a nested call.
+  auto stillOurs = [&] {
+    control = ATask.FControl;
+    changes = ATask.FHandlerChanges.load();
+    return control && ATask.FMonitor.lock().get() == this;
+  };
   {
+    // Whatever the outbox holds is taken in one go: the task's thread sends on the same
+    // lock, and taking each message alone made the two threads queue on it for every
+    // message. What is sent during this call waits for its own wake-up.
     std::lock_guard lock(ATask.FLock);
-    budget = ATask.FOutbox.size();
+    if (!stillOurs()) return true;
+    for (TNxTaskMessage& message : ATask.FOutbox) ATask.FTaken.push_back(std::move(message));
+    ATask.FOutbox.clear();
   }
-  std::deque<TNxTaskMessage> unread;
-  for (;;) {
-    TNxTaskMessage message;
-    TNxTaskControl* control;
-    {
+  while (!ATask.FTaken.empty()) {
+    if (ATask.FHandlerChanges.load() != changes) {
       std::lock_guard lock(ATask.FLock);
-      control = ATask.FControl;
-      // Destroyed, or moved to another monitor, or finished by a nested call.
-      if (!control || ATask.FMonitor.lock().get() != this) return true;
-      if (ATask.FOutbox.empty()) {
-        // The thread sends nothing after its end mark: this was the last message.
-        if (!ATask.FEnded || ATask.FEndReported) return true;
-        // From here on the control refuses messages: these are all the task never read.
-        ATask.FEndReported = true;
-        unread.swap(ATask.FInbox);
-        ATask.FMonitor.reset();
-        break;
-      }
-      if (budget == 0) return true;  // sent during this call; its own wake-up is queued
-      --budget;
-      message = std::move(ATask.FOutbox.front());
-      ATask.FOutbox.pop_front();
+      if (!stillOurs()) return true;
     }
+    TNxTaskMessage message = std::move(ATask.FTaken.front());
+    ATask.FTaken.pop_front();
     if (FOwner->OnTaskMessage) FOwner->OnTaskMessage(*control, message);
     if (!FOwner) return false;
+  }
+  std::deque<TNxTaskMessage> unread;
+  {
+    std::lock_guard lock(ATask.FLock);
+    if (!stillOurs()) return true;
+    if (!ATask.FOutbox.empty()) return true;  // sent during this call; its own wake-up is queued
+    // The thread sends nothing after its end mark: the last message was delivered.
+    if (!ATask.FEnded || ATask.FEndReported) return true;
+    // From here on the control refuses messages: these are all the task never read.
+    ATask.FEndReported = true;
+    unread.swap(ATask.FInbox);
+    ATask.FMonitor.reset();
+    ++ATask.FHandlerChanges;
   }
   return ReportEnd(ATask, unread);
 }
@@ -119,7 +129,10 @@ TNxTaskMonitor::~TNxTaskMonitor() {
   }
   for (const TState::TTask& task : tasks) {
     std::lock_guard lock(task->FLock);
-    if (task->FMonitor.lock() == FState) task->FMonitor.reset();
+    if (task->FMonitor.lock() == FState) {
+      task->FMonitor.reset();
+      ++task->FHandlerChanges;
+    }
   }
 }
 

@@ -20,6 +20,7 @@ struct TNxTaskControl::TState final : TNxTaskContext {
 
   const std::string& Name() const override { return FName; }
   bool TrySend(TNxTaskMessage&& AMessage) override;
+  std::size_t TrySend(std::span<TNxTaskMessage> AMessages) override;
   bool TryReceive(TNxTaskMessage& AMessage) override;
   bool Terminated() const override { return FTerminated.load(); }
   TWaitResult WaitForMessageOrTermination() override;
@@ -44,6 +45,12 @@ struct TNxTaskControl::TState final : TNxTaskContext {
   bool FEndReported = false;
   std::weak_ptr<TNxTaskMonitor::TState> FMonitor;
   TNxTaskControl* FControl = nullptr;  // null once the control is destroyed
+  // Counts the changes of FControl and FMonitor (written under FLock): a delivery sees
+  // without the lock whether a handler changed either.
+  std::atomic<std::uint32_t> FHandlerChanges{0};
+  // Owner's thread only: messages taken from FOutbox in one go and not yet delivered. A
+  // nested delivery (a handler that processes messages) goes on with them, in order.
+  std::deque<TNxTaskMessage> FTaken;
 
   std::jthread FThread;  // owner's thread only
 };

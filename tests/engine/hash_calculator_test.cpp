@@ -55,6 +55,16 @@ class TCountingStream final : public TNxStream {
  public:
   TCountingStream(TNxStreamPtr AInner, std::int64_t& ACount, std::int64_t AMaxRead, TReadGate* AGate)
       : FInner(std::move(AInner)), FCount(ACount), FMaxRead(AMaxRead), FGate(AGate) {}
+  ~TCountingStream() override {
+    if (!OnEnd) return;
+    std::lock_guard lock(OnEnd->Lock);
+    OnEnd->Threads.push_back(std::this_thread::get_id());
+  }
+  // The threads the streams ended on, shared with the test.
+  struct TEnds {
+    std::mutex Lock;
+    std::vector<std::thread::id> Threads;
+  }* OnEnd = nullptr;
   std::int64_t Read(void* ABuffer, std::int64_t ACount) override {
     if (FGate) FGate->BeforeRead();
     const std::int64_t n = FInner->Read(ABuffer, FMaxRead > 0 ? std::min(ACount, FMaxRead) : ACount);
@@ -83,12 +93,14 @@ class TCountingCalculator final : public TNxHashCalculator {
   TReadGate* Gate = nullptr;
   bool FailSeek = false;
   bool UnknownSize = false;
+  TCountingStream::TEnds* StreamEnds = nullptr;  // outlives the calculator and its streams
 
  protected:
   std::unique_ptr<TNxHashRequest> CreateRequest(TNxHashes AHashes, TNxFileHashInfo* AInfo) override {
     auto request = TNxHashCalculator::CreateRequest(AHashes, AInfo);
     auto stream = std::make_unique<TCountingStream>(request->TakeStream(), BytesRead, MaxRead, Gate);
     stream->FailSeek = FailSeek;
+    stream->OnEnd = StreamEnds;
     request->SetStream(std::move(stream));
     if (UnknownSize) request->SetSize(-1);
     return request;
@@ -98,6 +110,7 @@ class TCountingCalculator final : public TNxHashCalculator {
 class HashCalculator : public testing::Test {
  protected:
   HashCalculator() : Calc(Dispatcher) {
+    Calc.StreamEnds = &StreamEnds;
     Calc.OnCalculationBegin = [this](TNxHashCalculator&, TNxFileHashInfo&, std::int64_t ASize) {
       Log.push_back("begin " + std::to_string(ASize));
     };
@@ -140,6 +153,7 @@ class HashCalculator : public testing::Test {
   TTempFiles Files;
   TNxFileHashList List;
   TNxQueueDispatcher Dispatcher;
+  TCountingStream::TEnds StreamEnds;
   TCountingCalculator Calc;
   std::vector<std::string> Log;
   int Progress = 0;
@@ -492,6 +506,14 @@ TEST_F(HashCalculator, ARecordListedWithoutItsSizeLearnsItWhenItsFileOpens) {
     EXPECT_EQ(Log.back(), "complete");
     EXPECT_EQ(info->GetDigest(hshSha256)->ToString(), ExpectedDigest(hshSha256, size));
   }
+}
+
+TEST_F(HashCalculator, ACompletedFileIsClosedOnTheOwnersThread) {
+  TNxFileHashInfo* info = AddFile("closed", 5000);
+  ASSERT_EQ(Calc.CalculateFile(info, {hshMd5}), cfrOK);
+  ASSERT_TRUE(RunUntilIdle());
+  std::lock_guard lock(StreamEnds.Lock);
+  EXPECT_EQ(StreamEnds.Threads, std::vector<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST_F(HashCalculator, VanishedFileFailsToOpen) {

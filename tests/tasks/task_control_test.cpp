@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <span>
 #include <vector>
 
 #include "TaskTestSupport.h"
@@ -92,6 +93,33 @@ TEST(TaskChannel, TaskToOwnerIsBoundedUntilTheTokenIsSignalled) {
   EXPECT_EQ(delivered, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9}));
   EXPECT_TRUE(ended);
   EXPECT_TRUE(counter.EachDestroyedOnce(9));
+}
+
+TEST(TaskChannel, ABatchTakesWhatFitsInOrderAndLeavesTheRestUntouched) {
+  TCounter counter;
+  TNxQueueDispatcher dispatcher;
+  TNxTaskMonitor monitor(dispatcher);
+  std::vector<int> delivered;
+  monitor.OnTaskMessage = [&](TNxTaskControl&, TNxTaskMessage& AMessage) { delivered.push_back(CountedId(AMessage)); };
+  std::vector<std::size_t> sent;
+  std::vector<int> left;
+  TNxTaskControl task(
+      "Batch",
+      [&](TNxTaskContext& ATask) {
+        std::vector<TNxTaskMessage> batch;
+        for (int id = 1; id <= 5; ++id) batch.push_back(Owned(counter, id));
+        sent.push_back(ATask.TrySend(std::span(batch)));
+        for (const TNxTaskMessage& message : batch) left.push_back(CountedId(message));
+        sent.push_back(ATask.TrySend(std::span(batch).subspan(3)));
+      },
+      3);
+  task.MonitorWith(monitor);
+  ASSERT_TRUE(task.Run());
+  task.WaitFor();
+  EXPECT_EQ(sent, (std::vector<std::size_t>{3, 0}));
+  EXPECT_EQ(left, (std::vector<int>{0, 0, 0, 4, 5})) << "the sent ones moved, the others untouched";
+  dispatcher.ProcessPending();
+  EXPECT_EQ(delivered, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(TaskWait, WakesOnAMessageOrTheTokenAndTheTokenWinsATie) {

@@ -182,6 +182,41 @@ TEST_F(TaskMonitorTest, NestedProcessMessagesKeepsTheOrderAndReportsTheEndOnce) 
                                             "T msg 7", "T end"}));
 }
 
+// Messages already taken by one monitor go to the one a handler moved the task to, in order.
+TEST_F(TaskMonitorTest, AHandlerMovingTheTaskToAnotherMonitorHandsOverTheRestInOrder) {
+  TNxQueueDispatcher otherDispatcher;
+  TNxTaskMonitor other(otherDispatcher);
+  other.OnTaskMessage = [this](TNxTaskControl& ATask, TNxTaskMessage& AMessage) {
+    Log(ATask, "other " + Describe(AMessage));
+  };
+  other.OnTaskTerminated = [this](TNxTaskControl& ATask) {
+    Log(ATask, "other end");
+    ++FEnded;
+  };
+  // Still running once all are sent: only the messages taken can wake the other monitor.
+  std::atomic<bool> allSent{false};
+  TNxTaskControl task("T", [&](TNxTaskContext& ATask) {
+    SendNumbers(6)(ATask);
+    allSent = true;
+    while (ATask.WaitForMessageOrTermination() != TNxTaskContext::TWaitResult::Terminated) {
+    }
+  });
+  FMonitor.OnTaskMessage = [&](TNxTaskControl& ATask, TNxTaskMessage& AMessage) {
+    Log(ATask, "msg " + Describe(AMessage));
+    if (NumberOf(AMessage) == 1) ATask.MonitorWith(other);
+  };
+  task.MonitorWith(FMonitor);
+  ASSERT_TRUE(task.Run());
+  for (int waited = 0; !allSent && waited < DeadlineMs; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(allSent);
+  FMonitor.ProcessMessages();  // the first delivery takes all six
+  ASSERT_TRUE(PumpUntil(otherDispatcher, [&] { return FLog.size() == 6; }));
+  task.Terminate();
+  ASSERT_TRUE(PumpUntil(otherDispatcher, [&] { return FEnded == 1; }));
+  EXPECT_EQ(FLog, (std::vector<std::string>{"T msg 0", "T msg 1", "T other 2", "T other 3", "T other 4", "T other 5",
+                                            "T other end"}));
+}
+
 // A chain of tasks, each replaced by the next from inside its own end report.
 TEST_F(TaskMonitorTest, TheEndHandlerMayDestroyTheEndedControlAndStartAnother) {
   TCounter counter;
