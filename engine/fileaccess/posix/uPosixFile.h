@@ -7,7 +7,7 @@
 // open(2) of AName, taken as it is (a backslash is part of a POSIX name), that never
 // blocks on a FIFO or device and never hands out a folder (which POSIX would open for
 // reading); -1 on failure.
-// ARegularSize, when given, receives a regular file's size (-1 for anything else).
+// ARegularSize, when given, receives a regular file's size (untouched for anything else).
 int OpenDescriptor(const std::string& AName, int AFlags, unsigned AMode = 0666, std::int64_t* ARegularSize = nullptr);
 
 // A block device's size by ioctl; false for anything else.
