@@ -50,6 +50,8 @@ command[rhash8]="rhash -r --crc32 --md5 --ripemd160 --sha1 --sha224 --sha256 --s
 # Microseconds and peak KiB of one run.
 run_once() {
   local start end
+  # Some machines drop cached pages by the second: each command starts with the tree read.
+  cat "$tree"/*/* >/dev/null
   start=$(date +%s%N)
   /usr/bin/time -f %M -o "$work/rss" bash -c "${command[$1]}" >"$work/out" 2>/dev/null
   end=$(date +%s%N)
