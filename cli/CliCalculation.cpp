@@ -1,5 +1,6 @@
 #include "CliCalculation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <vector>
@@ -52,22 +53,33 @@ class TProgressLine {
 
 }  // namespace
 
-void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone) {
+void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, const TFeed& AFeed,
+                          std::size_t AExpected) {
   TNxQueueDispatcher dispatcher;
   TNxHashCalculator calculator(dispatcher);
   TProgressLine progress(FShowProgress);
   std::vector<TNxFileHashInfo*> records;
-  records.reserve(static_cast<std::size_t>(FList.Count()));
+  records.reserve(std::max(static_cast<std::size_t>(FList.Count()), AExpected));
   for (TNxFileHashInfo* info : FList) records.push_back(info);
-  const std::size_t count = records.size();
   // Each record is done once its calculation ended or it was never sent; records are
   // reported in the list's order. The calculator ends the records sent in the order sent.
-  std::vector<char> done(count, 0);
+  std::vector<char> done(records.size(), 0);
+  bool fedAll = !AFeed;
+  // True when a record is there to be sent, asking the feed when every known one is.
+  const auto haveNext = [&](std::size_t ANext) {
+    if (ANext < records.size()) return true;
+    if (fedAll) return false;
+    std::vector<TNxFileHashInfo*> added;
+    fedAll = !AFeed(added);
+    records.insert(records.end(), added.begin(), added.end());
+    done.resize(records.size(), 0);
+    return ANext < records.size();
+  };
   std::deque<std::size_t> sent;
   std::size_t begun = 0;  // where the last record that began stands in the list
   calculator.OnCalculationBegin = [&](TNxHashCalculator&, TNxFileHashInfo& AInfo, std::int64_t ASize) {
-    while (begun < count && records[begun] != &AInfo) ++begun;
-    progress.Begin(static_cast<int>(begun + 1), static_cast<int>(count), AInfo, ASize);
+    while (begun < records.size() && records[begun] != &AInfo) ++begun;
+    progress.Begin(static_cast<int>(begun + 1), static_cast<int>(std::max(records.size(), AExpected)), AInfo, ASize);
   };
   calculator.OnCalculationProgress = [&](TNxHashCalculator&, TNxFileHashInfo&, double APercent) {
     progress.Update(APercent);
@@ -86,8 +98,8 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone) {
   // a while. What is ahead is bounded by the calculator and by the records not yet reported.
   constexpr std::size_t MostAhead = TNxHashCalculator::MostQueuedFiles + 1;
   std::size_t next = 0, reported = 0;
-  while (reported < count) {
-    while (next < count && next - reported < MostAhead) {
+  while (reported < records.size() || !fedAll) {
+    while (next - reported < MostAhead && haveNext(next)) {
       TNxFileHashInfo* info = records[next];
       // The calculator reports progress only for records a view shows; here the terminal does.
       info->SetData(info);
@@ -106,7 +118,7 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone) {
       progress.Clear();
       ADone(*records[reported++]);
     }
-    if (reported >= count) break;
+    if (reported >= records.size() && fedAll) break;
     if (calculator.IsCalculating()) {
       dispatcher.WaitAndProcess(100);
     } else if (reported < next && !done[reported]) {

@@ -4,6 +4,7 @@
 // one is hashed (TNxHashCalculator::CalculateNext).
 
 #include <functional>
+#include <vector>
 
 #include "uFileHashList.h"
 
@@ -12,9 +13,14 @@ class TCliCalculation {
   // AHashes: what to compute for records that request nothing themselves.
   TCliCalculation(TNxFileHashList& AList, TNxHashes AHashes, bool AShowProgress)
       : FList(AList), FHashes(AHashes), FShowProgress(AShowProgress) {}
-  // Calls ADone for every record in queue order once it has ended, in any state. ADone
-  // may delete the record from the queue: the run does not touch it again.
-  void Run(const std::function<void(TNxFileHashInfo&)>& ADone);
+  // Adds further records to the queue while the run goes on and appends them to AAdded;
+  // false once there is nothing more. Building records overlaps hashing that way.
+  using TFeed = std::function<bool(std::vector<TNxFileHashInfo*>& AAdded)>;
+
+  // Calls ADone for every record in queue order once it has ended, in any state. AFeed,
+  // when given, is asked for more whenever every record known has been sent; AExpected
+  // is the number of records the progress line counts on.
+  void Run(const std::function<void(TNxFileHashInfo&)>& ADone, const TFeed& AFeed = {}, std::size_t AExpected = 0);
 
  private:
   TNxFileHashList& FList;

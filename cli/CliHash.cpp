@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "CliCalculation.h"
@@ -41,44 +42,52 @@ int RunHashCommand(const TCliOptions& AOptions) {
     const TNxHashes needed = HashesOfFormat(format);
     hashes = AOptions.HashesGiven ? hashes | needed : needed.Empty() ? hashes : needed;
   }
-  TNxFileHashList list;
-  TNxFileHashInfo* info = nullptr;
-  // The queue takes each file once; a file named again is said so, not silently dropped.
-  auto add = [&](const TListedFile& AFile) {
-    // A listed file needs no second look from the queue: its name is resolved already,
-    // and a size the listing did not see is learned when the file is opened.
-    const bool added = !AFile.FullName.empty() ? list.Add(AFile.Name, AFile.FullName, AFile.Size, pthDos, info,
-                                                          AOptions.Offset, AOptions.Length)
-                                               : list.Add(AFile.Name, info, AOptions.Offset, AOptions.Length);
-    if (!added) CliError(AFile.Name + ": named more than once, hashed once");
-  };
+  std::vector<TListedFile> files;
   for (const std::string& operand : AOptions.Operands) {
     if (!IsFolder(operand)) {
-      add({operand, {}, -1});
+      files.push_back({operand, {}, -1});
       continue;
     }
-    std::vector<TListedFile> files;
     std::string error;
     if (!ListFolderFiles(operand, AOptions.Recursive, files, error)) {
       CliError(operand + ": " + error);
       status = 1;
     }
-    for (const TListedFile& file : files) add(file);
   }
+
+  // The queue is built while it is hashed, a slice at a time. It takes each file once; a
+  // file named again is said so, not silently dropped.
+  TNxFileHashList list;
+  std::size_t queued = 0;
+  const auto feed = [&](std::vector<TNxFileHashInfo*>& AAdded) {
+    for (const std::size_t end = std::min(files.size(), queued + 64); queued < end; ++queued) {
+      TListedFile file = std::move(files[queued]);  // the record keeps its own copy
+      TNxFileHashInfo* info = nullptr;
+      // A listed file needs no second look from the queue: its name is resolved already,
+      // and a size the listing did not see is learned when the file is opened.
+      const bool added = !file.FullName.empty() ? list.Add(file.Name, file.FullName, file.Size, pthDos, info,
+                                                           AOptions.Offset, AOptions.Length)
+                                                : list.Add(file.Name, info, AOptions.Offset, AOptions.Length);
+      if (added)
+        AAdded.push_back(info);
+      else
+        CliError(file.Name + ": named more than once, hashed once");
+    }
+    return queued < files.size();
+  };
 
   TCliCalculation(list, hashes, StandardErrorIsTerminal()).Run([&](TNxFileHashInfo& AInfo) {
     const std::string error = RecordError(AInfo);
     if (!error.empty()) {
       CliError(AInfo.FileCaption() + ": " + error);
       status = 1;
+    } else if (print) {
+      PrintDigests(AInfo, AOptions);
+      // Printed: a long run need not keep the digests. The record stays, for the queue
+      // to know a file named again.
+      AInfo.ClearDigests({});
     }
-    if (print) {
-      if (error.empty()) PrintDigests(AInfo, AOptions);
-      // Printed: a long run keeps only the records still to come, and the end of the
-      // run does not free them all at once.
-      list.Delete(&AInfo);
-    }
-  });
+  }, feed, files.size());
   if (!print && !SaveHashList(list, AOptions, format)) return 1;
   return status;
 }

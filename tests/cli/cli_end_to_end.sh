@@ -148,6 +148,15 @@ if [[ "${cli[-1]}" != *.exe ]]; then
   for size in 1 2 3; do grep -q "size=\"$size\"" walk.qvd || fail "walk.qvd has no size $size: $(cat walk.qvd)"; done
 fi
 
+# More files than one slice of the queue and than are sent ahead: each hashed once and in
+# order, slices made only of files named again included.
+if have sha256sum && [[ "${cli[-1]}" != *.exe ]]; then
+  mkdir -p many && for i in $(seq -w 1 300); do printf '%s' "$i" >"many/f$i.txt"; done
+  diff <(sha256sum many/f*.txt) <(q hash -r many many 2>/dev/null) >/dev/null || fail "300 files: not each once, in order"
+  [ "$(q hash -r many many 2>&1 >/dev/null | grep -c 'named more than once')" -eq 300 ] ||
+    fail "300 files named again: not each said once"
+fi
+
 # A POSIX name with a line break: a sum list carries it escaped, SFV refuses the list.
 if [[ "${cli[-1]}" != *.exe ]]; then
   mkdir -p odd && printf 'odd' >"odd/line
