@@ -79,7 +79,9 @@ void BM_Lanes(benchmark::State& AState, TNxHashes AHashes, std::string AProvider
   }
   lanes->HashInit();
   for (auto _ : AState) lanes->HashUpdate(Chunk().data(), Chunk().size());
-  benchmark::DoNotOptimize(lanes->HashFinalDigests());
+  TNxDigestValues values;
+  lanes->HashFinal(values);
+  benchmark::DoNotOptimize(values.Digest(*AHashes.begin()));
   SetRate(AState);
 }
 

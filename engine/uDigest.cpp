@@ -1,6 +1,7 @@
 #include "uDigest.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "NxLib.BaseConverter.h"
 #include "uText.h"
@@ -84,6 +85,27 @@ bool TNxDigest::SetValueFromString(std::string_view AValue, TNxDigestOutputType 
 }
 
 INxDigest CreateDigest(TNxHash AAlgorithm) { return std::make_shared<TNxDigest>(AAlgorithm); }
+
+void TNxDigestValues::Set(TNxHash AHash, const TNxBytes& AValue) {
+  const std::size_t length = std::min(AValue.size(), MaxBytes);
+  std::memcpy(FValues[Ord(AHash)].data(), AValue.data(), length);
+  FLengths[Ord(AHash)] = static_cast<std::uint8_t>(length);
+  FHashes.Include(AHash);
+}
+
+INxDigest TNxDigestValues::Digest(TNxHash AHash) const {
+  if (!FHashes.Contains(AHash)) return nullptr;
+  const auto& value = FValues[Ord(AHash)];
+  INxDigest digest = CreateDigest(AHash);
+  digest->SetValue(TNxBytes(value.begin(), value.begin() + FLengths[Ord(AHash)]));
+  return digest;
+}
+
+void TNxDigestValues::Clear() {
+  for (TNxHash h : FHashes) BurnBytes(FValues[Ord(h)].data(), FLengths[Ord(h)]);
+  FLengths = {};
+  FHashes = {};
+}
 
 INxDigest TNxDigestList::Add(TNxHash AHash, std::string_view ADigest, TNxDigestOutputType AFormat) {
   if (ContainsHash(AHash)) return nullptr;

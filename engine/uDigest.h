@@ -69,6 +69,31 @@ class TNxDigest {
 
 INxDigest CreateDigest(TNxHash AAlgorithm);
 
+// The digests of one calculation as plain bytes, at most one per algorithm. Filling it
+// allocates nothing, so a thread that finishes file after file (the calculator's worker)
+// leaves the digest objects to whoever takes the values over.
+class TNxDigestValues {
+ public:
+  TNxDigestValues() = default;
+  TNxDigestValues(const TNxDigestValues&) = delete;
+  TNxDigestValues& operator=(const TNxDigestValues&) = delete;
+  ~TNxDigestValues() { Clear(); }
+
+  // AValue is at most MaxBytes long, as every supported digest is.
+  void Set(TNxHash AHash, const TNxBytes& AValue);
+  TNxHashes Hashes() const { return FHashes; }
+  // A new digest object of AHash's value; null when it has none.
+  INxDigest Digest(TNxHash AHash) const;
+  void Clear();
+
+  static constexpr std::size_t MaxBytes = 64;
+
+ private:
+  std::array<std::array<std::uint8_t, MaxBytes>, HashCount> FValues{};
+  std::array<std::uint8_t, HashCount> FLengths{};
+  TNxHashes FHashes;
+};
+
 class TNxDigestList;
 using INxDigestList = std::shared_ptr<TNxDigestList>;
 

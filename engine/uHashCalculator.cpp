@@ -28,12 +28,8 @@ void TNxHashAlgorithmList::HashUpdate(const void* ABuffer, std::size_t ASize) {
   for (const INxHashLanesPtr& unit : FUnits) unit->HashUpdate(ABuffer, ASize);
 }
 
-void TNxHashAlgorithmList::AddFinalDigests(const INxDigestList& AList) {
-  std::array<INxDigest, HashCount> byOrdinal;
-  for (const INxHashLanesPtr& unit : FUnits)
-    for (INxDigest& digest : unit->HashFinalDigests()) byOrdinal[Ord(digest->Algorithm())] = std::move(digest);
-  for (INxDigest& digest : byOrdinal)
-    if (digest) AList->Add(std::move(digest));
+void TNxHashAlgorithmList::HashFinal(TNxDigestValues& AValues) {
+  for (const INxHashLanesPtr& unit : FUnits) unit->HashFinal(AValues);
 }
 
 void TNxHashAlgorithmList::Clear() {
@@ -261,11 +257,12 @@ void TNxHashCalculator::HandleMessage(TNxTaskControl&, TNxTaskMessage& AMessage)
       }
       break;
     case HashCalcMsg::Complete: {
-      const auto* shared = std::get_if<std::shared_ptr<TNxTaskObject>>(&AMessage.Value);
-      const auto* digests = shared ? dynamic_cast<const TNxDigestInfo*>(shared->get()) : nullptr;
-      if (!digests) break;
-      TNxFileHashInfo* info = digests->GetInfo();
-      for (const INxDigest& d : *digests->GetList()) info->SetDigest(d);
+      // The request comes back with its values; it is freed, and its file closed, with the message.
+      const auto* owned = std::get_if<std::unique_ptr<TNxTaskObject>>(&AMessage.Value);
+      auto* request = owned ? dynamic_cast<TNxHashRequest*>(owned->get()) : nullptr;
+      if (!request) break;
+      TNxFileHashInfo* info = request->Info();
+      for (TNxHash h : request->Values().Hashes()) info->SetDigest(request->Values().Digest(h));
       FinishRecord(info, fhsComplete);
       if (OnCalculationComplete) OnCalculationComplete(*this, *info);
       break;

@@ -51,23 +51,6 @@ inline constexpr std::uint16_t Cancel = 105;
 inline constexpr std::size_t HashCalcChunkSize = 131070;  // 128 KiB less 2
 inline constexpr std::int64_t HashCalcPerChunkProgressFrom = 1048576;
 
-// The digests of one finished calculation and the record they belong to.
-class TNxDigestInfo final : public TNxTaskObject {
- public:
-  explicit TNxDigestInfo(TNxFileHashInfo* AInfo) : FList(CreateDigestList()), FInfo(AInfo) {}
-  const INxDigestList& GetList() const { return FList; }
-  TNxFileHashInfo* GetInfo() const { return FInfo; }
-  // What ends with these digests, on the thread that lets go of them (the owner's): the
-  // worker's request, whose file is then closed there and not on the worker.
-  void KeepUntilDone(std::unique_ptr<TNxTaskObject> AObject) { FKept = std::move(AObject); }
-
- private:
-  INxDigestList FList;
-  TNxFileHashInfo* FInfo;
-  std::unique_ptr<TNxTaskObject> FKept;
-};
-using INxDigestInfo = std::shared_ptr<TNxDigestInfo>;
-
 // The live algorithm objects of one calculation, as units that each take the whole
 // input: an algorithm alone, or siblings sharing their message schedule where the
 // processor has lanes for them (uHashLanes). The units can absorb a chunk on
@@ -81,8 +64,8 @@ class TNxHashAlgorithmList {
   const std::vector<INxHashLanesPtr>& Units() const { return FUnits; }
   // Every unit absorbs the bytes, one after another on the calling thread.
   void HashUpdate(const void* ABuffer, std::size_t ASize);
-  // Finishes every unit and adds the digests to AList in ordinal order.
-  void AddFinalDigests(const INxDigestList& AList);
+  // Finishes every unit into AValues.
+  void HashFinal(TNxDigestValues& AValues);
   void Clear();
 
  private:
@@ -92,6 +75,9 @@ class TNxHashAlgorithmList {
 
 // One calculation order: built and its stream opened on the owner's thread, then owned
 // by the worker. The worker never touches the record; it only hands its identity back.
+// A completed request goes back to the owner with its digests' values, and its file is
+// closed there: closing takes as long as reading a small file, and the worker is the
+// busier thread over many of them.
 class TNxHashRequest final : public TNxTaskObject {
  public:
   TNxHashRequest(TNxHashes AHashes, TNxFileHashInfo* AInfo);
@@ -108,6 +94,8 @@ class TNxHashRequest final : public TNxTaskObject {
   bool IsOpen() const { return FStreamHandle != InvalidNativeHandle; }
   TNxCalculateOptions Options() const { return FOptions; }
   void SetOptions(TNxCalculateOptions AOptions) { FOptions = AOptions; }
+  // The digests, filled by the worker when the calculation completes.
+  TNxDigestValues& Values() { return FValues; }
 
  private:
   TNxStreamPtr FStream;
@@ -117,6 +105,7 @@ class TNxHashRequest final : public TNxTaskObject {
   std::int64_t FSize;
   TNxNativeHandle FStreamHandle = InvalidNativeHandle;
   TNxCalculateOptions FOptions;
+  TNxDigestValues FValues;
 };
 
 class TNxHashCalculator {

@@ -172,12 +172,9 @@ void THashCalculatorWorker::DoCalc() {
     if (readFailure) {
       Send(HashCalcMsg::Failed, Record());
     } else if (!FCanceled) {
-      auto info = std::make_shared<TNxDigestInfo>(request->Info());
-      algorithms.AddFinalDigests(info->GetList());
-      // Closing a file takes as long as reading a small one: the owner, who waits on
-      // this thread anyway, does it.
-      info->KeepUntilDone(std::move(held));
-      Send(HashCalcMsg::Complete, std::shared_ptr<TNxTaskObject>(std::move(info)));
+      // The digest objects are made, and the file closed, on the owner's thread.
+      algorithms.HashFinal(request->Values());
+      Send(HashCalcMsg::Complete, std::move(held));
     } else {
       Send(HashCalcMsg::Canceled, Record());
     }

@@ -15,8 +15,9 @@
 //
 // Over many small files the hand-over between the threads is the cost, so a record read
 // in one chunk has its messages delivered together (same messages, same order), and its
-// request, with the open file, goes back with its digests to be closed by the owner
-// (at most what the channel holds is open that way).
+// request, with the open file, goes back with its digests' values to be closed by the
+// owner (at most what the channel holds is open that way). Nothing the worker allocates
+// per file is freed on the other thread.
 
 #include <deque>
 #include <memory>

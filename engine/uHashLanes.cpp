@@ -33,18 +33,13 @@ class TNxBlockHashLanes final : public INxHashLanes {
     FPending.Update(static_cast<const std::uint8_t*>(ABuffer), ASize, Compressor());
   }
 
-  std::vector<INxDigest> HashFinalDigests() override {
+  void HashFinal(TNxDigestValues& AValues) override {
     FPending.Finish(Compressor());
-    std::vector<INxDigest> result;
-    TNxBytes bytes;
     for (std::size_t l = 0; l < FLanes; ++l) {
-      StoreDigest<std::endian::big>(FStates + 8 * l, 8, FLaneHash[l], bytes);
-      result.push_back(CreateDigest(FLaneHash[l]));
-      result.back()->SetValue(bytes);
+      StoreDigest<std::endian::big>(FStates + 8 * l, 8, FLaneHash[l], FValue);
+      AValues.Set(FLaneHash[l], FValue);
     }
-    BurnBytes(bytes.data(), bytes.size());
     Wipe();
-    return result;
   }
 
  private:
@@ -56,6 +51,7 @@ class TNxBlockHashLanes final : public INxHashLanes {
   void Wipe() {
     BurnBytes(FStates, sizeof FStates);
     BurnBytes(&FPending, sizeof FPending);
+    BurnBytes(FValue.data(), FValue.size());
   }
 
   TNxHashes FHashes;
@@ -65,6 +61,7 @@ class TNxBlockHashLanes final : public INxHashLanes {
   TNxHash FLaneHash[MaxLanes]{};
   TWord FStates[8 * MaxLanes]{};
   TNxBlockBuffer<BlockBytes, std::endian::big> FPending{};
+  TNxBytes FValue;  // a finished lane's digest, kept for its capacity
 };
 
 // A unit of one algorithm.
@@ -76,11 +73,16 @@ class TNxSingleLane final : public INxHashLanes {
   std::string_view Provider() const override { return FProvider; }
   void HashInit() override { FAlgorithm->HashInit(); }
   void HashUpdate(const void* ABuffer, std::size_t ASize) override { FAlgorithm->HashUpdate(ABuffer, ASize); }
-  std::vector<INxDigest> HashFinalDigests() override { return {FAlgorithm->HashFinalDigest()}; }
+  void HashFinal(TNxDigestValues& AValues) override {
+    FAlgorithm->HashFinal(FValue);
+    AValues.Set(FAlgorithm->GetHashAlgorithm(), FValue);
+    BurnBytes(FValue.data(), FValue.size());
+  }
 
  private:
   INxHashAlgorithmPtr FAlgorithm;
   std::string_view FProvider;
+  TNxBytes FValue;  // the finished digest, kept for its capacity
 };
 
 // Whether AHashes (siblings of one family) share a unit on the family's best lane path.

@@ -21,9 +21,10 @@ class INxHashLanes {
   virtual std::string_view Provider() const = 0;
   virtual void HashInit() = 0;
   virtual void HashUpdate(const void* ABuffer, std::size_t ASize) = 0;
-  // Finishes every algorithm of the unit: their digests in ordinal order. The unit is
-  // reset afterwards, as a single algorithm is after HashFinalDigest.
-  virtual std::vector<INxDigest> HashFinalDigests() = 0;
+  // Finishes every algorithm of the unit into AValues, without allocating once the unit
+  // has finished before. The unit is reset afterwards, as a single algorithm is after
+  // HashFinal.
+  virtual void HashFinal(TNxDigestValues& AValues) = 0;
 };
 using INxHashLanesPtr = std::unique_ptr<INxHashLanes>;
 

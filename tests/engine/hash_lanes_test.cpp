@@ -66,16 +66,13 @@ TEST_P(HashLanes, EveryCombinationMatchesEachMembersAnswers) {
           lanes->HashInit();
           for (std::size_t pos = 0; pos < data.size(); pos += chunk)
             lanes->HashUpdate(data.data() + pos, std::min(chunk, data.size() - pos));
-          const std::vector<INxDigest> digests = lanes->HashFinalDigests();
-          ASSERT_EQ(digests.size(), static_cast<std::size_t>(set.Count()));
-          auto member = set.begin();
-          for (const INxDigest& d : digests) {
-            EXPECT_EQ(d->Algorithm(), *member);
-            EXPECT_EQ(d->AsString(dotHexLowerCase), expected.at(*member))
-                << HashDisplayName(*member) << " of " << set.Count() << " lanes, " << length << " bytes in pieces of "
+          TNxDigestValues values;
+          lanes->HashFinal(values);
+          ASSERT_EQ(values.Hashes(), set);
+          for (TNxHash member : set)
+            EXPECT_EQ(values.Digest(member)->AsString(dotHexLowerCase), expected.at(member))
+                << HashDisplayName(member) << " of " << set.Count() << " lanes, " << length << " bytes in pieces of "
                 << chunk;
-            ++member;
-          }
         }
       }
     }
@@ -130,9 +127,10 @@ TEST(HashLanes, OneAlgorithmOrOneFamilyOnly) {
     ASSERT_TRUE(unit);
     unit->HashInit();
     unit->HashUpdate("abc", 3);
-    const auto digests = unit->HashFinalDigests();
-    ASSERT_EQ(digests.size(), 1u);
-    EXPECT_EQ(digests[0]->ToString(), CreateHashAlgorithm(HashAt(i))->HashFull("abc", 3)->ToString());
+    TNxDigestValues values;
+    unit->HashFinal(values);
+    ASSERT_EQ(values.Hashes(), TNxHashes{HashAt(i)});
+    EXPECT_EQ(values.Digest(HashAt(i))->ToString(), CreateHashAlgorithm(HashAt(i))->HashFull("abc", 3)->ToString());
   }
 }
 

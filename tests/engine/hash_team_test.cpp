@@ -19,10 +19,10 @@ std::vector<std::uint8_t> Data(std::size_t ASize) {
 }
 
 std::vector<std::string> DigestsOf(TNxHashAlgorithmList& AList) {
-  auto list = CreateDigestList();
-  AList.AddFinalDigests(list);
+  TNxDigestValues values;
+  AList.HashFinal(values);
   std::vector<std::string> result;
-  for (const INxDigest& d : *list) result.push_back(d->ToString());
+  for (TNxHash h : values.Hashes()) result.push_back(values.Digest(h)->ToString());
   return result;
 }
 
