@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 inline void CpuRelax() {
@@ -30,3 +31,23 @@ bool SpinFor(std::int64_t ANanoseconds, TDone&& ADone) {
   }
   return true;
 }
+
+// Holds AMutex for a scope, trying for a moment before sleeping on it. Meant for locks
+// that are held for a few pointer moves, as where a task and its owner exchange
+// messages: the other side lets go long before a sleep and a wake-up would be over.
+class TNxBriefLock {
+ public:
+  explicit TNxBriefLock(std::mutex& AMutex) : FMutex(AMutex) {
+    for (int i = 0; i < 256; ++i) {
+      if (FMutex.try_lock()) return;
+      CpuRelax();
+    }
+    FMutex.lock();
+  }
+  ~TNxBriefLock() { FMutex.unlock(); }
+  TNxBriefLock(const TNxBriefLock&) = delete;
+  TNxBriefLock& operator=(const TNxBriefLock&) = delete;
+
+ private:
+  std::mutex& FMutex;
+};

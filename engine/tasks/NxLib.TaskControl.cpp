@@ -17,7 +17,7 @@ std::size_t TNxTaskControl::TState::TrySend(std::span<TNxTaskMessage> AMessages)
   std::size_t sent = 0;
   {
     // The two threads meet on this lock for the messages of every file: once per batch.
-    std::lock_guard lock(FLock);
+    TNxBriefLock lock(FLock);
     for (TNxTaskMessage& message : AMessages) {
       if (FOutbox.size() >= FCapacity && !FTerminated.load()) break;
       FOutbox.push_back(std::move(message));
@@ -30,19 +30,27 @@ std::size_t TNxTaskControl::TState::TrySend(std::span<TNxTaskMessage> AMessages)
 }
 
 bool TNxTaskControl::TState::TryReceive(TNxTaskMessage& AMessage) {
-  // Polled between chunks: an empty inbox is told without taking the owner's lock.
-  if (!FInboxFilled.load()) return false;
-  std::lock_guard lock(FLock);
-  if (FInbox.empty()) return false;
-  AMessage = std::move(FInbox.front());
-  FInbox.pop_front();
-  FInboxFilled.store(!FInbox.empty());
+  if (FReceived.empty()) {
+    // Polled between chunks: an empty inbox is told without taking the owner's lock.
+    if (!FInboxFilled.load()) return false;
+    // Whatever waits is taken in one go, as the owner takes the outbox: the owner sends
+    // on the same lock, and taking each message alone made the threads queue on it.
+    TNxBriefLock lock(FLock);
+    FReceived.swap(FInbox);
+    FInboxFilled.store(false);
+    FReceivedLeft.store(FReceived.size());
+    if (FReceived.empty()) return false;
+  }
+  AMessage = std::move(FReceived.front());
+  FReceived.pop_front();
+  FReceivedLeft.store(FReceived.size());
   return true;
 }
 
 TNxTaskContext::TWaitResult TNxTaskControl::TState::WaitForMessageOrTermination() {
   // Between the files of a calculation the next request comes within microseconds.
   constexpr std::int64_t LookNanoseconds = 50'000;
+  if (!FReceived.empty()) return FTerminated.load() ? TWaitResult::Terminated : TWaitResult::Message;
   SpinFor(LookNanoseconds, [this] { return FTerminated.load() || FInboxFilled.load(); });
   std::unique_lock lock(FLock);
   FInboxChanged.wait(lock, [this] { return FTerminated.load() || !FInbox.empty(); });
@@ -59,6 +67,9 @@ void TNxTaskControl::TState::Execute() {
   }
   {
     std::lock_guard lock(FLock);
+    FInbox.insert(FInbox.begin(), std::make_move_iterator(FReceived.begin()), std::make_move_iterator(FReceived.end()));
+    FReceived.clear();
+    FReceivedLeft.store(0);
     FEnded = true;
   }
   FEndedChanged.notify_all();
@@ -131,10 +142,10 @@ bool TNxTaskControl::Run() {
 
 bool TNxTaskControl::TrySend(TNxTaskMessage&& AMessage) {
   {
-    std::lock_guard lock(FState->FLock);
+    TNxBriefLock lock(FState->FLock);
     // Taken until the monitor hands the unread messages over; after that nobody would.
     const bool handedOver = FState->FEndReported || (FState->FEnded && FState->FMonitor.expired());
-    if (handedOver || FState->FInbox.size() >= FState->FCapacity) return false;
+    if (handedOver || FState->FInbox.size() + FState->FReceivedLeft.load() >= FState->FCapacity) return false;
     FState->FInbox.push_back(std::move(AMessage));
     FState->FInboxFilled.store(true);
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "NxLib.Spin.h"
 #include "NxLib.TaskState.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool TNxTaskMonitor::TState::Deliver(TNxTaskControl::TState& ATask) {
     // Whatever the outbox holds is taken in one go: the task's thread sends on the same
     // lock, and taking each message alone made the two threads queue on it for every
     // message. What is sent during this call waits for its own wake-up.
-    std::lock_guard lock(ATask.FLock);
+    TNxBriefLock lock(ATask.FLock);
     if (!stillOurs()) return true;
     for (TNxTaskMessage& message : ATask.FOutbox) ATask.FTaken.push_back(std::move(message));
     ATask.FOutbox.clear();

@@ -38,6 +38,11 @@ struct TNxTaskControl::TState final : TNxTaskContext {
   std::condition_variable FEndedChanged;  // FEnded became true
   std::deque<TNxTaskMessage> FInbox;      // owner to task
   std::atomic<bool> FInboxFilled{false};  // FInbox is not empty; written under FLock
+  // Task's thread only: messages taken from FInbox in one go and not yet received. When
+  // the body ends they go back in front of FInbox, to be handed over as never read.
+  std::deque<TNxTaskMessage> FReceived;
+  // FReceived's size for the owner, who counts it against the channel's capacity.
+  std::atomic<std::size_t> FReceivedLeft{0};
   std::deque<TNxTaskMessage> FOutbox;     // task to owner
   std::atomic<bool> FTerminated{false};   // written under FLock so that no waiter misses it
   bool FStarted = false;

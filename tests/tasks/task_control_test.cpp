@@ -45,6 +45,37 @@ TEST(TaskChannel, OwnerToTaskIsBoundedFifoAndARefusedMessageStaysWithTheCaller) 
   EXPECT_TRUE(counter.EachDestroyedOnce(3));
 }
 
+// The task takes what waits in one go; until it has read them, those messages still
+// fill the channel, and a wait returns at once for them.
+TEST(TaskChannel, MessagesTakenButNotYetReadStillCountAgainstTheCapacity) {
+  std::promise<void> readOne, sentMore;
+  std::future<void> readOneDone = readOne.get_future();
+  std::future<void> sentMoreDone = sentMore.get_future();
+  std::vector<std::int64_t> received;
+  TWaitResult wait{};
+  TNxTaskControl task(
+      "Reader",
+      [&](TNxTaskContext& ATask) {
+        TNxTaskMessage message;
+        ATask.TryReceive(message);
+        received.push_back(NumberOf(message));
+        readOne.set_value();
+        sentMoreDone.wait();
+        wait = ATask.WaitForMessageOrTermination();
+        while (ATask.TryReceive(message)) received.push_back(NumberOf(message));
+      },
+      3);
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(task.TrySend(Number(n)));
+  ASSERT_TRUE(task.Run());
+  ASSERT_TRUE(Ready(readOneDone));
+  EXPECT_TRUE(task.TrySend(Number(4)));
+  EXPECT_FALSE(task.TrySend(Number(5))) << "2 and 3 are taken but not read";
+  sentMore.set_value();
+  task.WaitFor();
+  EXPECT_EQ(wait, TWaitResult::Message);
+  EXPECT_EQ(received, (std::vector<std::int64_t>{1, 2, 3, 4}));
+}
+
 // Bounded while the task works; once the token is signalled the task's last reports get
 // through a full channel, so an owner waiting for the task's end is never deadlocked.
 TEST(TaskChannel, TaskToOwnerIsBoundedUntilTheTokenIsSignalled) {
