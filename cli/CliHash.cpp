@@ -10,6 +10,11 @@
 
 namespace {
 
+// The queue of a hash command lives until the process ends, and the process lets go of
+// it as a whole: freeing tens of thousands of records one by one took longer than
+// hashing the last few thousand files. Held here, it stays reachable to leak checkers.
+TNxFileHashList* GQueueKeptUntilExit = nullptr;
+
 void PrintDigests(const TNxFileHashInfo& AInfo, const TCliOptions& AOptions) {
   bool escaped;
   const std::string name = PrintedName(AInfo.FileCaption(), escaped);
@@ -57,7 +62,9 @@ int RunHashCommand(const TCliOptions& AOptions) {
 
   // The queue is built while it is hashed, a slice at a time. It takes each file once; a
   // file named again is said so, not silently dropped.
-  TNxFileHashList list;
+  delete GQueueKeptUntilExit;  // one command per process, but a second one would not leak
+  GQueueKeptUntilExit = new TNxFileHashList;
+  TNxFileHashList& list = *GQueueKeptUntilExit;
   std::size_t queued = 0;
   const auto feed = [&](std::vector<TNxFileHashInfo*>& AAdded) {
     for (const std::size_t end = std::min(files.size(), queued + 64); queued < end; ++queued) {
