@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Many small files: quorvex-cli against rhash and sha256sum on a tree of FILES files of
 # 4 KiB in 20 folders (default 20000), page cache warm. Every command runs QV_ROUNDS
-# times (default 3), taking turns; the table shows each one's best time and peak RSS.
+# times (default 3), taking turns; the table shows each one's best and median time and
+# its peak RSS.
 #   bench/run_small_files_bench.sh [FILES]
 # The build folder defaults to build/linux-release (QV_BUILD_DIR to change). QV_BASELINE_CLI
 # names another quorvex-cli (say, one built from main) to measure in the same turns.
@@ -61,32 +62,39 @@ run_once() {
 # Every file hashed by both sides, or the comparison means nothing.
 [ "$("$cli" hash -r -a sha256 "$tree" | wc -l)" -eq "$files" ] || { echo "quorvex-cli missed files" >&2; exit 1; }
 
-declare -A best peak
+declare -A best median times peak
 for ((r = 0; r < rounds; ++r)); do
   for n in "${names[@]}"; do
     read -r micros kib < <(run_once "$n")
+    times[$n]+="$micros "
     if [ -z "${best[$n]:-}" ] || [ "$micros" -lt "${best[$n]}" ]; then best[$n]=$micros; fi
     if [ -z "${peak[$n]:-}" ] || [ "$kib" -gt "${peak[$n]}" ]; then peak[$n]=$kib; fi
   done
 done
+# A shared machine slows single runs down at random: the median says more than the best.
+for n in "${names[@]}"; do
+  median[$n]=$(printf '%s\n' ${times[$n]} | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
+done
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", b / a }'; }
-echo "Tree: $files files of 4 KiB in 20 folders, page cache warm; best of $rounds runs; $(nproc) cores"
+compare() { echo "| $1 | $(ratio "${best[$2]}" "${best[$3]}") | $(ratio "${median[$2]}" "${median[$3]}") |"; }
+echo "Tree: $files files of 4 KiB in 20 folders, page cache warm; $rounds runs each, taking turns; $(nproc) cores"
 echo
-echo "| command | seconds | µs per file | peak RSS (KiB) |"
-echo "|---|---|---|---|"
+echo "| command | best s | median s | µs per file (median) | peak RSS (KiB) |"
+echo "|---|---|---|---|---|"
 for n in "${names[@]}"; do
   label=; [[ $n == baseline* ]] && label="(baseline) "
-  awk -v l="${command[$n]//$work\//}" -v p="$label" -v us="${best[$n]}" -v f="$files" -v k="${peak[$n]}" \
-    'BEGIN { sub(/^[^ ]*quorvex-cli[^ ]*/, "quorvex-cli", l); l = p l; printf "| %s | %.2f | %.1f | %s |\n", l, us / 1e6, us / f, k }'
+  awk -v l="${command[$n]//$work\//}" -v p="$label" -v b="${best[$n]}" -v m="${median[$n]}" -v f="$files" \
+    -v k="${peak[$n]}" 'BEGIN { sub(/^[^ ]*quorvex-cli[^ ]*/, "quorvex-cli", l); l = p l
+      printf "| %s | %.3f | %.3f | %.1f | %s |\n", l, b / 1e6, m / 1e6, m / f, k }'
 done
 echo
-echo "| comparison | speed-up |"
-echo "|---|---|"
-echo "| quorvex-cli SHA-256 against rhash | $(ratio "${best[quorvex256]}" "${best[rhash256]}") |"
-echo "| quorvex-cli SHA-256 against sha256sum (find, xargs) | $(ratio "${best[quorvex256]}" "${best[sha256sum]}") |"
-echo "| quorvex-cli eight algorithms against rhash | $(ratio "${best[quorvex8]}" "${best[rhash8]}") |"
+echo "| comparison | speed-up, best | speed-up, median |"
+echo "|---|---|---|"
+compare "quorvex-cli SHA-256 against rhash" quorvex256 rhash256
+compare "quorvex-cli SHA-256 against sha256sum (find, xargs)" quorvex256 sha256sum
+compare "quorvex-cli eight algorithms against rhash" quorvex8 rhash8
 if [ -n "$baseline" ]; then
-  echo "| quorvex-cli SHA-256 against the baseline | $(ratio "${best[quorvex256]}" "${best[baseline256]}") |"
-  echo "| quorvex-cli eight algorithms against the baseline | $(ratio "${best[quorvex8]}" "${best[baseline8]}") |"
+  compare "quorvex-cli SHA-256 against the baseline" quorvex256 baseline256
+  compare "quorvex-cli eight algorithms against the baseline" quorvex8 baseline8
 fi
