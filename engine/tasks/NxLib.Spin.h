@@ -38,11 +38,8 @@ bool SpinFor(std::int64_t ANanoseconds, TDone&& ADone) {
 class TNxBriefLock {
  public:
   explicit TNxBriefLock(std::mutex& AMutex) : FMutex(AMutex) {
-    for (int i = 0; i < 256; ++i) {
-      if (FMutex.try_lock()) return;
-      CpuRelax();
-    }
-    FMutex.lock();
+    constexpr std::int64_t LookNanoseconds = 10'000;
+    if (!FMutex.try_lock() && !SpinFor(LookNanoseconds, [this] { return FMutex.try_lock(); })) FMutex.lock();
   }
   ~TNxBriefLock() { FMutex.unlock(); }
   TNxBriefLock(const TNxBriefLock&) = delete;
