@@ -120,6 +120,69 @@ TEST_F(CalculationRun, AnUnopenableItemIsPassedOverAndTheRunEnds) {
   EXPECT_FALSE(Taskbar.Timer);
 }
 
+// However many items cannot be opened, and wherever they stand, a run reaches every
+// queued item and ends once, also when the calculator never got a file to start with.
+TEST_F(CalculationRun, UnopenableItemsAnywhereNeverEndTheRunEarly) {
+  struct TCase {
+    const char* Name;
+    int Count;
+    bool (*Missing)(int);
+  };
+  const TCase cases[] = {
+      {"the first 65 of 70", 70, [](int i) { return i < 65; }},
+      {"all of 200", 200, [](int) { return true; }},
+      {"the first 10,000 of 10,003", 10003, [](int i) { return i < 10000; }},
+      {"every other one of 301", 301, [](int i) { return i % 2 == 0; }},
+      {"the last 130 of 131", 131, [](int i) { return i > 0; }},
+  };
+  Run.SetAutoSelectOnCompletion(true);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string folder = std::to_string(&c - cases) + "-";  // the files of one case only
+    Run.RemoveAll();
+    View.SelectAll = 0;
+    std::vector<TNxFileHashInfo*> missing, present;
+    for (int i = 0; i < c.Count; ++i) {
+      const std::string name = folder + std::to_string(i);
+      if (c.Missing(i)) {
+        TNxFileHashInfo* info = nullptr;
+        const std::string path = Files.Path(name);
+        List.Add(path, path, 100, pthDos, info);  // queued without asking the file system
+        missing.push_back(info);
+      } else {
+        present.push_back(Add(name, 100));
+      }
+    }
+    Run.QueueChanged();
+    Run.CalculateClick();
+    ASSERT_TRUE(PumpUntilEnd());
+    EXPECT_EQ(List.QueuedCount(), 0);
+    for (const TNxFileHashInfo* info : present) EXPECT_EQ(info->Status(), fhsComplete) << info->FileCaption();
+    for (const TNxFileHashInfo* info : missing) EXPECT_EQ(info->Status(), fhsErrorCannotOpenFile) << info->FileCaption();
+    EXPECT_EQ(View.SelectAll, 1) << "the run ends once";
+    EXPECT_EQ(View.Buttons, (TRunButtons{.CalculateEnabled = true}));
+    EXPECT_EQ(View.Status, std::to_string(c.Count) + " file(s).");
+  }
+}
+
+TEST_F(CalculationRun, StopDuringALongChainOfUnopenableItemsEndsTheRun) {
+  for (int i = 0; i < 200; ++i) {
+    TNxFileHashInfo* info = nullptr;
+    const std::string path = Files.Path("gone" + std::to_string(i));
+    List.Add(path, path, 100, pthDos, info);
+  }
+  TNxFileHashInfo* last = Add("z", 100);
+  Run.CalculateClick();
+  ASSERT_TRUE(View.NextPosted) << "the chain goes on from a posted message";
+  EXPECT_TRUE(View.Buttons.Running) << "Calculate reads Stop while the chain is walked";
+  Run.CalculateClick();  // Stop
+  EXPECT_EQ(View.Buttons, (TRunButtons{.CalculateEnabled = true}));
+  Run.CalculateNextPosted();  // the posted step still arrives
+  EXPECT_FALSE(Calculator.IsRunning());
+  EXPECT_TRUE(last->Queued()) << "a stopped run starts nothing more";
+  EXPECT_NE(last->Status(), fhsComplete);
+}
+
 TEST_F(CalculationRun, PauseBeforeAnItemStartsItPausedAndResumeFinishesTheRun) {
   TNxFileHashInfo* first = Add("a", 1000);
   TNxFileHashInfo* second = Add("b", 1000);

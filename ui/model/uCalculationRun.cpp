@@ -1,6 +1,7 @@
 #include "uCalculationRun.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "NxLib.Locale.NLS.h"
 #include "uTextIds.h"
@@ -60,6 +61,11 @@ void TCalculationRun::QueueChanged() {
 // --- the life cycle ------------------------------------------------------------------------
 
 void TCalculationRun::CalculateClick() {
+  if (FWalkPending && !FCalculator.IsRunning()) {  // Stop while only unopenable items were met
+    FWalkPending = false;
+    FinishRun();
+    return;
+  }
   if (FCalculator.IsRunning() && !FCalculator.IsStopping()) {
     FCalculator.StopCalculator(true);
     return;
@@ -97,17 +103,22 @@ void TCalculationRun::CalculateNext(TNxFileHashInfo* AAfter) {
     next->SetQueued(false);
     FView.RepaintItem(*next);
     if (++failures == OpenFailuresPerStep) {
+      FWalkPending = true;
+      if (!FCalculator.IsRunning()) ShowRunningButtons();
+      UpdateStatus();
       FView.PostCalculateNext();
       return;
     }
     next = FFiles.NextQueuedFile(next, FSelectedHashes, request, false);
   }
-  if (!started && FCalculator.IsRunning() && !FCalculator.IsCalculating() && !FCalculator.IsStopping())
-    FCalculator.StopCalculator(false);
-  if (!FCalculator.IsRunning()) FCalculatorPause = false;
-  if (!started && !FCalculator.IsRunning()) {
-    ShowIdleButtons();
-    UpdateStatus();
+  if (started) return;
+  if (FCalculator.IsRunning()) {
+    // The calculator's stop event ends the run.
+    if (!FCalculator.IsCalculating() && !FCalculator.IsStopping()) FCalculator.StopCalculator(false);
+  } else {
+    // Nothing could be opened, so the calculator never started: the run ends here.
+    FCalculatorTemporaryStop = false;
+    FinishRun();
   }
 }
 
@@ -129,21 +140,30 @@ TNxCalculateFunctionReturn TCalculationRun::CalculateItem(TNxFileHashInfo* AInfo
   AInfo->SetStatus(fhsInProgress);
   FView.RepaintItem(*AInfo);
   FView.ItemStarted(*AInfo);
+  ShowRunningButtons();
+  UpdateStatus();
+  return result;
+}
+
+void TCalculationRun::ShowRunningButtons() {
   ShowButtons({.Running = true,
                .CalculateEnabled = true,
                .PauseEnabled = true,
                .SkipEnabled = true,
                .SpinnerVisible = true,
                .AlgorithmsEnabled = false});
-  UpdateStatus();
-  return result;
 }
 
 void TCalculationRun::CalculateNextPosted() {
-  if (FCalculator.IsRunning() && !FCalculator.IsStopping() && !FCalculator.IsCalculating()) CalculateNext(FLastFile);
+  const bool walking = std::exchange(FWalkPending, false);
+  if ((walking || FCalculator.IsRunning()) && !FCalculator.IsStopping() && !FCalculator.IsCalculating())
+    CalculateNext(FLastFile);
 }
 
-void TCalculationRun::StopAndWait() { FCalculator.StopCalculator(true); }
+void TCalculationRun::StopAndWait() {
+  FWalkPending = false;
+  FCalculator.StopCalculator(true);
+}
 
 // --- pause, resume, skip -----------------------------------------------------------------
 
@@ -214,6 +234,7 @@ void TCalculationRun::RemoveItems(const std::vector<TNxFileHashInfo*>& AItems) {
 }
 
 void TCalculationRun::RemoveAll() {
+  FWalkPending = false;
   FCalculator.StopCalculator(true);
   FCurrentFile = FLastFile = nullptr;
   FView.ItemsRemoving({}, true);
@@ -328,15 +349,17 @@ void TCalculationRun::BindCalculatorEvents() {
     ShowButtons(buttons);
     FView.RepaintAll();
   };
-  FCalculator.OnCalculatorStopped = [this](TNxHashCalculator&) {
-    FCurrentFile = FLastFile = nullptr;
-    FTaskbar.StartTimer();
-    FTaskbarTimerRunning = true;
-    ShowIdleButtons();
-    UpdateStatus();
-    if (!FCalculatorTemporaryStop) {
-      FCalculatorPause = false;
-      if (FAutoSelectOnCompletion) FView.SelectAllVisible();
-    }
-  };
+  FCalculator.OnCalculatorStopped = [this](TNxHashCalculator&) { FinishRun(); };
+}
+
+void TCalculationRun::FinishRun() {
+  FCurrentFile = FLastFile = nullptr;
+  FTaskbar.StartTimer();
+  FTaskbarTimerRunning = true;
+  ShowIdleButtons();
+  UpdateStatus();
+  // A stop only to remove the item in progress is followed by the next item at once.
+  if (FCalculatorTemporaryStop) return;
+  FCalculatorPause = false;
+  if (FAutoSelectOnCompletion) FView.SelectAllVisible();
 }

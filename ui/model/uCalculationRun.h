@@ -117,7 +117,10 @@ class TCalculationRun {
   void UpdateStatus();
   void ShowButtons(const TRunButtons& AButtons);
   void ShowIdleButtons();
+  void ShowRunningButtons();
   bool CalculateAllowed() const;
+  // The run is over, by its end or by a stop: what the user sees returns to rest.
+  void FinishRun();
   // Stops for a removal of the item in progress; true when that item was among AItems.
   bool StopForRemoval(const std::vector<TNxFileHashInfo*>& AItems);
   void DeleteItems(const std::vector<TNxFileHashInfo*>& AItems);
@@ -135,5 +138,8 @@ class TCalculationRun {
   bool FCalculatorPause = false;
   bool FAutoSelectOnCompletion = false;
   bool FTaskbarTimerRunning = false;
+  // A walk over unopenable items goes on from a posted message. The calculator may not
+  // have started yet (every item so far failed to open), so the run itself remembers it.
+  bool FWalkPending = false;
   TRunButtons FButtons;
 };
