@@ -131,3 +131,7 @@ bool IsFCIVFile(const std::string& AFileName);
 TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecksumFilePtr& AReader,
                                      TNxFileHashList* AQueue, const std::string& ABaseFolder,
                                      std::vector<TNxFileHashInfo*>* AUpdated, std::vector<TNxFileHashInfo*>* AAdded);
+// The reading half of LoadChecksumFile: the list's records, names resolved the same way,
+// for a caller that decides what happens to the queue once it knows the list loads.
+TChecksumFileResult ReadChecksumFileRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
+                                            const std::string& ABaseFolder, TNxFileHashInfoList& ARecords);

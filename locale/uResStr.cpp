@@ -213,6 +213,9 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {669, "Cannot save file. Reason: internal error."},
     {670, "%s (%s bytes)"},
     {690, "'%s' is not a valid number."},
+    {720, "The batch file '%s' could not be read."},
+    {721, "'%s' was not deleted: it is not a batch file of Quorvex."},
+    {722, "%s: '%s' is not a valid number. The switch was ignored."},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

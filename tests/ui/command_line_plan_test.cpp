@@ -162,6 +162,16 @@ TEST_F(CommandLinePlan, ProcessIdSwitch) {
     EXPECT_EQ(plan.AllProcesses, c.All) << c.Switch;
     EXPECT_EQ(plan.ProcessIds, c.Ids) << c.Switch;
   }
+
+  // A hand-over of 100,000 ids, every one twice: each once, in order, and without searching
+  // the ids kept so far for every new one.
+  std::string ids = "/PID:";
+  std::vector<std::uint32_t> expected;
+  for (std::uint32_t id = 1; id <= 100000; ++id) {
+    ids += std::to_string(id) + "," + std::to_string(id) + ",";
+    expected.push_back(id);
+  }
+  EXPECT_EQ(Plan("q " + ids).ProcessIds, expected);
 }
 
 TEST_F(CommandLinePlan, BatchFilesAddTheirLinesAgainstTheirOwnFolder) {

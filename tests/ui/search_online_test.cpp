@@ -113,6 +113,8 @@ TEST(ShowInExplorer, SelectParameters) {
   EXPECT_EQ(ExplorerSelectParameters("C:\\dir\\a b.txt"), "/select,\"C:\\dir\\a b.txt\"");
   EXPECT_EQ(ExplorerSelectParameters("\\\\?\\C:\\long\\x.bin"), "/select,\"C:\\long\\x.bin\"");
   EXPECT_EQ(ExplorerSelectParameters("\\\\?\\UNC\\srv\\share\\x.bin"), "/select,\"\\\\srv\\share\\x.bin\"");
+  EXPECT_EQ(ExplorerPathName("\\??\\C:\\dir\\x.bin"), "C:\\dir\\x.bin");
+  EXPECT_EQ(ExplorerPathName("\\??\\UNC\\srv\\share\\x.bin"), "\\\\srv\\share\\x.bin");
   EXPECT_FALSE(ExplorerSelectParameters("C:\\dir\\a\" /root,C:\\Windows"));
   EXPECT_FALSE(ExplorerSelectParameters("C:\\dir\\a\r\nb"));
   EXPECT_FALSE(ExplorerSelectParameters("C:\\dir\\"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "NxLib.CommandLine.h"
 #include "uBatchFile.h"
@@ -29,14 +30,15 @@ void ReadProcessIds(const TNxCommandLine& ACmdLine, TCommandLinePlan& APlan) {
     APlan.AllProcesses = true;
     return;
   }
+  // Tens of thousands of ids come from a hand-over as easily as a few: each is looked up once.
+  std::unordered_set<std::uint32_t> seen;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const std::string_view item = std::string_view(text).substr(start, comma - start);
     std::uint32_t id = 0;
     const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), id);
-    if (error == std::errc() && end == item.data() + item.size() && id != 0 &&
-        std::find(APlan.ProcessIds.begin(), APlan.ProcessIds.end(), id) == APlan.ProcessIds.end())
+    if (error == std::errc() && end == item.data() + item.size() && id != 0 && seen.insert(id).second)
       APlan.ProcessIds.push_back(id);
     start = comma + 1;
   }

@@ -122,8 +122,11 @@ std::optional<std::string> SearchOnlineUrl(std::string_view ABaseUrl, std::strin
 }
 
 std::string ExplorerPathName(std::string_view APath) {
-  if (APath.starts_with("\\\\?\\UNC\\")) return "\\\\" + std::string(APath.substr(8));
-  if (APath.starts_with("\\\\?\\") && APath.size() >= 6 && APath[5] == ':') return std::string(APath.substr(4));
+  // The native "\??\" prefix names the same things as the Win32 "\\?\" one.
+  if (APath.starts_with("\\\\?\\UNC\\") || APath.starts_with("\\??\\UNC\\"))
+    return "\\\\" + std::string(APath.substr(8));
+  if ((APath.starts_with("\\\\?\\") || APath.starts_with("\\??\\")) && APath.size() >= 6 && APath[5] == ':')
+    return std::string(APath.substr(4));
   return std::string(APath);
 }
 

@@ -37,8 +37,8 @@ std::string PercentEncode(std::string_view AText);
 // percent-encoded, for ShellExecuteW; nullopt for a blank text.
 std::optional<std::string> SearchOnlineUrl(std::string_view ABaseUrl, std::string_view AText);
 
-// The path Explorer should select: "\\?\C:\x" becomes "C:\x", "\\?\UNC\srv\share\x"
-// becomes "\\srv\share\x"; other names unchanged.
+// The path Explorer should select: "\\?\C:\x" and the native "\??\C:\x" become "C:\x",
+// "\\?\UNC\srv\share\x" and "\??\UNC\srv\share\x" become "\\srv\share\x"; other names unchanged.
 std::string ExplorerPathName(std::string_view APath);
 // Explorer's parameters "/select,"path"" for APath (after ExplorerPathName); nullopt when
 // the name holds a quote or a control character, ends with a backslash, or is empty, since

@@ -50,3 +50,8 @@ inline constexpr std::int32_t StrSizeWithBytes = 670;  // "%s (%s bytes)"
 // Main window commands.
 inline constexpr std::int32_t StrCalculateMenu = 103;  // "&Calculate"
 inline constexpr std::int32_t StrStopCaption = 520;    // "Stop"
+
+// Refusals of a command line.
+inline constexpr std::int32_t StrBatchUnreadable = 720;   // "The batch file '%s' could not be read."
+inline constexpr std::int32_t StrBatchKept = 721;         // "'%s' was not deleted: it is not a batch file of Quorvex."
+inline constexpr std::int32_t StrSwitchNotANumber = 722;  // "%s: '%s' is not a valid number. The switch was ignored."

@@ -1,5 +1,6 @@
 #include "uMainMenu.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,25 @@ HMENU BuildQueueContextMenu(const TCommandSet& AAvailable) {
   return menu;
 }
 
+namespace {
+
+// A caption changed while the menu lives keeps the shortcut text after its tab.
+void SetCaptionKeepingShortcut(HMENU AMenu, UINT APosition, std::wstring ACaption) {
+  const int length = GetMenuStringW(AMenu, APosition, nullptr, 0, MF_BYPOSITION);
+  std::wstring current(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+  GetMenuStringW(AMenu, APosition, current.data(), static_cast<int>(current.size()), MF_BYPOSITION);
+  current.resize(static_cast<std::size_t>(std::max(length, 0)));
+  if (const std::size_t tab = current.find(L'\t'); tab != std::wstring::npos) ACaption += current.substr(tab);
+  if (ACaption == current) return;
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  item.dwTypeData = ACaption.data();
+  SetMenuItemInfoW(AMenu, APosition, TRUE, &item);
+}
+
+}  // namespace
+
 void ApplyCommandStates(HMENU AMenu, const TMainCommandStates& AStates) {
   for (int i = 0; i < GetMenuItemCount(AMenu); ++i) {
     MENUITEMINFOW item{};
@@ -300,6 +320,7 @@ void ApplyCommandStates(HMENU AMenu, const TMainCommandStates& AStates) {
     const UINT position = static_cast<UINT>(i);
     EnableMenuItem(AMenu, position, MF_BYPOSITION | (state.Enabled && state.Visible ? MF_ENABLED : MF_GRAYED));
     if (!item.hSubMenu) CheckMenuItem(AMenu, position, MF_BYPOSITION | (state.Checked ? MF_CHECKED : MF_UNCHECKED));
+    if (*command == cmdCalculate) SetCaptionKeepingShortcut(AMenu, position, UiText(AStates.CalculateCaption));
   }
 }
 

@@ -69,9 +69,10 @@ void TCustomBusyForm::SetStatus(const std::wstring& AStatus) { SetWindowTextW(FS
 void TCustomBusyForm::Show() {
   ShowWindow(FWindow, SW_SHOW);
   FRing->Refresh();
-  if (!FOwnerDisabled) {
-    EnableWindow(FOwner, FALSE);
-    FOwnerDisabled = true;
+  if (!FOwnerHeld) {
+    FOwnerHeld = true;
+    // An owner that is disabled already (a modal dialog of its own is up) is left so.
+    FOwnerDisabled = EnableWindow(FOwner, FALSE) == 0;
   }
   SetFocus(FCancel);
 }

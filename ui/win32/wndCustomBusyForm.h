@@ -22,8 +22,11 @@ class TCustomBusyForm {
 
   void SetMessage(const std::wstring& AMessage, bool ADisplayMarquee, bool AAllowCancel);
   void SetStatus(const std::wstring& AStatus);
-  // Shows the window and disables its owner.
+  // Shows the window and disables its owner; the owner's earlier state comes back when the
+  // window goes.
   void Show();
+  // The owner is disabled because of this window alone (no modal dialog of its own is up).
+  bool HoldsOwner() const { return FOwnerDisabled; }
   HWND Handle() const { return FWindow; }
 
   // Cancel, Esc and closing the window: the button disables itself until the work ends.
@@ -41,6 +44,7 @@ class TCustomBusyForm {
   HWND FMessage = nullptr, FStatus = nullptr, FCancel = nullptr;
   HFONT FFont = nullptr;
   int FDpi = 96;
-  bool FOwnerDisabled = false;
+  bool FOwnerHeld = false;      // Show has disabled the owner, or found it disabled
+  bool FOwnerDisabled = false;  // ... and it was enabled before
   std::unique_ptr<TNxCircularProgressControl> FRing;
 };

@@ -19,8 +19,10 @@
 #include "uChecksumFiles.h"
 #include "uCommandLineFileSystem.h"
 #include "uCommandLinePlan.h"
+#include "uCommandLineNotices.h"
 #include "uStartupSwitches.h"
 #include "uThreadedEnumFolder.h"
+#include "uThreadedEnumFolderWorker.h"
 #include "uQueueCardPainter.h"
 #include "uOutputPaneView.h"
 #include "uQueueFilter.h"
@@ -38,6 +40,7 @@
 #include "uTaskbarButton.h"
 #include "uDropTarget.h"
 #include "uFileOpenDialog.h"
+#include "uFolderIntake.h"
 #include "uHelpFile.h"
 #include "uHelpHelper.h"
 #include "uProductInfo.h"
@@ -81,6 +84,7 @@ constexpr UINT WM_QV_FOLDERSLISTED = WM_APP + 12;
 constexpr UINT WM_QV_HANDEDOVER = WM_APP + 13;
 constexpr UINT WM_QV_ADDLISTED = WM_APP + 14;
 constexpr UINT WM_QV_REBUILDOUTPUT = WM_APP + 15;
+constexpr UINT WM_QV_NOTICES = WM_APP + 16;
 // Listed files join the queue this many at a time, so that the window keeps answering
 // (5,000 records take about 20 ms).
 constexpr std::size_t ListedSlice = 5000;
@@ -190,10 +194,12 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   // starts once everything is in.
   void AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive, bool AStart);
   void AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders, bool ARecursive,
-                          bool AReplace, bool AStart);
+                          bool AReplace, bool AStart, std::int64_t AOffset = 0, std::int64_t ABlockSize = 0);
+  // The intake's current request is listed in the background.
+  void StartListing();
   void FoldersListed();
   // A folder is being listed or its files are still joining the queue.
-  bool Listing() const { return (FFolderListing && FFolderListing->Running()) || FListed.has_value(); }
+  bool Listing() const { return FIntake.Listing() || FListed.has_value(); }
   void AddListedSlice();
   // A listing that outlasts the delay gets the busy window; its end closes it.
   void ShowBusyWindow();
@@ -278,6 +284,7 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
     std::vector<std::int64_t> Sizes;  // beside Files; -1 where unknown
     std::size_t Next = 0;
     bool Start = false;
+    std::int64_t Offset = 0, BlockSize = 0;
   };
   std::optional<TListedFiles> FListed;
   TMRUList FRecentLists;
@@ -295,11 +302,12 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::vector<INlsLanguageInfo> FLanguages;  // the Language menu's folder languages, in its order
   int FLanguageSubscription = -1;
   int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
-  bool FReplaceAfterListing = false, FStartAfterListing = false;
+  TFolderIntakeQueue FIntake;  // the folders to list, one listing at a time
   std::vector<TNxFileHashInfo*> FRows;
   std::vector<bool> FShortenedRows;  // beside FRows: the title did not fit when last painted
   std::string FStartCommandLine;
   std::deque<std::string> FHandedOver;
+  std::deque<std::string> FNotices;  // refusals of a command line, shown from a posted message
   bool FOwnedByWindow = false;
   bool FPlaced = false;  // geometry changes count only once the window has its saved place  // freed with the window once it was created
 };
@@ -602,6 +610,8 @@ void TMainForm::ClearSelected(TNxFileHashInfoResets AResets) {
   for (TNxFileHashInfo* item : items) item->Reset(AResets);
   if (AResets.Contains(fhirDigests)) FRun->ItemsCleared(items);
   FRun->QueueChanged();
+  // A cleared record may no longer pass the filter ("Invalids", a digest search).
+  if (FFilter.Active()) QueueChanged();
   RequestOutputRebuild();
   InvalidateRect(FList, nullptr, FALSE);
 }
@@ -609,13 +619,18 @@ void TMainForm::ClearSelected(TNxFileHashInfoResets AResets) {
 void TMainForm::ShowInExplorer() {
   const TNxFileHashInfo* focused = FocusedRecord();
   if (!focused) return;
-  // The shell selects the file itself: no name is ever put into a command line.
-  const std::wstring path = Utf8ToWide(focused->FileName());
+  // The shell selects the file itself; Explorer knows no "\\?\" or NT names.
+  const std::string name = ExplorerPathName(focused->FileName());
   const TNxWow64RedirectionGuard redirection;
-  if (PIDLIST_ABSOLUTE item = ILCreateFromPathW(path.c_str())) {
+  if (PIDLIST_ABSOLUTE item = ILCreateFromPathW(Utf8ToWide(name).c_str())) {
     SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
     ILFree(item);
+    return;
   }
+  // A name the shell cannot parse goes to Explorer's own switch, as one quoted argument
+  // that nothing in the name can break out of.
+  if (const std::optional<std::string> parameters = ExplorerSelectParameters(name))
+    ShellExecuteW(FWindow, nullptr, L"explorer.exe", Utf8ToWide(*parameters).c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 void TMainForm::BuildRecentMenu() {
@@ -869,14 +884,12 @@ TChecksumFileResult TMainForm::OpenChecksumList(const std::string& AFile, bool A
                                                 const std::string& AParentFolder) {
   const IChecksumFilePtr reader = DetectChecksumFileType(AFile);
   if (!reader) return csfrUnrecognizedFormat;
-  if (AReplace) {
-    // Read first into a scratch queue: a list that does not load never wipes the results.
-    TNxFileHashList scratch;
-    const TChecksumFileResult trial = LoadChecksumFile(AFile, reader, &scratch, AParentFolder, nullptr, nullptr);
-    if (trial != csfrOK) return trial;
-    ReplaceQueue();
-  }
-  const TChecksumFileResult result = LoadChecksumFile(AFile, reader, &FFiles, AParentFolder, nullptr, nullptr);
+  // Read whole before the queue is touched: a list that does not load never wipes the results.
+  TNxFileHashInfoList records;
+  const TChecksumFileResult result = ReadChecksumFileRecords(AFile, reader, AParentFolder, records);
+  if (result != csfrOK) return result;
+  if (AReplace) ReplaceQueue();
+  if (!records.empty()) FFiles.Add(records, nullptr, nullptr);
   QueueChanged();
   return result;
 }
@@ -889,30 +902,36 @@ void TMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace, 
       folders.push_back(path);
     } else if (const TChecksumFileResult result = OpenChecksumList(path, replace); result == csfrUnrecognizedFormat) {
       files.push_back(path);
-    } else {
-      if (result == csfrOK) AddRecentList(path);
-      replace = false;  // replaced once, by the first list
+    } else if (result == csfrOK) {
+      AddRecentList(path);
+      replace = false;  // replaced once, by the first list that loads
     }
   }
   AddFilesAndFolders(std::move(files), folders, ARecursive, replace, AStart);
 }
 
 void TMainForm::AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders,
-                                   bool ARecursive, bool AReplace, bool AStart) {
-  // One listing at a time; the window stays usable meanwhile and the files come when it ends.
-  if (AFolders.empty() || (FFolderListing && FFolderListing->Running())) {
-    AddFiles(AFiles, AReplace);
+                                   bool ARecursive, bool AReplace, bool AStart, std::int64_t AOffset,
+                                   std::int64_t ABlockSize) {
+  if (AFolders.empty()) {
+    AddFiles(AFiles, AReplace, AOffset, ABlockSize);
     StartIf(AStart);
     return;
   }
-  FFolderListing = std::make_unique<TThreadedEnumFolder>(*FDispatcher);
   // Full, normalised names: the listed paths are queued as they are.
   std::vector<std::string> folders;
   for (const std::string& folder : AFolders) folders.push_back(ExpandPath(folder));
-  FFolderListing->SetFolders(folders, ARecursive);
-  FFolderListing->SetList(std::move(AFiles));
-  FReplaceAfterListing = AReplace;
-  FStartAfterListing = AStart;
+  // One listing at a time; the window stays usable meanwhile, and what comes during a
+  // listing is listed after it, in the order it came.
+  if (FIntake.Submit({std::move(AFiles), std::move(folders), ARecursive, AReplace, AStart, AOffset, ABlockSize}))
+    StartListing();
+}
+
+void TMainForm::StartListing() {
+  const TFolderIntakeRequest& request = FIntake.Current();
+  FFolderListing = std::make_unique<TThreadedEnumFolder>(*FDispatcher);
+  FFolderListing->SetFolders(request.Folders, request.Recursive);
+  FFolderListing->SetList(request.Files);
   // The callback runs inside the listing's own message delivery: the rest waits for a
   // posted message, where the listing may be freed.
   FFolderListing->SetEndOperationCallback([this](TThreadedEnumFolder&) { PostMessageW(FWindow, WM_QV_FOLDERSLISTED, 0, 0); });
@@ -944,18 +963,40 @@ void TMainForm::CloseBusyWindow() {
   FBusy.reset();
 }
 
+TListingEnd ListingEndOf(const TThreadedEnumFolder& AListing) {
+  switch (AListing.GetResult()) {
+    case EnumFolderMsg::Finished: return lenFinished;
+    case EnumFolderMsg::NothingFound: return lenNothingFound;
+    case EnumFolderMsg::Canceled: return lenCanceled;
+    default: return lenFailed;
+  }
+}
+
 void TMainForm::FoldersListed() {
-  if (!FFolderListing || FFolderListing->Running()) return;
+  if (!FFolderListing || FFolderListing->Running() || !FIntake.Listing()) return;
   std::vector<std::string> files = FFolderListing->TakeList();
   std::vector<std::int64_t> sizes = FFolderListing->TakeSizes();
+  const TListingEnd end = ListingEndOf(*FFolderListing);
   FFolderListing.reset();
-  if (FReplaceAfterListing) ReplaceQueue();
+  const TFolderIntakeRequest& request = FIntake.Current();
+  const TListingIntake intake = ListingIntake(request, end, files.size());
+  if (intake.AddHandedFiles) {
+    files = request.Files;
+    sizes.clear();
+  }
+  // Files of an earlier listing that are still joining keep their own block.
+  if (FListed && (FListed->Offset != request.Offset || FListed->BlockSize != request.BlockSize))
+    while (FListed) AddListedSlice();
+  if (intake.Replace) ReplaceQueue();
   if (!FListed) FListed.emplace();
+  FListed->Offset = request.Offset;
+  FListed->BlockSize = request.BlockSize;
   FListed->Files.insert(FListed->Files.end(), std::make_move_iterator(files.begin()),
                         std::make_move_iterator(files.end()));
   sizes.resize(files.size(), -1);
   FListed->Sizes.insert(FListed->Sizes.end(), sizes.begin(), sizes.end());
-  FListed->Start = FListed->Start || FStartAfterListing;
+  FListed->Start = FListed->Start || request.Start;
+  if (FIntake.ListingTaken()) StartListing();
   AddListedSlice();
 }
 
@@ -968,7 +1009,7 @@ void TMainForm::AddListedSlice() {
                                        std::make_move_iterator(listed.Files.begin() + last));
   const std::vector<std::int64_t> sizes(listed.Sizes.begin() + first, listed.Sizes.begin() + last);
   listed.Next = end;
-  AddFiles(files, false, 0, 0, &sizes);
+  AddFiles(files, false, listed.Offset, listed.BlockSize, &sizes);
   if (listed.Next < listed.Files.size()) {
     PostMessageW(FWindow, WM_QV_ADDLISTED, 0, 0);
     return;
@@ -984,17 +1025,29 @@ void TMainForm::CarryOutCommandLine(const std::string& ACmdLine) {
   TNxSystemCommandLineFileSystem fileSystem;
   const TCommandLineSettings settings{Settings()->UseFolderRecursion(), Settings()->IgnorePathNotExist()};
   const TCommandLinePlan plan = ProcessCommandLine(ACmdLine, settings, fileSystem);
+  // The batch files go whatever happens below: their names are in memory by now.
+  struct TDeleteBatchFiles {
+    const TCommandLinePlan& Plan;
+    INxCommandLineFileSystem& FileSystem;
+    ~TDeleteBatchFiles() { DeleteBatchFiles(Plan, FileSystem); }
+  } deleteBatchFiles{plan, fileSystem};
   // The images of the processes named lead the queue.
   std::vector<std::string> files;
   if (plan.AllProcesses || !plan.ProcessIds.empty())
     files = ProcessImagePaths(*CreateSystemProcessSource(), plan.AllProcesses, plan.ProcessIds);
   for (const std::string& candidate : plan.Candidates)
-    if (OpenChecksumList(candidate, false) == csfrUnrecognizedFormat) files.push_back(candidate);
-  if (plan.Folders.empty())
-    AddFiles(files, false, plan.Offset, plan.BlockSize);
-  else
-    AddFilesAndFolders(std::move(files), plan.Folders, plan.Recursive, false, Settings()->AutoStartCalc());
-  DeleteBatchFiles(plan, fileSystem);
+    switch (OpenChecksumList(candidate, false)) {
+      case csfrUnrecognizedFormat: files.push_back(candidate); break;
+      case csfrOK: AddRecentList(candidate); break;
+      default: break;  // a list that does not load is dropped without a word
+    }
+  AddFilesAndFolders(std::move(files), plan.Folders, plan.Recursive, false,
+                     !plan.Folders.empty() && Settings()->AutoStartCalc(), plan.Offset, plan.BlockSize);
+  // Said once the window is up and the line carried out, never from inside its creation.
+  if (!plan.Notices.empty()) {
+    FNotices.push_back(CommandLineNoticesText(plan.Notices, NlsManager()));
+    PostMessageW(FWindow, WM_QV_NOTICES, 0, 0);
+  }
 }
 
 LRESULT TMainForm::TakeHandOver(const COPYDATASTRUCT* AData) {
@@ -1530,6 +1583,13 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_QV_HANDEDOVER: CarryOutHandOver(); return 0;
     case WM_QV_ADDLISTED: AddListedSlice(); return 0;
     case WM_QV_REBUILDOUTPUT: RebuildOutput(); return 0;
+    case WM_QV_NOTICES:
+      while (!FNotices.empty()) {
+        const std::string text = std::move(FNotices.front());
+        FNotices.pop_front();
+        ShowErrorBox(FWindow, Utf8ToWide(text));
+      }
+      return 0;
     case WM_TIMER:
       if (AWParam == TaskbarTimerId) FRun->TaskbarTimerFired();
       if (AWParam == BusyDelayTimerId) ShowBusyWindow();
@@ -1545,9 +1605,11 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_CLOSE:
       // A modal dialog of this window is on the stack below: the window may not go
       // before it returns (a close from the taskbar or a second instance waits).
-      if (!IsWindowEnabled(FWindow) && !FBusy) return 0;
+      // The busy window disables it too, but over a modal dialog it leaves that to the dialog.
+      if (!IsWindowEnabled(FWindow) && !(FBusy && FBusy->HoldsOwner())) return 0;
       CloseBusyWindow();
       FFolderListing.reset();
+      FIntake.Clear();
       FRun->StopAndWait();
       Settings()->SetMaximized(IsZoomed(FWindow) != FALSE);
       if (!IsReadOnly()) SaveSettings();

@@ -50,6 +50,30 @@ TEST(BusyForm, HoldsItsOwnerAndCancelsOnce) {
   DestroyWindow(owner);
 }
 
+// Shown while a modal dialog of the owner is up (a timer fires inside the dialog's loop):
+// the owner stays disabled when the busy window goes, or it would take input, even close
+// itself, under the dialog.
+TEST(BusyForm, AnOwnerDisabledBeforeStaysDisabled) {
+  const HWND owner = CreateWindowExW(0, WC_STATICW, L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+  EnableWindow(owner, FALSE);
+  {
+    TCustomBusyForm busy(owner, L"Quorvex");
+    busy.Show();
+    EXPECT_FALSE(busy.HoldsOwner());
+  }
+  EXPECT_FALSE(IsWindowEnabled(owner));
+  {
+    EnableWindow(owner, TRUE);
+    TCustomBusyForm busy(owner, L"Quorvex");
+    busy.Show();
+    busy.Show();
+    EXPECT_TRUE(busy.HoldsOwner()) << "shown twice, still the one that disabled it";
+  }
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
+}
+
 TEST(BusyForm, EscapeOnCancelCancels) {
   const HWND owner = CreateWindowExW(0, WC_STATICW, L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
                                      GetModuleHandleW(nullptr), nullptr);

@@ -692,6 +692,127 @@ TEST_F(MainForm, EveryShortcutCarriesOutItsCommand) {
   Close(form);
 }
 
+// Drops that come while a listing runs are listed after it, and the queue is replaced only
+// by content that is ready: not by a listing that finds nothing, not by a list that fails.
+TEST_F(MainForm, NothingDroppedIsLostAndOnlyReadyContentReplacesTheQueue) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(4));
+  for (const char* folder : {"one", "two", "empty"})
+    std::filesystem::create_directories(TTempFiles::FromUtf8(files.Path(folder)));
+  files.Write("one/x.txt", PatternBytes(5));
+  files.Write("two/y.txt", PatternBytes(6));
+  const std::string emptyList = files.Write("empty.sha256", "");
+  const std::string b = files.Write("b.txt", PatternBytes(7));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  const HWND status = GetDlgItem(form, IdStatus), calculate = GetDlgItem(form, IdCalculate);
+  IDropTarget* target = MainFormDropTarget();
+  ASSERT_NE(target, nullptr);
+  auto drop = [&](const std::vector<std::string>& APaths, DWORD AKeys) {
+    std::vector<std::wstring> names;
+    for (const std::string& path : APaths) names.push_back(TTempFiles::FromUtf8(path).wstring());
+    TTestDataObject* data = TTestDataObject::Files(names);
+    DropOn(target, data);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+    target->Drop(data, AKeys, POINTL{0, 0}, &effect);
+    data->Release();
+  };
+  auto settledAt = [&](int ACount) {
+    return PumpUntil([&] {
+      return TextOf(calculate) == L"Calculate" && TextOf(status) == std::to_wstring(ACount) + L" file(s).";
+    });
+  };
+
+  drop({files.Path("one")}, 0);
+  drop({files.Path("two")}, 0);  // the first listing has not even been looked at yet
+  EXPECT_TRUE(settledAt(3)) << "both folders' files joined the queue";
+
+  drop({files.Path("empty")}, MK_SHIFT);
+  EXPECT_TRUE(settledAt(3)) << "a listing that found nothing replaced nothing";
+  EXPECT_EQ(ListView_GetItemCount(list), 3);
+
+  drop({emptyList, b}, MK_SHIFT);
+  EXPECT_TRUE(settledAt(1)) << "the list did not load, so the file that came with it replaced the queue";
+  Close(form);
+}
+
+// The text of the first message box titled "Quorvex" that shows within the deadline; the
+// box is closed with OK.
+class TMessageBoxWatch {
+ public:
+  TMessageBoxWatch() {
+    FThread = std::thread([this] {
+      for (int i = 0; i < 600 && !FDone; ++i) {
+        if (const HWND box = FindWindowW(L"#32770", L"Quorvex")) {
+          wchar_t text[1024] = {};
+          SendMessageW(GetDlgItem(box, 0xFFFF), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+          FText = text;
+          FDone = true;
+          PostMessageW(box, WM_COMMAND, IDOK, 0);
+          return;
+        }
+        Sleep(50);
+      }
+    });
+  }
+  ~TMessageBoxWatch() {
+    FDone = true;
+    if (FThread.joinable()) FThread.join();
+  }
+  bool Done() const { return FDone; }
+  std::wstring Text() {
+    if (FThread.joinable()) FThread.join();
+    return FText;
+  }
+
+ private:
+  std::atomic<bool> FDone{false};
+  std::wstring FText;
+  std::thread FThread;
+};
+
+TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
+  TTempFiles files;
+  files.Write("a.txt", "abc");
+  // A digest that does not match: the record counts as invalid once calculated.
+  const std::string checksums = files.Write("a.md5", "00000000000000000000000000000000 *a.txt\n");
+  TMessageBoxWatch box;
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe /OFFSET=x \"" + checksums + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  const HMENU fileMenu = GetSubMenu(GetMenu(form), 0);
+  auto calculateCaption = [&] {
+    SendMessageW(form, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(fileMenu), 0);
+    wchar_t text[128] = {};
+    GetMenuStringW(fileMenu, IdCalculate, text, 128, MF_BYCOMMAND);
+    return std::wstring(text);
+  };
+  EXPECT_TRUE(calculateCaption().starts_with(L"&Calculate"));
+  SendMessageW(form, WM_COMMAND, IdCalculate, 0);  // before any message is delivered: running
+  EXPECT_TRUE(calculateCaption().starts_with(L"Stop")) << "File > Calculate stops a run";
+
+  ASSERT_TRUE(PumpUntil([&] { return box.Done(); }));
+  EXPECT_NE(box.Text().find(L"/OFFSET: 'x' is not a valid number."), std::wstring::npos) << box.Text();
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(GetDlgItem(form, IdCalculate)) == L"Calculate"; }));
+  EXPECT_TRUE(calculateCaption().starts_with(L"&Calculate"));
+
+  // The list named on the command line leads the Reopen menu.
+  HMENU reopen = nullptr;
+  for (int i = 0; i < GetMenuItemCount(fileMenu) && !reopen; ++i)
+    if (const HMENU sub = GetSubMenu(fileMenu, i);
+        sub && GetMenuItemID(sub, GetMenuItemCount(sub) - 1) == static_cast<UINT>(CmdEmptyRecent))
+      reopen = sub;
+  ASSERT_NE(reopen, nullptr);
+  EXPECT_EQ(GetMenuItemID(reopen, 0), static_cast<UINT>(CmdRecentFirst));
+
+  // Under "Invalids", a record whose digest is cleared is no longer shown.
+  SendMessageW(form, WM_COMMAND, IdFilterInvalids, 0);
+  ASSERT_EQ(ListView_GetItemCount(list), 1);
+  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(cmdClearDigest), 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 0);
+  Close(form);
+}
+
 TEST(MainMenu, ButtonDropDownsHoldTheirKindsCommandsThatAreThere) {
   TCommandSet commands;
   commands.Add(cmdAddFiles).Add(cmdAddFolder).Add(cmdOpenList).Add(cmdRemove).Add(cmdRemoveAll);

@@ -1,0 +1,65 @@
+// Folders handed to the window while a listing runs, and the rule that replaces the queue
+// only with content that is ready.
+
+#include <gtest/gtest.h>
+
+#include "uFolderIntake.h"
+
+namespace {
+
+TEST(FolderIntake, TheQueueIsReplacedOnlyByContentThatIsReady) {
+  struct TCase {
+    const char* Name;
+    bool Replace;
+    bool HandedFiles;
+    TListingEnd End;
+    std::size_t Listed;
+    TListingIntake Expected;
+  };
+  const TCase cases[] = {
+      {"finished, replacing", true, false, lenFinished, 3, {.Replace = true}},
+      {"finished, adding", false, true, lenFinished, 3, {}},
+      {"nothing found, replacing", true, false, lenNothingFound, 0, {.AddHandedFiles = true}},
+      {"canceled, replacing, with files", true, true, lenCanceled, 0, {.AddHandedFiles = true}},
+      {"failed, replacing", true, false, lenFailed, 0, {.AddHandedFiles = true}},
+      {"canceled, adding", false, true, lenCanceled, 0, {.AddHandedFiles = true}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFolderIntakeRequest request{.Folders = {"dir"}, .Replace = c.Replace};
+    if (c.HandedFiles) request.Files = {"a.txt"};
+    EXPECT_EQ(ListingIntake(request, c.End, c.Listed), c.Expected);
+  }
+}
+
+TEST(FolderIntake, RequestsThatArriveDuringAListingWaitAndAreListedInOrder) {
+  TFolderIntakeQueue intake;
+  EXPECT_FALSE(intake.Listing());
+  ASSERT_TRUE(intake.Submit({.Folders = {"first"}}));
+  EXPECT_TRUE(intake.Listing());
+  EXPECT_FALSE(intake.Submit({.Folders = {"second"}, .Start = true})) << "a drop during the listing waits";
+  EXPECT_FALSE(intake.Submit({.Folders = {"third"}, .Recursive = true}));
+  EXPECT_EQ(intake.Current().Folders, std::vector<std::string>{"first"});
+  EXPECT_EQ(intake.Waiting(), 2u);
+
+  // A listing that has ended but whose result was not taken still holds the next back:
+  // starting another one then would drop the first one's files.
+  EXPECT_FALSE(intake.Submit({.Folders = {"fourth"}}));
+
+  std::optional<TFolderIntakeRequest> next = intake.ListingTaken();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->Folders, std::vector<std::string>{"second"});
+  EXPECT_TRUE(next->Start);
+  EXPECT_EQ(intake.Current().Folders, std::vector<std::string>{"second"});
+  next = intake.ListingTaken();
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->Recursive);
+  ASSERT_TRUE(intake.ListingTaken());
+  EXPECT_FALSE(intake.ListingTaken()) << "nothing waits any more";
+  EXPECT_FALSE(intake.Listing());
+  EXPECT_TRUE(intake.Submit({.Folders = {"fifth"}})) << "idle again: listed at once";
+  intake.Clear();
+  EXPECT_FALSE(intake.Listing());
+}
+
+}  // namespace

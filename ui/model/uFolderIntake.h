@@ -1,0 +1,55 @@
+#pragma once
+// Folders handed to the main window (drops, the add-folder dialog, the command line, a
+// second instance's hand-over) are listed one listing at a time, in the order they came:
+// what arrives while a listing runs waits for its end instead of being dropped. And the
+// queue is replaced once, by content that is ready: a listing that was canceled, failed or
+// found nothing leaves the queue as it was, and the files handed in beside its folders are
+// added all the same.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TListingEnd : std::uint8_t { lenFinished, lenNothingFound, lenCanceled, lenFailed };
+using enum TListingEnd;
+
+struct TFolderIntakeRequest {
+  std::vector<std::string> Files;  // handed in beside the folders; listed with them
+  std::vector<std::string> Folders;
+  bool Recursive = false;
+  bool Replace = false;  // the queue is to be replaced by what this request brings
+  bool Start = false;    // the run starts once its files have joined the queue
+  std::int64_t Offset = 0, BlockSize = 0;  // the block every file of the request gets
+};
+
+// What the end of a listing does to the queue.
+struct TListingIntake {
+  bool Replace = false;          // empty the queue before the files join it
+  bool AddHandedFiles = false;   // the listing left no list: the request's own files join
+  friend bool operator==(const TListingIntake&, const TListingIntake&) = default;
+};
+
+// AListed: how many paths a finished listing left (the handed-in files among them).
+TListingIntake ListingIntake(const TFolderIntakeRequest& ARequest, TListingEnd AEnd, std::size_t AListed);
+
+class TFolderIntakeQueue {
+ public:
+  // True when ARequest is to be listed now (it becomes Current); otherwise it waits.
+  bool Submit(TFolderIntakeRequest ARequest);
+  // The current listing's result has been taken: the request to list next, which becomes
+  // Current, if one waits.
+  std::optional<TFolderIntakeRequest> ListingTaken();
+  // From Submit's "now" until ListingTaken: a listing runs or its result is not taken yet.
+  bool Listing() const { return FCurrent.has_value(); }
+  const TFolderIntakeRequest& Current() const { return *FCurrent; }
+  std::size_t Waiting() const { return FWaiting.size(); }
+  // Everything is let go (the window closes).
+  void Clear();
+
+ private:
+  std::optional<TFolderIntakeRequest> FCurrent;
+  std::deque<TFolderIntakeRequest> FWaiting;
+};
