@@ -216,6 +216,7 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {720, "The batch file '%s' could not be read."},
     {721, "'%s' was not deleted: it is not a batch file of Quorvex."},
     {722, "%s: '%s' is not a valid number. The switch was ignored."},
+    {723, "Enter the path of a file or folder."},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

@@ -59,6 +59,24 @@ TEST(AddPath, TheAnswerAndTheFieldToFix) {
   EXPECT_EQ(bad, apfOffset) << "the first bad field";
 }
 
+TEST(AddPath, ThePathAsAnswered) {
+  const struct {
+    const char* Text;
+    std::optional<std::string> Path;
+  } cases[] = {
+      {"C:\\data\\a.iso", "C:\\data\\a.iso"},
+      {" C:\\data\\a.iso", " C:\\data\\a.iso"},  // as typed
+      {"\"C:\\My Files\\a.iso\"", "C:\\My Files\\a.iso"},  // "Copy as path"
+      {"  \"C:\\My Files\\a.iso\" ", "C:\\My Files\\a.iso"},
+      {"\"C:\\a\"b.iso", "\"C:\\a\"b.iso"},  // not a quoted whole
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"\"\"", std::nullopt},
+      {"\" \"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AddPathName(c.Text), c.Path) << "[" << c.Text << "]";
+}
+
 TEST(AddPath, Stepping) {
   constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
   EXPECT_EQ(StepBlockNumber(0, -1), 0);

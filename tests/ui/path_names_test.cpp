@@ -30,6 +30,13 @@ TEST(PathNames, WindowsNames) {
   EXPECT_FALSE(IsAbsolutePathName(R"(\x)", psWindows));
 }
 
+TEST(PathNames, NtNamesInTheirWin32Form) {
+  EXPECT_EQ(Win32NameOfNtName("\\??\\C:\\dir"), "\\\\?\\C:\\dir");
+  EXPECT_EQ(Win32NameOfNtName("\\??\\UNC\\srv\\share"), "\\\\?\\UNC\\srv\\share");
+  EXPECT_EQ(Win32NameOfNtName("C:\\dir"), "C:\\dir");
+  EXPECT_EQ(Win32NameOfNtName("\\\\?\\C:\\dir"), "\\\\?\\C:\\dir");
+}
+
 TEST(PathNames, PosixNames) {
   EXPECT_EQ(CombinePathName("/w", "a/b", psPosix), "/w/a/b");
   EXPECT_EQ(CombinePathName("/", "a", psPosix), "/a");

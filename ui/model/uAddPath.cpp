@@ -39,3 +39,17 @@ std::int64_t StepBlockNumber(std::int64_t AValue, std::int64_t ADelta) {
   if (ADelta > 0) return AValue > Max - ADelta ? Max : AValue + ADelta;
   return AValue + ADelta < 0 ? 0 : AValue + ADelta;
 }
+
+std::optional<std::string> AddPathName(std::string_view AText) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::string_view trimmed = AText;
+  while (!trimmed.empty() && blank(trimmed.front())) trimmed.remove_prefix(1);
+  while (!trimmed.empty() && blank(trimmed.back())) trimmed.remove_suffix(1);
+  if (trimmed.empty()) return std::nullopt;
+  if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
+    trimmed = trimmed.substr(1, trimmed.size() - 2);
+    if (trimmed.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
+    return std::string(trimmed);
+  }
+  return std::string(AText);
+}

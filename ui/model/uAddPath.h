@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // A byte position or count: decimal digits, blanks around them allowed, 0 to 2^63 - 1.
@@ -25,3 +26,8 @@ std::optional<TAddPathBlock> ReadAddPathBlock(bool ABlock, std::string_view AOff
 
 // AValue moved by ADelta, kept within 0 and 2^63 - 1.
 std::int64_t StepBlockNumber(std::int64_t AValue, std::int64_t ADelta);
+
+// The path as the dialog answers it: a name in double quotes (as "Copy as path" puts it
+// on the clipboard, blanks around allowed) loses its quotes; anything else stays as typed.
+// Nothing for a blank path, which the dialog refuses in place.
+std::optional<std::string> AddPathName(std::string_view AText);

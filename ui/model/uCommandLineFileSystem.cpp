@@ -5,6 +5,7 @@
 
 #include "uCommonUtils.h"
 #include "uPathNames.h"
+#include "uUniversalName.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::string TNxSystemCommandLineFileSystem::ExpandEnvironment(const std::string&
 }
 
 std::string TNxSystemCommandLineFileSystem::AbsolutePath(const std::string& AFolder, const std::string& AName) {
-  return ExpandPath(CombinePathName(AFolder, AName));
+  return UniversalPathName(ExpandPath(CombinePathName(AFolder, AName)));
 }
 
 std::string TNxSystemCommandLineFileSystem::CurrentFolder() {

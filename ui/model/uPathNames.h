@@ -16,6 +16,8 @@ inline constexpr TNxPathStyle NativePathStyle = psWindows;
 inline constexpr TNxPathStyle NativePathStyle = psPosix;
 #endif
 
+// "/" everywhere, "\" on Windows too.
+bool IsPathSeparator(char C, TNxPathStyle AStyle = NativePathStyle);
 // Windows: "\\server\share...", "X:\..." or "X:/..."; POSIX: "/...".
 bool IsAbsolutePathName(std::string_view AName, TNxPathStyle AStyle = NativePathStyle);
 // The folder part without its trailing separator, except for a root ("C:\", "/");
@@ -27,3 +29,7 @@ std::string_view ExtractFileNamePart(std::string_view AName, TNxPathStyle AStyle
 // drive or share root and "X:name" below AFolder when that is on drive X, else below
 // "X:\". Dots are left to the platform's normalisation.
 std::string CombinePathName(std::string_view AFolder, std::string_view AName, TNxPathStyle AStyle = NativePathStyle);
+
+// A native "\??\C:\dir" name in the Win32 long-name form "\\?\C:\dir" that folder
+// listings take; any other name unchanged.
+std::string Win32NameOfNtName(std::string_view AName);

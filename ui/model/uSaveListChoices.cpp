@@ -32,3 +32,30 @@ std::vector<TChecksumFileFormat> SaveListChoices(TNxHashes APresent) {
   if (APresent.Contains(hshMd5) || APresent.Contains(hshSha1)) choices.push_back(csffFCIV);
   return choices;
 }
+
+std::string SaveListInitialFolder(const TNxFileHashList& AFiles,
+                                  const std::function<bool(const TNxFileHashInfo&)>& AExists, TNxPathStyle AStyle) {
+  std::string chosen;
+  for (const TNxFileHashInfo* info : AFiles) {
+    if (info->FilePathType() != pthDos || !info->HasDigestValues()) continue;
+    std::string folder = ExtractFolderName(info->FileName(), AStyle);
+    // Leading as a folder, not as text: "C:\dat" does not lead "C:\data".
+    const bool leads = folder.size() < chosen.size() && chosen.starts_with(folder) &&
+                       (IsPathSeparator(chosen[folder.size()], AStyle) || IsPathSeparator(folder.back(), AStyle));
+    const bool better = chosen.empty() || leads;
+    if (better && !folder.empty() && AExists(*info)) chosen = std::move(folder);
+  }
+  return chosen;
+}
+
+TChecksumFileFormat SaveListChosenFormat(const std::vector<TChecksumFileFormat>& AChoices, unsigned ATypeIndex) {
+  return ATypeIndex >= 1 && ATypeIndex <= AChoices.size() ? AChoices[ATypeIndex - 1] : csffQuorvexXML;
+}
+
+std::string SaveListFileName(const std::string& AName, TChecksumFileFormat AFormat, TNxPathStyle AStyle) {
+  const std::string_view name = ExtractFileNamePart(AName, AStyle);
+  // A leading dot alone (".sums") names a file without an extension, as for the shell.
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) return AName;
+  return AName + std::string(ChecksumFileFormatInfo(AFormat).Extension);
+}

@@ -55,3 +55,5 @@ inline constexpr std::int32_t StrStopCaption = 520;    // "Stop"
 inline constexpr std::int32_t StrBatchUnreadable = 720;   // "The batch file '%s' could not be read."
 inline constexpr std::int32_t StrBatchKept = 721;         // "'%s' was not deleted: it is not a batch file of Quorvex."
 inline constexpr std::int32_t StrSwitchNotANumber = 722;  // "%s: '%s' is not a valid number. The switch was ignored."
+
+inline constexpr std::int32_t StrEnterPath = 723;  // "Enter the path of a file or folder."

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "uDropTarget.h"
+#include "uTextIds.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 
@@ -95,6 +96,13 @@ void TAddPathForm::Step(HWND AEdit, int ADelta) {
 }
 
 void TAddPathForm::Add() {
+  const std::optional<std::string> path = AddPathName(WideToUtf8(WindowText(FPathEdit)));
+  if (!path) {
+    SetWindowTextW(FError, UiText(StrEnterPath).c_str());
+    SetFocus(FPathEdit);
+    MessageBeep(MB_ICONWARNING);
+    return;
+  }
   const bool block = SendMessageW(FBlockRadio, BM_GETCHECK, 0, 0) == BST_CHECKED;
   TAddPathField bad = apfNone;
   const std::optional<TAddPathBlock> answer =
@@ -109,7 +117,7 @@ void TAddPathForm::Add() {
     MessageBeep(MB_ICONWARNING);
     return;
   }
-  FPath = WideToUtf8(WindowText(FPathEdit));
+  FPath = *path;
   FBlock = *answer;
   Close(IDOK);
 }

@@ -26,8 +26,11 @@
 #include "uQueueCardPainter.h"
 #include "uOutputPaneView.h"
 #include "uQueueFilter.h"
+#include "uQueueRows.h"
 #include "uSaveListChoices.h"
 #include "uCommonUtils.h"
+#include "NxLib.NT.FileSystem.h"
+#include "uPathNames.h"
 #include "uInstanceHandOver.h"
 #include "uMainMenu.h"
 #include "uMru.h"
@@ -99,7 +102,7 @@ std::wstring SelectedHashesCaption(TNxHashes AHashes) {
 
 bool IsExistingFolder(const std::string& APath) {
   std::error_code ec;
-  return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec);
+  return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec) || NtIsDirectory(APath);
 }
 
 class TMainForm;
@@ -143,7 +146,11 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
     UpdateFilterCaptions();
   }
   void PostCalculateNext() override { PostMessageW(FWindow, WM_QV_CALCULATENEXT, 0, 0); }
-  void SelectAllVisible() override { SetAllRowsState(LVIS_SELECTED, LVIS_SELECTED); }
+  void SelectAllVisible() override {
+    SetAllRowsState(LVIS_SELECTED, LVIS_SELECTED);
+    // A single row selected so is also the one the row's commands act on.
+    if (FRows.Count() == 1) ListView_SetItemState(FList, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+  }
 
   // ITaskbarProgress
   void SetState(TTaskbarState AState) override { FTaskbarButton.SetState(AState); }
@@ -259,9 +266,10 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   TNxFileHashInfo* FocusedRecord() const;  // the focused visible record, or none
   void AutoStartIfEnabled() { StartIf(Settings()->AutoStartCalc()); }
   void StartIf(bool AStart);
-  int RowOf(const TNxFileHashInfo& AInfo) const;
+  static int RowOf(const TNxFileHashInfo& AInfo) { return TQueueRows::RowOf(AInfo); }
   // The mouse over the queue: a digest badge under it shows its digest in the title.
   void TrackHotBadge(POINT AClient);
+  void TrackHotBadgeAtCursor();
   static LRESULT CALLBACK ListProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR, DWORD_PTR AData);
 
   HWND FWindow = nullptr;
@@ -301,10 +309,8 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   HMENU FRecentMenu = nullptr;
   std::vector<INlsLanguageInfo> FLanguages;  // the Language menu's folder languages, in its order
   int FLanguageSubscription = -1;
-  int FHotRow = -1, FHotZone = -1;  // the row under the mouse and the digest badge it points at
   TFolderIntakeQueue FIntake;  // the folders to list, one listing at a time
-  std::vector<TNxFileHashInfo*> FRows;
-  std::vector<bool> FShortenedRows;  // beside FRows: the title did not fit when last painted
+  TQueueRows FRows;  // the rows shown, and the record under the mouse
   std::string FStartCommandLine;
   std::deque<std::string> FHandedOver;
   std::deque<std::string> FNotices;  // refusals of a command line, shown from a posted message
@@ -761,10 +767,6 @@ void TMainForm::Layout() {
 
 // --- the queue ---------------------------------------------------------------------------
 
-int TMainForm::RowOf(const TNxFileHashInfo& AInfo) const {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(AInfo.Data())) - 1;
-}
-
 void TMainForm::QueueChanged() {
   // The rows may name records that have just left the queue: their pointers are only
   // compared with the live records', never followed.
@@ -772,24 +774,21 @@ void TMainForm::QueueChanged() {
   const std::unordered_set<const TNxFileHashInfo*> selected(selectedList.begin(), selectedList.end());
   const TNxFileHashInfo* focused = FocusedRecord();
   const int topRow = ListView_GetTopIndex(FList);
-  for (TNxFileHashInfo* info : FFiles) info->SetData(nullptr);
-  FRows.clear();
-  FFilter.Apply(FFiles, FRows);
-  FShortenedRows.assign(FRows.size(), false);  // known again once each row is painted
+  std::vector<TNxFileHashInfo*> rows;
+  FFilter.Apply(FFiles, rows);
+  FRows.Assign(FFiles, std::move(rows));
+  const std::vector<TNxFileHashInfo*>& records = FRows.Records();
   // Emptied first, the list drops its selection and focus at once: clearing them row by
   // row costs Wine a tenth of a millisecond a row.
   ListView_SetItemCountEx(FList, 0, LVSICF_NOSCROLL);
-  ListView_SetItemCountEx(FList, static_cast<int>(FRows.size()), LVSICF_NOSCROLL);
+  ListView_SetItemCountEx(FList, static_cast<int>(records.size()), LVSICF_NOSCROLL);
   std::size_t selectedRows = 0;
-  for (std::size_t row = 0; row < FRows.size(); ++row) {
-    TNxFileHashInfo* info = FRows[row];
-    info->SetData(reinterpret_cast<void*>(static_cast<INT_PTR>(row + 1)));
+  for (const TNxFileHashInfo* info : records)
     if (selected.contains(info)) ++selectedRows;
-  }
-  const bool allSelected = selectedRows > 0 && selectedRows == FRows.size();
+  const bool allSelected = selectedRows > 0 && selectedRows == records.size();
   if (allSelected) SetAllRowsState(LVIS_SELECTED, LVIS_SELECTED);
-  for (std::size_t row = 0; row < FRows.size(); ++row) {
-    const TNxFileHashInfo* info = FRows[row];
+  for (std::size_t row = 0; row < records.size(); ++row) {
+    const TNxFileHashInfo* info = records[row];
     UINT state = !allSelected && selected.contains(info) ? LVIS_SELECTED : 0;
     if (info == focused) state |= LVIS_FOCUSED;
     if (state != 0) ListView_SetItemState(FList, static_cast<int>(row), state, state);
@@ -874,9 +873,8 @@ void TMainForm::ReplaceQueue() {
   FListed.reset();  // what a listing still had to add is replaced as well
   FRun->StopAndWait();
   ItemsRemoving({}, true);
+  FRows.Clear();
   FFiles.Clear();
-  FRows.clear();
-  FShortenedRows.clear();
   ListView_SetItemCountEx(FList, 0, 0);
 }
 
@@ -1070,13 +1068,15 @@ void TMainForm::CarryOutHandOver() {
 }
 
 TNxFileHashInfo* TMainForm::FocusedRecord() const {
+  // A focused row that was deselected (Ctrl+Space, Ctrl+click) is no longer acted on.
   const int focused = ListView_GetNextItem(FList, -1, LVNI_FOCUSED);
-  return focused >= 0 && focused < static_cast<int>(FRows.size()) ? FRows[static_cast<std::size_t>(focused)] : nullptr;
+  if (focused < 0 || ListView_GetItemState(FList, focused, LVIS_SELECTED) == 0) return nullptr;
+  return FRows.At(focused);
 }
 
 void TMainForm::ScrollToRow(int ARow) {
   const int top = ListView_GetTopIndex(FList);
-  const int row = std::min(ARow, static_cast<int>(FRows.size()) - 1);
+  const int row = std::min(ARow, static_cast<int>(FRows.Count()) - 1);
   RECT first{};
   if (row <= top || !ListView_GetItemRect(FList, top, &first, LVIR_BOUNDS)) return;
   ListView_Scroll(FList, 0, (row - top) * (first.bottom - first.top));
@@ -1087,12 +1087,12 @@ std::vector<TNxFileHashInfo*> TMainForm::SelectedItems() const {
   // count says when there is nothing to ask and when every row is selected.
   const std::size_t count = ListView_GetSelectedCount(FList);
   if (count == 0) return {};
-  if (count >= FRows.size() && ListView_GetItemCount(FList) == static_cast<int>(FRows.size())) return FRows;
+  if (count >= FRows.Count() && ListView_GetItemCount(FList) == static_cast<int>(FRows.Count())) return FRows.Records();
   std::vector<TNxFileHashInfo*> items;
   items.reserve(count);
   for (int row = ListView_GetNextItem(FList, -1, LVNI_SELECTED); row >= 0 && items.size() < count;
        row = ListView_GetNextItem(FList, row, LVNI_SELECTED))
-    if (row < static_cast<int>(FRows.size())) items.push_back(FRows[static_cast<std::size_t>(row)]);
+    if (TNxFileHashInfo* info = FRows.At(row)) items.push_back(info);
   return items;
 }
 
@@ -1253,7 +1253,8 @@ void TMainForm::AddPath() {
   if (!ShowAddPathDialog(FWindow, path, block)) return;
   path = ExpandEnvironment(path);
   if (IsExistingFolder(path)) {
-    AddFilesAndFolders({}, {path}, Settings()->UseFolderRecursion(), false, Settings()->AutoStartCalc());
+    AddFilesAndFolders({}, {Win32NameOfNtName(path)}, Settings()->UseFolderRecursion(), false,
+                       Settings()->AutoStartCalc());
     return;
   }
   AddFileBlock(path, replace, block.Length, block.Offset);
@@ -1305,9 +1306,7 @@ void TMainForm::ShowDetails(TNxFileHashInfo* AInfo) {
   TFileDetailsForm form;
   form.SetFileInfo(AInfo);
   form.SetStepper([this](const TNxFileHashInfo& AFrom, int ADirection) -> TNxFileHashInfo* {
-    const int row = RowOf(AFrom) + ADirection;
-    if (RowOf(AFrom) < 0 || row < 0 || row >= static_cast<int>(FRows.size())) return nullptr;
-    return FRows[static_cast<std::size_t>(row)];
+    return FRows.Step(AFrom, ADirection);
   });
   FDetails = &form;
   form.ShowModal(FWindow);
@@ -1446,26 +1445,32 @@ void TMainForm::DropPaths(const std::vector<std::string>& APaths, bool AShift, b
 void TMainForm::TrackHotBadge(POINT AClient) {
   LVHITTESTINFO hit{};
   hit.pt = AClient;
-  int row = ListView_HitTest(FList, &hit);
+  const int row = ListView_HitTest(FList, &hit);
+  TNxFileHashInfo* record = FRows.At(row);
   int zone = -1;
-  if (row >= 0 && row < static_cast<int>(FRows.size())) {
+  if (record) {
     RECT r;
     ListView_GetItemRect(FList, row, &r, LVIR_BOUNDS);
     // Mouse and row coordinates are both logical, so a mirrored list needs no care here.
-    zone = QueueBadgeHit(*FRows[static_cast<std::size_t>(row)], FPainter->BadgeWidths(), FPainter->Metrics(),
-                         AClient.x - r.left, AClient.y - r.top);
-  } else {
-    row = -1;
+    zone = QueueBadgeHit(*record, FPainter->BadgeWidths(), FPainter->Metrics(), AClient.x - r.left, AClient.y - r.top);
   }
-  if (row == FHotRow && zone == FHotZone) return;
-  if (FHotRow >= 0 && FHotZone >= 0) ListView_RedrawItems(FList, FHotRow, FHotRow);
-  FHotRow = row;
-  FHotZone = zone;
-  if (FHotRow >= 0 && FHotZone >= 0) ListView_RedrawItems(FList, FHotRow, FHotRow);
-  if (FHotZone >= 0) {
+  int previousRow = -1;
+  if (!FRows.SetHot(record, zone, previousRow)) return;
+  if (previousRow >= 0) ListView_RedrawItems(FList, previousRow, previousRow);
+  if (FRows.HotRecord()) {
+    ListView_RedrawItems(FList, row, row);
     TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, FList, 0};
     TrackMouseEvent(&leave);
   }
+}
+
+// The rows move under a mouse that stays where it is: the badge under it is looked for again.
+void TMainForm::TrackHotBadgeAtCursor() {
+  POINT at;
+  if (!GetCursorPos(&at) || !ScreenToClient(FList, &at)) return;
+  RECT client;
+  GetClientRect(FList, &client);
+  TrackHotBadge(PtInRect(&client, at) ? at : POINT{-1, -1});
 }
 
 LRESULT CALLBACK TMainForm::ListProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR,
@@ -1477,6 +1482,13 @@ LRESULT CALLBACK TMainForm::ListProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LP
       form->TrackHotBadge(at);
       return LRESULT{0};
     });
+  } else if (AMsg == WM_MOUSEWHEEL || AMsg == WM_VSCROLL || AMsg == WM_KEYDOWN) {
+    const LRESULT result = DefSubclassProc(AWindow, AMsg, AWParam, ALParam);
+    Guarded(AWindow, [&] {
+      form->TrackHotBadgeAtCursor();
+      return LRESULT{0};
+    });
+    return result;
   } else if (AMsg == WM_NCDESTROY) {
     RemoveWindowSubclass(AWindow, ListProc, 1);
   }
@@ -1488,24 +1500,25 @@ LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
       const auto row = static_cast<int>(ADraw->nmcd.dwItemSpec);
-      if (row < 0 || row >= static_cast<int>(FRows.size())) return CDRF_DODEFAULT;
-      TNxFileHashInfo& info = *FRows[static_cast<std::size_t>(row)];
+      TNxFileHashInfo* record = FRows.At(row);
+      if (!record) return CDRF_DODEFAULT;
+      TNxFileHashInfo& info = *record;
       RECT r;
       ListView_GetItemRect(FList, row, &r, LVIR_BOUNDS);
       TQueueCardPainter::TRowState state;
       state.Selected = ListView_GetItemState(FList, row, LVIS_SELECTED) != 0;
-      state.SelectedBelow = state.Selected && row + 1 < static_cast<int>(FRows.size()) &&
+      state.SelectedBelow = state.Selected && FRows.At(row + 1) &&
                             ListView_GetItemState(FList, row + 1, LVIS_SELECTED) != 0;
       state.Odd = row % 2 == 1;
       state.RightToLeft = (GetWindowLongW(FList, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
       state.Progress = &info == FRun->CurrentFile() ? FRun->CurrentFileProgress() : 0;
-      if (row == FHotRow && FHotZone >= 0)
-        if (const INxDigest digest = info.GetDigest(HashAt(FHotZone)))
+      if (&info == FRows.HotRecord())
+        if (const INxDigest digest = info.GetDigest(HashAt(FRows.HotZone())))
           state.HoverDigest = Utf8ToWide(digest->AsString(Settings()->DigestOutputType()));
       const TQueueItemLook look = DescribeQueueItem(info, state.Progress, NlsManager(), ByteSizeText);
       bool fits = true;
       FPainter->Paint(ADraw->nmcd.hdc, r, look, state, fits);
-      if (static_cast<std::size_t>(row) < FShortenedRows.size()) FShortenedRows[static_cast<std::size_t>(row)] = !fits;
+      FRows.SetShortened(row, !fits);
       return CDRF_SKIPDEFAULT;
     }
     default: return CDRF_DODEFAULT;
@@ -1515,9 +1528,9 @@ LRESULT TMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
 void TMainForm::ShowPathHint(NMLVGETINFOTIPW& ATip) const {
   if (!ATip.pszText || ATip.cchTextMax <= 0) return;
   ATip.pszText[0] = L'\0';
-  const auto row = static_cast<std::size_t>(ATip.iItem);
-  if (ATip.iItem < 0 || row >= FRows.size() || row >= FShortenedRows.size() || !FShortenedRows[row]) return;
-  const TNxFileHashInfo& info = *FRows[row];
+  const TNxFileHashInfo* record = FRows.At(ATip.iItem);
+  if (!record || !FRows.Shortened(ATip.iItem)) return;
+  const TNxFileHashInfo& info = *record;
   const std::wstring path = Utf8ToWide(info.FileName().empty() ? info.FileCaption() : info.FileName());
   lstrcpynW(ATip.pszText, path.c_str(), ATip.cchTextMax);
 }

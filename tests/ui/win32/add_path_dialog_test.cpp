@@ -67,6 +67,22 @@ TEST_F(ToolDialogs, AddPathAnswersWithThePathAndTheBlock) {
   EXPECT_EQ(form.GetLength(), 4294967296LL);
 }
 
+TEST_F(ToolDialogs, AddPathRefusesABlankPathAndTakesACopiedOneWithoutItsQuotes) {
+  TAddPathForm form;
+  const HWND window = form.Create(Owner);
+  ASSERT_NE(window, nullptr);
+  const HWND path = GetDlgItem(window, IdPath);
+  SetWindowTextW(path, L"   ");
+  SendMessageW(window, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(IsWindow(window)) << "a blank path is refused in place";
+  EXPECT_EQ(GetFocus(), path);
+  EXPECT_EQ(TextOf(GetDlgItem(window, IdError)), L"Enter the path of a file or folder.");
+  SetWindowTextW(path, L"\"C:\\My Files\\big.iso\"");  // as "Copy as path" gives it
+  SendMessageW(window, WM_COMMAND, IDOK, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(form.GetPath(), "C:\\My Files\\big.iso");
+}
+
 TEST_F(ToolDialogs, AddPathTakesOneDroppedFileAndTheEntireFile) {
   TAddPathForm form;
   const HWND window = form.Create(Owner);

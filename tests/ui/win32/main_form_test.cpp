@@ -813,6 +813,37 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   Close(form);
 }
 
+// The row's commands act on the focused record only while it is selected, and Select all
+// over a single shown row makes it the focused one.
+TEST_F(MainForm, RowCommandsFollowTheFocusedSelectedRecord) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(4));
+  const std::string b = files.Write("b.txt", PatternBytes(5));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\" \"" + b + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(GetDlgItem(form, IdCalculate)) == L"Calculate"; }));
+  const HMENU searchMenu = GetSubMenu(GetMenu(form), 3);
+  auto searchOnlineEnabled = [&] {
+    SendMessageW(form, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(searchMenu), 0);
+    for (int i = 0; i < GetMenuItemCount(searchMenu); ++i)
+      if (GetSubMenu(searchMenu, i)) return (GetMenuState(searchMenu, i, MF_BYPOSITION) & MF_GRAYED) == 0;
+    ADD_FAILURE() << "no Search online submenu";
+    return false;
+  };
+  ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_TRUE(searchOnlineEnabled());
+  ListView_SetItemState(list, 1, 0, LVIS_SELECTED);  // as Ctrl+Space leaves it: focused, not selected
+  EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 1);
+  EXPECT_FALSE(searchOnlineEnabled()) << "a deselected row is not acted on";
+
+  SetWindowTextW(GetDlgItem(form, IdSearch), L"a.txt");
+  ASSERT_EQ(ListView_GetItemCount(list), 1);
+  SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
+  EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 0);
+  EXPECT_TRUE(searchOnlineEnabled());
+  Close(form);
+}
+
 TEST(MainMenu, ButtonDropDownsHoldTheirKindsCommandsThatAreThere) {
   TCommandSet commands;
   commands.Add(cmdAddFiles).Add(cmdAddFolder).Add(cmdOpenList).Add(cmdRemove).Add(cmdRemoveAll);

@@ -1,0 +1,3 @@
+#include "uUniversalName.h"
+
+std::string UniversalPathName(const std::string& APath) { return APath; }
