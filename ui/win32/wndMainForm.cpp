@@ -1398,16 +1398,22 @@ void TMainForm::SaveListDialog() {
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM);
+  const std::string folder =
+      SaveListInitialFolder(FFiles, [](const TNxFileHashInfo& AInfo) { return AInfo.FileExists(); });
+  IShellItem* folderItem = nullptr;
+  if (!folder.empty() &&
+      SUCCEEDED(SHCreateItemFromParsingName(Utf8ToWide(folder).c_str(), nullptr, IID_PPV_ARGS(&folderItem)))) {
+    dialog->SetFolder(folderItem);
+    folderItem->Release();
+  }
   IShellItem* item = nullptr;
   PWSTR path = nullptr;
   UINT typeIndex = 1;
   if (SUCCEEDED(dialog->Show(FWindow)) && SUCCEEDED(dialog->GetResult(&item)) &&
       SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
     dialog->GetFileTypeIndex(&typeIndex);
-    const TChecksumFileFormat format =
-        typeIndex >= 1 && typeIndex <= choices.size() ? choices[typeIndex - 1] : csffQuorvexXML;
-    std::string file = WideToUtf8(path);
-    if (std::filesystem::path(path).extension().empty()) file += ChecksumFileFormatInfo(format).Extension;
+    const TChecksumFileFormat format = SaveListChosenFormat(choices, typeIndex);
+    const std::string file = SaveListFileName(WideToUtf8(path), format);
     if (format != last && Settings()->SetSaveChecksumFileFormat(static_cast<int>(format)) && !IsReadOnly())
       SaveSettings();
     switch (CreateChecksumFile(format)->SaveToFile(file, &FFiles)) {
