@@ -228,6 +228,44 @@ TEST_F(CalculationRun, StopWithItemsQueuedShowsTheErrorStateOnTheTaskbar) {
   EXPECT_FALSE(Run.PauseNextItem()) << "a stop by the user forgets a pause for the next item";
 }
 
+TEST_F(CalculationRun, SkipFromTheContextMenuCancelsTheItemInProgressAndUnqueuesTheOthers) {
+  TNxFileHashInfo* first = Add("a", 1000);
+  TNxFileHashInfo* second = Add("b", 1000);
+  TNxFileHashInfo* third = Add("c", 1000);
+  Run.PauseClick();
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilPaused());
+  ASSERT_EQ(Run.CurrentFile(), first);
+  Run.SkipItems({first, third});
+  EXPECT_FALSE(third->Queued());
+  EXPECT_EQ(third->Status(), fhsCanceled);
+  Run.PauseClick();  // resume
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(first->Status(), fhsCanceled);
+  EXPECT_EQ(second->Status(), fhsComplete);
+  EXPECT_EQ(third->Status(), fhsCanceled);
+  EXPECT_EQ(View.Started, (std::vector<TNxFileHashInfo*>{first, second})) << "a skipped queued item never starts";
+}
+
+// A file that opens but cannot be read (Linux's /proc/self/mem, whose first page is never
+// mapped) fails in the worker, in the middle of a run: the run goes on with the next item
+// and ends as usual.
+TEST_F(CalculationRun, AReadErrorInTheWorkerPassesToTheNextItem) {
+  TNxFileHashInfo* first = Add("a", 1000);
+  TNxFileHashInfo* unreadable = nullptr;
+  List.Add("/proc/self/mem", "/proc/self/mem", 1000, pthDos, unreadable);
+  TNxFileHashInfo* last = Add("z", 1000);
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilEnd());
+  if (View.Started.size() != 3) GTEST_SKIP() << "no file here that opens but cannot be read";
+  EXPECT_EQ(unreadable->Status(), fhsErrorCannotOpenFile);
+  EXPECT_EQ(first->Status(), fhsComplete);
+  EXPECT_EQ(last->Status(), fhsComplete);
+  EXPECT_EQ(View.Started, (std::vector<TNxFileHashInfo*>{first, unreadable, last}));
+  EXPECT_EQ(View.Buttons, (TRunButtons{.CalculateEnabled = true}));
+  EXPECT_EQ(List.QueuedCount(), 0);
+}
+
 TEST_F(CalculationRun, StoppingCasesLeaveNothingInProgress) {
   // Skip followed at once by Stop; then Skip followed at once by removing the item.
   TNxFileHashInfo* first = Add("a", 1000);
