@@ -315,7 +315,9 @@ class TMainForm final : public ICalculationView, public ITaskbarProgress {
   std::deque<std::string> FHandedOver;
   std::deque<std::string> FNotices;  // refusals of a command line, shown from a posted message
   bool FOwnedByWindow = false;
-  bool FPlaced = false;  // geometry changes count only once the window has its saved place  // freed with the window once it was created
+  bool FPlaced = false;  // geometry changes count only once the window has its saved place
+  int FDispatchDepth = 0;         // this window's messages being handled, nested ones included
+  bool FFreeWhenUnwound = false;  // destroyed inside a handler: freed when the last one returns
 };
 
 // --- creation ----------------------------------------------------------------------------
@@ -1622,10 +1624,11 @@ LRESULT TMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     }
     case WM_EXITSIZEMOVE: StoreGeometry(); return 0;
     case WM_CLOSE:
-      // A modal dialog of this window is on the stack below: the window may not go
-      // before it returns (a close from the taskbar or a second instance waits).
-      // The busy window disables it too, but over a modal dialog it leaves that to the dialog.
-      if (!IsWindowEnabled(FWindow) && !(FBusy && FBusy->HoldsOwner())) return 0;
+      // A modal loop (a dialog, a message box, a menu) of one of this window's handlers is
+      // on the stack below: the window may not go before it returns (a close from the
+      // taskbar or a second instance waits). The busy window disables it too, but runs no
+      // loop, and over a modal dialog it leaves the owner's state to the dialog.
+      if (FDispatchDepth > 1 || (!IsWindowEnabled(FWindow) && !(FBusy && FBusy->HoldsOwner()))) return 0;
       CloseBusyWindow();
       FFolderListing.reset();
       FIntake.Clear();
@@ -1673,10 +1676,19 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, 
   if (!form) return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
   if (AMsg == WM_NCDESTROY) {
     SetWindowLongPtrW(AWindow, GWLP_USERDATA, 0);
-    if (form->FOwnedByWindow) delete form;
+    // Freed once no handler of it is on the stack any more (the close that destroys it).
+    if (form->FOwnedByWindow) {
+      if (form->FDispatchDepth > 0)
+        form->FFreeWhenUnwound = true;
+      else
+        delete form;
+    }
     return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
   }
-  return Guarded(AWindow, [&] { return form->Handle(AMsg, AWParam, ALParam); });
+  ++form->FDispatchDepth;
+  const LRESULT result = Guarded(AWindow, [&] { return form->Handle(AMsg, AWParam, ALParam); });
+  if (--form->FDispatchDepth == 0 && form->FFreeWhenUnwound) delete form;
+  return result;
 }
 
 }  // namespace

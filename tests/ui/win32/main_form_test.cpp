@@ -844,6 +844,38 @@ TEST_F(MainForm, RowCommandsFollowTheFocusedSelectedRecord) {
   Close(form);
 }
 
+// A close that comes while one of the window's own modal loops runs (here its context
+// menu, which does not disable it) waits: freeing the window under the loop would pull
+// the object away from the handler still on the stack.
+TEST_F(MainForm, ACloseDuringAModalLoopOfTheWindowWaitsForIt) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(4));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(GetDlgItem(form, IdCalculate)) == L"Calculate"; }));
+  ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  std::atomic<bool> closeTried{false}, aliveAfterClose{false};
+  std::thread watcher([&] {
+    for (int i = 0; i < 200; ++i) {
+      if (const HWND menu = FindWindowW(L"#32768", nullptr); menu && IsWindowVisible(menu)) {
+        SendMessageW(form, WM_CLOSE, 0, 0);  // from outside, as the taskbar would
+        closeTried = true;
+        aliveAfterClose = IsWindow(form) != FALSE;
+        PostMessageW(form, WM_KEYDOWN, VK_ESCAPE, 0);  // the menu's loop takes the thread's keys
+        PostMessageW(form, WM_CANCELMODE, 0, 0);
+        return;
+      }
+      Sleep(50);
+    }
+  });
+  SendMessageW(form, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));  // the menu key
+  watcher.join();
+  EXPECT_TRUE(closeTried) << "the context menu never showed";
+  EXPECT_TRUE(aliveAfterClose);
+  ASSERT_TRUE(IsWindow(form));
+  Close(form);
+}
+
 TEST(MainMenu, ButtonDropDownsHoldTheirKindsCommandsThatAreThere) {
   TCommandSet commands;
   commands.Add(cmdAddFiles).Add(cmdAddFolder).Add(cmdOpenList).Add(cmdRemove).Add(cmdRemoveAll);
