@@ -1,0 +1,351 @@
+// The main window's commands and the dialogs they open.
+
+#include "wndMainFormClass.h"
+
+namespace {
+
+// The check boxes the open dialogs add below the file name.
+enum : DWORD { CheckSelectParentFolder = 601, CheckReplaceQueue = 602 };
+
+constexpr DWORD CheckAddFilesReplace = 601;
+
+bool Ticked(const TFileOpenRequest& ARequest, DWORD AId) {
+  for (const TFileDialogCheckBox& box : ARequest.CheckBoxes)
+    if (box.Id == AId) return box.Checked;
+  return false;
+}
+
+}  // namespace
+
+void TQuorvexMainForm::BuildRecentMenu() {
+  while (GetMenuItemCount(FRecentMenu) > 0) DeleteMenu(FRecentMenu, 0, MF_BYPOSITION);
+  for (int i = 0; i < FRecentLists.Count(); ++i)
+    AppendMenuW(FRecentMenu, MF_STRING, CmdRecentFirst + i, Utf8ToWide(FRecentLists.Caption(i)).c_str());
+  if (FRecentLists.Count() > 0) AppendMenuW(FRecentMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(FRecentMenu, MF_STRING | (FRecentLists.Count() > 0 ? 0 : MF_GRAYED), CmdEmptyRecent,
+              UiText(StrEmptyRecent).c_str());
+  const HMENU file = GetSubMenu(GetMenu(FWindow), 0);
+  for (int i = 0; file && i < GetMenuItemCount(file); ++i)
+    if (GetSubMenu(file, i) == FRecentMenu)
+      EnableMenuItem(file, i, MF_BYPOSITION | (FRecentLists.Enabled() ? MF_ENABLED : MF_GRAYED));
+  DrawMenuBar(FWindow);
+}
+
+void TQuorvexMainForm::OpenRecentList(const std::string& AFile, int& AAction) {
+  auto ask = [&](int AText) {
+    return MessageBoxW(FWindow, UiText(AText).c_str(), L"Quorvex", MB_YESNO | MB_ICONERROR) == IDYES;
+  };
+  if (!FileExistsByName(AFile)) {
+    AAction = ask(StrAskRemoveMissing) ? mraRemove : mraNone;
+    return;
+  }
+  switch (OpenChecksumList(AFile, false)) {
+    case csfrOK:
+      AAction = mraMoveToTop;
+      AutoStartIfEnabled();
+      return;
+    case csfrUnrecognizedFormat: AAction = ask(StrAskRemoveUnrecognized) ? mraRemove : mraNone; return;
+    case csfrFileEmpty: AAction = ask(StrAskRemoveEmpty) ? mraRemove : mraNone; return;
+    case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrOpenDenied)); break;
+    default: ShowErrorBox(FWindow, UiText(StrOpenFailed)); break;
+  }
+  AAction = mraNone;
+}
+
+void TQuorvexMainForm::OnCommand(int AId) {
+  if (AId >= CmdRecentFirst && AId < CmdRecentFirst + FRecentLists.Count()) {
+    FRecentLists.Click(AId - CmdRecentFirst);
+    return;
+  }
+  if (AId >= CmdLanguageFirst && AId < CmdLanguageFirst + 2 + static_cast<int>(FLanguages.size())) {
+    ChooseLanguage(AId - CmdLanguageFirst);
+    return;
+  }
+  switch (AId) {
+    case IdSelectFiles: AddFilesDialog(); return;
+    case IdVerify: OpenListDialog(); return;
+    case IdHashes: ShowHashesMenu(); return;
+    case IdPause: FRun->PauseClick(); return;
+    case IdFilterAll: SetFilterKind(qfkAll); return;
+    case IdFilterInvalids: SetFilterKind(qfkInvalids); return;
+    case IdFilterErrors: SetFilterKind(qfkErrors); return;
+    case IdSkip: FRun->SkipClick(); return;
+    default: break;
+  }
+  if (const std::optional<TMainCommand> command = MenuCommandOf(AId)) RunCommand(*command);
+}
+
+void TQuorvexMainForm::RunCommand(TMainCommand ACommand) {
+  // A shortcut or a message may arrive while the item is disabled: the table decides.
+  if (!MainCommandStates(CurrentState()).Enabled(ACommand)) return;
+  switch (ACommand) {
+    case cmdAddFiles: AddFilesDialog(); break;
+    case cmdAddFolder: AddFolderDialog(); break;
+    case cmdOpenList: OpenListDialog(); break;
+    case cmdSaveList: SaveListDialog(); break;
+    case cmdRemove:
+    case cmdContextRemove:
+      // The removed rows' selection goes with the rows QueueChanged gives the list anew.
+      FRun->RemoveItems(SelectedItems());
+      QueueChanged();
+      break;
+    case cmdRemoveAll:
+      FRun->RemoveAll();
+      QueueChanged();
+      break;
+    case cmdSelectAll:
+      if (GetFocus() == FOutput->Handle())
+        FOutput->SelectAll();
+      else
+        SelectAllVisible();
+      break;
+    case cmdCopy: FOutput->Copy(); break;
+    case cmdEmptyRecent:
+      if (MessageBoxW(FWindow, UiText(StrAskEmptyRecent).c_str(), L"Quorvex", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        FRecentLists.ResetFiles();
+      break;
+    case cmdSelectHashes: ShowHashesMenu(); break;
+    case cmdPreferences: ShowPreferences(); break;
+    case cmdTroubleshooting: ShowTroubleshootingForm(FWindow); break;
+    case cmdAbout: ShowAboutForm(FWindow); break;
+    case cmdHelp: HelpJump(FWindow, HelpIndexTopic); break;
+    case cmdReportBug: OpenWithShell(FWindow, std::string(ProductSupportAddress)); break;
+    case cmdCalculate: FRun->CalculateClick(); break;
+    case cmdExit: PostMessageW(FWindow, WM_CLOSE, 0, 0); break;
+    case cmdClearEverything: ClearSelected({fhirDigests, fhirComparisonDigests}); break;
+    case cmdClearDigest: ClearSelected({fhirDigests}); break;
+    case cmdClearComparison: ClearSelected({fhirComparisonDigests}); break;
+    case cmdRefresh:
+      QueueChanged();
+      RebuildOutput();
+      break;
+    case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
+    case cmdHashText: ShowHashStringDialog(FWindow); break;
+    case cmdAddPath: AddPath(); break;
+    case cmdAddProcess:
+      AddFiles(ShowProcessListDialog(FWindow), false);
+      AutoStartIfEnabled();
+      break;
+    case cmdCompareDigests: {
+      const std::vector<TNxFileHashInfo*> selected = SelectedItems();
+      CompareDigestsOf(selected.empty() ? nullptr : selected.front());
+      break;
+    }
+    case cmdContextCompareDigests:
+      if (const TNxFileHashInfo* focused = FocusedRecord()) CompareDigestsOf(focused);
+      break;
+    case cmdSearchOnlineFileName:
+      if (const TNxFileHashInfo* focused = FocusedRecord()) SearchOnline(SearchOnlineFileNameText(*focused));
+      break;
+    case cmdContextShowInExplorer: ShowInExplorer(); break;
+    case cmdViewDetails: {
+      const std::vector<TNxFileHashInfo*> selected = SelectedItems();
+      if (!selected.empty()) ShowDetails(selected.front());
+      break;
+    }
+    case cmdQueryVirusTotal:
+    case cmdContextQueryVirusTotal:
+      if (const TNxFileHashInfo* focused = FocusedRecord()) {
+        // Without a key of his own the user still gets the service's page for the digest.
+        if (Settings()->VirusTotalApiKey().empty())
+          ShowLatestReport(FWindow, focused);
+        else
+          ShowQueryVirusTotalDialog(FWindow, focused);
+      }
+      break;
+    case cmdContextViewDetails: ShowDetails(FocusedRecord()); break;
+    case cmdShowAll: SetFilterKind(qfkAll); break;
+    case cmdShowInvalids: SetFilterKind(qfkInvalids); break;
+    case cmdShowErrors: SetFilterKind(qfkErrors); break;
+    case cmdFind: SetFocus(FSearch); break;
+    case cmdUseRegExp:
+      Settings()->SetSearchUseRegExp(!Settings()->SearchUseRegExp());
+      if (!IsReadOnly()) SaveSettings();
+      SearchChanged();
+      break;
+    case cmdSearchDigests:
+      Settings()->SetSearchIncludeDigests(!Settings()->SearchIncludeDigests());
+      if (!IsReadOnly()) SaveSettings();
+      SearchChanged();
+      break;
+    default:
+      if (ACommand >= cmdSearchOnlineHashFirst && ACommand <= cmdSearchOnlineHashLast) {
+        const TNxHash hash = HashAt(static_cast<int>(ACommand) - static_cast<int>(cmdSearchOnlineHashFirst));
+        if (const TNxFileHashInfo* focused = FocusedRecord())
+          SearchOnline(SearchOnlineDigestText(*focused, hash, Settings()->DigestOutputType()));
+      }
+      break;
+  }
+}
+
+void TQuorvexMainForm::AddPath() {
+  // Shift as the command was chosen, not as the dialog closes.
+  const bool replace = GetKeyState(VK_SHIFT) < 0;
+  std::string path;
+  TAddPathBlock block;
+  if (!ShowAddPathDialog(FWindow, path, block)) return;
+  path = ExpandEnvironment(path);
+  if (IsExistingFolder(path)) {
+    AddFilesAndFolders({}, {Win32NameOfNtName(path)}, Settings()->UseFolderRecursion(), false,
+                       Settings()->AutoStartCalc());
+    return;
+  }
+  AddFileBlock(path, replace, block.Length, block.Offset);
+  AutoStartIfEnabled();
+}
+
+void TQuorvexMainForm::AddFileBlock(const std::string& APath, bool AReplace, std::int64_t ALength, std::int64_t AOffset) {
+  AddFiles({APath}, AReplace, AOffset, ALength);
+}
+
+void TQuorvexMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {
+  if (!AInfo) {
+    ShowCompareDigestsDialog(FWindow, nullptr);
+    return;
+  }
+  // The dialog works on a copy: the queue may change under it while it shows.
+  const std::unique_ptr<TNxFileHashInfo> copy = DetachedCopy(*AInfo);
+  ShowCompareDigestsDialog(FWindow, copy.get());
+}
+
+void TQuorvexMainForm::ShowPreferences() {
+  ShowPreferencesForm(FWindow);
+  FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
+  FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
+  FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
+  BuildRecentMenu();
+  RebuildOutput();
+  RepaintAll();
+}
+
+void TQuorvexMainForm::ShowHashesMenu() {
+  if (!FHashList) {
+    FHashList = std::make_unique<THashListForm>(FWindow);
+    FHashList->SetSelectionChangeCallback([this](THashListForm&, TNxHashes AHashes) {
+      SetSelectedHashes(AHashes);
+      if (!IsReadOnly()) SaveSettings();
+    });
+  }
+  // The click on the button that has just closed the list only closes it.
+  if (FHashList->Visible() || FHashList->JustClosed()) return;
+  FHashList->SetHashes(Settings()->SelectedHashes());
+  RECT r;
+  GetWindowRect(FHashes, &r);
+  FHashList->ShowBelow(r);
+}
+
+void TQuorvexMainForm::ShowDetails(TNxFileHashInfo* AInfo) {
+  if (!AInfo || FDetails) return;
+  TFileDetailsForm form;
+  form.SetFileInfo(AInfo);
+  form.SetStepper([this](const TNxFileHashInfo& AFrom, int ADirection) -> TNxFileHashInfo* {
+    return FRows.Step(AFrom, ADirection);
+  });
+  FDetails = &form;
+  form.ShowModal(FWindow);
+  FDetails = nullptr;
+}
+
+void TQuorvexMainForm::AddFilesDialog() {
+  TFileOpenRequest request{UiText(StrOpenTitle), {{UiText(StrAllFiles), L"*.*"}},
+                           {{CheckAddFilesReplace, UiText(StrReplaceQueue)}}};
+  const std::vector<std::string> files = ShowFileOpenDialog(FWindow, request);
+  if (files.empty()) return;
+  AddFiles(files, Ticked(request, CheckAddFilesReplace));
+  AutoStartIfEnabled();
+}
+
+void TQuorvexMainForm::AddFolderDialog() {
+  // The browser's "Include sub-folders" applies to this folder only; the setting stays.
+  const std::optional<TBrowseFolderChoice> choice =
+      ShowBrowseFolderForm(FWindow, true, Settings()->UseFolderRecursion());
+  if (choice) AddPaths({choice->Folder}, false, choice->IncludeSubDirs, Settings()->AutoStartCalc());
+}
+
+void TQuorvexMainForm::OpenListDialog() {
+  TFileOpenRequest request{UiText(StrOpenListTitle),
+                           {
+                               {UiText(StrAllSupported), L"*.md5;*.qvd;*.sfv;*.sha1;*.sha256;*.sha384;*.sha512;*.xml"},
+                               {L"Quorvex XML (*.qvd)", L"*.qvd"},
+                               {L"Microsoft File Checksum Integrity Verifier (*.xml)", L"*.xml"},
+                               {L"Simple File Verification (*.sfv)", L"*.sfv"},
+                               {L"MD5Sum (*.md5)", L"*.md5"},
+                               {L"SHA1Sum (*.sha1)", L"*.sha1"},
+                               {L"SHA256Sum (*.sha256)", L"*.sha256"},
+                               {L"SHA384Sum (*.sha384)", L"*.sha384"},
+                               {L"SHA512Sum (*.sha512)", L"*.sha512"},
+                           },
+                           {{CheckSelectParentFolder, UiText(StrSelectParentFolder)},
+                            {CheckReplaceQueue, UiText(StrReplaceQueue)}}};
+  const std::vector<std::string> lists = ShowFileOpenDialog(FWindow, request);
+  if (lists.empty()) return;
+  std::string parentFolder;
+  if (Ticked(request, CheckSelectParentFolder)) {
+    const std::optional<TBrowseFolderChoice> choice = ShowBrowseFolderForm(FWindow, false, false);
+    if (!choice) return;
+    parentFolder = choice->Folder;
+  }
+  // Replacing empties the queue once: the lists chosen together all stay.
+  bool replace = Ticked(request, CheckReplaceQueue);
+  for (const std::string& list : lists)
+    if (OpenChecksumList(list, replace, parentFolder) == csfrOK) {
+      AddRecentList(list);
+      replace = false;
+    }
+  AutoStartIfEnabled();
+}
+
+void TQuorvexMainForm::SaveListDialog() {
+  if (FFiles.Count() == 0) return;
+  const TNxHashes present = HashesInQueue(FFiles);
+  if (present.Empty()) {
+    ShowErrorBox(FWindow, UiText(StrNothingCalculated));
+    return;
+  }
+  const std::vector<TChecksumFileFormat> choices = SaveListChoices(present);
+  std::vector<std::wstring> names, patterns;
+  for (TChecksumFileFormat format : choices) {
+    names.push_back(Utf8ToWide(ChecksumFileFormatInfo(format).DialogName));
+    patterns.push_back(L"*" + Utf8ToWide(ChecksumFileFormatInfo(format).Extension));
+  }
+  std::vector<COMDLG_FILTERSPEC> types;
+  for (std::size_t i = 0; i < choices.size(); ++i) types.push_back({names[i].c_str(), patterns[i].c_str()});
+
+  IFileSaveDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return;
+  dialog->SetTitle(UiText(StrSaveAs).c_str());
+  dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
+  const auto last = static_cast<TChecksumFileFormat>(Settings()->SaveChecksumFileFormat());
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (choices[i] == last) dialog->SetFileTypeIndex(static_cast<UINT>(i + 1));
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM);
+  const std::string folder =
+      SaveListInitialFolder(FFiles, [](const TNxFileHashInfo& AInfo) { return AInfo.FileExists(); });
+  IShellItem* folderItem = nullptr;
+  if (!folder.empty() &&
+      SUCCEEDED(SHCreateItemFromParsingName(Utf8ToWide(folder).c_str(), nullptr, IID_PPV_ARGS(&folderItem)))) {
+    dialog->SetFolder(folderItem);
+    folderItem->Release();
+  }
+  IShellItem* item = nullptr;
+  PWSTR path = nullptr;
+  UINT typeIndex = 1;
+  if (SUCCEEDED(dialog->Show(FWindow)) && SUCCEEDED(dialog->GetResult(&item)) &&
+      SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+    dialog->GetFileTypeIndex(&typeIndex);
+    const TChecksumFileFormat format = SaveListChosenFormat(choices, typeIndex);
+    const std::string file = SaveListFileName(WideToUtf8(path), format);
+    if (format != last && Settings()->SetSaveChecksumFileFormat(static_cast<int>(format)) && !IsReadOnly())
+      SaveSettings();
+    switch (CreateChecksumFile(format)->SaveToFile(file, &FFiles)) {
+      case csfrOK: AddRecentList(file); break;
+      case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrSaveDenied)); break;
+      default: ShowErrorBox(FWindow, UiText(StrSaveFailed)); break;
+    }
+  }
+  if (path) CoTaskMemFree(path);
+  if (item) item->Release();
+  dialog->Release();
+}
