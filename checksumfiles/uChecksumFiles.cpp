@@ -195,10 +195,8 @@ bool IsFCIVFile(const std::string& AFileName) {
   }
 }
 
-TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecksumFilePtr& AReader,
-                                     TNxFileHashList* AQueue, const std::string& ABaseFolder,
-                                     std::vector<TNxFileHashInfo*>* AUpdated, std::vector<TNxFileHashInfo*>* AAdded) {
-  if (!AQueue) return csfrBadParameters;
+TChecksumFileResult LoadChecksumRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
+                                        const std::string& ABaseFolder, TNxFileHashInfoList& ARecords) {
   if (!FileExistsByName(AFileName)) return csfrFileNotFound;
   if (!AReader) return csfrUnrecognizedFormat;
 
@@ -206,13 +204,17 @@ TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecks
   const std::string listName = ExpandPath(AFileName);
   const std::string base(TrimControlAndSpace(ABaseFolder));
   const std::string folder = base.empty() || base == "." ? ExtractFilePath(listName) : ExpandPath(base);
+  // Records resolve their names against the current folder as they are made.
+  TCurrentFolderGuard guard(folder);
+  return AReader->LoadFromFile(listName, &ARecords);
+}
+
+TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecksumFilePtr& AReader,
+                                     TNxFileHashList* AQueue, const std::string& ABaseFolder,
+                                     std::vector<TNxFileHashInfo*>* AUpdated, std::vector<TNxFileHashInfo*>* AAdded) {
+  if (!AQueue) return csfrBadParameters;
   TNxFileHashInfoList records;
-  TChecksumFileResult result;
-  {
-    // Records resolve their names against the current folder as they are made.
-    TCurrentFolderGuard guard(folder);
-    result = AReader->LoadFromFile(listName, &records);
-  }
+  const TChecksumFileResult result = LoadChecksumRecords(AFileName, AReader, ABaseFolder, records);
   if (result == csfrOK && !records.empty()) AQueue->Add(records, AAdded, AUpdated);
   return result;
 }

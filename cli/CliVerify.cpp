@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 
 #include "CliCalculation.h"
 #include "CliCommands.h"
@@ -29,11 +30,14 @@ const char* ListProblem(TChecksumFileResult AResult) {
   return nullptr;
 }
 
-// Loads one list into AQueue and reports its improperly formatted lines; false (after
-// saying why) when it cannot be read. AImproper counts the lines skipped.
-bool LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashList& AQueue, int& AImproper) {
+enum class TListLoad : std::uint8_t { Loaded, NoChecksumLine, Unreadable };
+
+// Loads one list's records and reports its improperly formatted lines; says why when it
+// cannot be read. A sum list of which no line is a checksum line fails the run as it
+// does for coreutils, rather than counting as unreadable. AImproper counts the lines skipped.
+TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashInfoList& ARecords, int& AImproper) {
   std::string error;
-  const TCliListRead read = ReadCliList(AList, AOptions, AQueue, error);
+  const TCliListRead read = ReadCliList(AList, AOptions, ARecords, error);
   AImproper = static_cast<int>(read.ImproperLines.size());
   if (!AOptions.Status) {
     if (AOptions.Warn)
@@ -42,50 +46,71 @@ bool LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHash
       CliError(AList + ": WARNING: " + std::to_string(AImproper) +
                (AImproper == 1 ? " line is improperly formatted" : " lines are improperly formatted"));
   }
-  if (read.Result == csfrOK) return true;
+  if (read.Result == csfrOK) return TListLoad::Loaded;
+  const bool noChecksumLine = error.empty() && read.Kind == TCliListKind::Sum && AImproper > 0;
   if (!error.empty())
     CliError(error);
   else
-    CliError(AList + ": " + (AImproper > 0 ? "no properly formatted checksum lines found" : ListProblem(read.Result)));
-  return false;
+    CliError(AList + ": " + (noChecksumLine ? "no properly formatted checksum lines found" : ListProblem(read.Result)));
+  return noChecksumLine ? TListLoad::NoChecksumLine : TListLoad::Unreadable;
+}
+
+// Hands the records to ARun in the list's order, in as few queues as may be: a queue
+// takes a file once, while a list may name one twice (and coreutils checks it twice).
+void RunInQueues(TNxFileHashInfoList& ARecords, const std::function<void(TNxFileHashList&)>& ARun) {
+  for (std::size_t next = 0; next < ARecords.size();) {
+    TNxFileHashList queue;
+    while (next < ARecords.size() && queue.Add(ARecords[next])) ++next;
+    if (queue.Count() == 0) {
+      ++next;  // refused by an empty queue: nothing to check it with
+      continue;
+    }
+    ARun(queue);
+  }
+  ARecords.clear();
 }
 
 }  // namespace
 
 int RunVerifyCommand(const TCliOptions& AOptions) {
   TVerifyCounts counts;
-  bool listFailed = false, improper = false, nothingVerified = false;
+  bool listFailed = false, listEmpty = false, improper = false, nothingVerified = false;
   for (const std::string& list : AOptions.Operands) {
-    TNxFileHashList queue;
+    TNxFileHashInfoList records;
     int improperLines = 0;
-    if (!LoadList(list, AOptions, queue, improperLines)) {
-      listFailed = true;
+    const TListLoad load = LoadList(list, AOptions, records, improperLines);
+    if (load != TListLoad::Loaded) {
+      (load == TListLoad::NoChecksumLine ? listEmpty : listFailed) = true;
       continue;
     }
     improper = improper || improperLines > 0;
     const int verifiedBefore = counts.Ok + counts.Failed + counts.Unreadable;
-    TCliCalculation(queue, {}, StandardErrorIsTerminal() && !AOptions.Status).Run([&](TNxFileHashInfo& AInfo) {
-      const char* verdict;
-      if (AInfo.Status() == fhsErrorFileNotExist) {
-        verdict = "MISSING";
-        ++counts.Missing;
-      } else if (AInfo.Status() != fhsComplete) {
-        verdict = "UNREADABLE";
-        ++counts.Unreadable;
-      } else if (AInfo.GetDigestsMatchStatus() == fdmAllMatch) {
-        verdict = "OK";
-        ++counts.Ok;
-      } else {
-        verdict = "FAILED";
-        ++counts.Failed;
-      }
-      const bool ok = verdict[0] == 'O';
-      const bool missing = verdict[0] == 'M';
-      if (!AOptions.Status && !(ok && AOptions.Quiet) && !(missing && AOptions.IgnoreMissing)) {
-        bool escaped;
-        const std::string name = PrintedName(AInfo.FileCaption(), escaped);
-        std::printf("%s%s: %s\n", escaped ? "\\" : "", name.c_str(), verdict);
-      }
+    RunInQueues(records, [&](TNxFileHashList& AQueue) {
+      TCliCalculation(AQueue, {}, StandardErrorIsTerminal() && !AOptions.Status).Run([&](TNxFileHashInfo& AInfo) {
+        // The verdicts are sha256sum -c's; the summary tells missing from unreadable.
+        const char* verdict;
+        bool missing = false;
+        if (AInfo.Status() == fhsErrorFileNotExist) {
+          verdict = "FAILED open or read";
+          missing = true;
+          ++counts.Missing;
+        } else if (AInfo.Status() != fhsComplete) {
+          verdict = "FAILED open or read";
+          ++counts.Unreadable;
+        } else if (AInfo.GetDigestsMatchStatus() == fdmAllMatch) {
+          verdict = "OK";
+          ++counts.Ok;
+        } else {
+          verdict = "FAILED";
+          ++counts.Failed;
+        }
+        const bool ok = verdict[0] == 'O';
+        if (!AOptions.Status && !(ok && AOptions.Quiet) && !(missing && AOptions.IgnoreMissing)) {
+          bool escaped;
+          const std::string name = CheckedName(AInfo.FileCaption(), escaped);
+          std::printf("%s%s: %s\n", escaped ? "\\" : "", name.c_str(), verdict);
+        }
+      });
     });
     // Every file missing must not pass for a clean verification.
     if (AOptions.IgnoreMissing && counts.Ok + counts.Failed + counts.Unreadable == verifiedBefore) {
@@ -100,6 +125,6 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
   }
   if (listFailed) return 2;
   const bool bad = counts.Failed > 0 || counts.Unreadable > 0 || (counts.Missing > 0 && !AOptions.IgnoreMissing) ||
-                   nothingVerified || (improper && AOptions.Strict);
+                   nothingVerified || listEmpty || (improper && AOptions.Strict);
   return bad ? 1 : 0;
 }

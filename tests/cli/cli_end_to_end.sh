@@ -66,7 +66,8 @@ rm changed/sub/abc.txt
 out=$(q verify changed/gnu.sha256 2>/dev/null); status=$?
 [ $status -eq 1 ] || fail "verify of a changed tree: exit $status, expected 1"
 echo "$out" | grep -q '^random.bin: FAILED$' || fail "changed file not FAILED: $out"
-echo "$out" | grep -q '^sub/abc.txt: MISSING$\|^sub\\abc.txt: MISSING$' || fail "deleted file not MISSING: $out"
+echo "$out" | grep -q '^sub/abc.txt: FAILED open or read$\|^sub\\abc.txt: FAILED open or read$' ||
+  fail "deleted file not FAILED open or read: $out"
 expect_status 1 "missing file alone" q verify --ignore-missing changed/gnu.sha256
 (cd changed && sha256sum empty.bin >only.sha256 && echo "0000000000000000000000000000000000000000000000000000000000000000  gone.bin" >>only.sha256)
 expect_status 0 "--ignore-missing" q verify --ignore-missing changed/only.sha256
@@ -121,7 +122,8 @@ if have sha256sum && have md5sum && [[ "${cli[-1]}" != *.exe ]]; then
     fail "--warn does not name the garbage line"
   [[ "$(err GONE --ignore-missing)" == *"no file was verified"* ]] || fail "no file was verified: not said"
   expect_status 0 "a dpkg list with --base" q verify --base lin/root lin/pkg.md5sums
-  expect_status 2 "--format that does not fit" q verify --format md5 lin/SHA256SUMS
+  # A format that does not fit leaves no checksum line, as for md5sum -c SHA256SUMS.
+  expect_status 1 "--format that does not fit" q verify --format md5 lin/SHA256SUMS
   expect_status 0 "--format that fits" q verify --format sha256_bsd lin/SHA256SUMS
   expect_status 2 "--format that names none" q verify --format zip lin/SHA256SUMS
   # Plain lists for Linux: named by extension alone, written as sha256sum writes them.
@@ -186,11 +188,12 @@ x'
     [ "$layout" = sha256 ] && continue  # the plain layout is for Windows tools
     sha256sum -c names.sha256 >/dev/null 2>&1 || fail "$layout: sha256sum -c rejects the odd names"
   done
-  # What is printed is what coreutils prints: escaped names behind a backslash.
+  # What is printed is what coreutils prints: names with a line break escaped behind a
+  # backslash, a backslash alone printed as it is.
   q hash -r -o names.sha256 names >/dev/null 2>&1
   sha256sum -c --strict names.sha256 >/dev/null 2>&1 || fail "sha256sum -c --strict rejects the odd names"
   out=$(q verify names.sha256 2>/dev/null)
-  for want in '\names/back\\slash.txt: OK' '\names/line\nbreak.txt: OK' '\names/back\\/in.txt: OK' \
+  for want in 'names/back\slash.txt: OK' '\names/line\nbreak.txt: OK' 'names/back\/in.txt: OK' \
     '\names/two\\\\\nx: OK' 'names/sub/plain.txt: OK'; do
     echo "$out" | grep -qxF -- "$want" || fail "verify does not print \"$want\": $out"
   done
@@ -207,7 +210,7 @@ break.txt") >/dev/null || fail "hash of odd names differs from sha256sum's lines
   want=$(sha256sum -c unescaped.sha256 2>/dev/null); ws=$?
   got=$(q verify unescaped.sha256 2>/dev/null); gs=$?
   [ $gs -eq $ws ] && [ $gs -eq 1 ] || fail "an unescaped backslash: exit $gs, sha256sum -c exits $ws"
-  echo "$got" | grep -qF 'MISSING' || fail "an unescaped backslash is taken for a separator: $got"
+  echo "$got" | grep -qF 'FAILED open or read' || fail "an unescaped backslash is taken for a separator: $got"
   # The lists from Windows take a backslash for a separator: they refuse such a name.
   for format in sfv qvd fciv; do
     err=$(q hash -f "$format" -o "bs.$format" 'names/back\slash.txt' 2>&1 >/dev/null); status=$?
@@ -222,7 +225,7 @@ fi
 # Exit statuses and usage errors.
 expect_status 1 "a missing file" q hash data/none.bin
 expect_status 2 "an unreadable list" q verify data/none.md5
-expect_status 2 "an unrecognised list" q verify data/random.bin
+expect_status 1 "a list without one checksum line (as for sha256sum -c)" q verify data/random.bin
 expect_status 2 "unknown option" q hash --frob data/random.bin
 expect_status 2 "bad algorithm" q hash -a sha3 data/random.bin
 expect_status 2 "bad number" q hash --offset ten data/random.bin
