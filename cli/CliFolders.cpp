@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CliCommands.h"
 #include "uText.h"
 
 bool IsFolder(const std::string& APath) {
@@ -17,5 +18,21 @@ bool ListFolderFiles(const std::string& AFolder, bool ARecursive, std::vector<TL
   std::sort(found.begin(), found.end(),
             [](const TListedFile& A, const TListedFile& B) { return CompareTextAscii(A.Name, B.Name) < 0; });
   AFiles.insert(AFiles.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  return complete;
+}
+
+bool ListOperandFiles(const std::vector<std::string>& AOperands, bool ARecursive, std::vector<TListedFile>& AFiles) {
+  bool complete = true;
+  for (const std::string& operand : AOperands) {
+    if (!IsFolder(operand)) {
+      AFiles.push_back({operand, {}, -1});
+      continue;
+    }
+    std::string error;
+    if (!ListFolderFiles(operand, ARecursive, AFiles, error)) {
+      CliError(operand + ": " + error);
+      complete = false;
+    }
+  }
   return complete;
 }

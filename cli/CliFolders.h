@@ -17,6 +17,10 @@ struct TListedFile {
 bool ListFolderFiles(const std::string& AFolder, bool ARecursive, std::vector<TListedFile>& AFiles,
                      std::string& AError);
 bool IsFolder(const std::string& APath);
+// The files the command line names: a file as given, a folder's files as listed
+// (recursively with ARecursive). A folder that cannot be listed whole is said on standard
+// error; false then.
+bool ListOperandFiles(const std::vector<std::string>& AOperands, bool ARecursive, std::vector<TListedFile>& AFiles);
 
 // The platform's walk behind ListFolderFiles, in no particular order.
 bool WalkFolderFiles(const std::string& AFolder, bool ARecursive, std::vector<TListedFile>& AFiles,

@@ -33,6 +33,7 @@ void PrintDigests(const TNxFileHashInfo& AInfo, const TCliOptions& AOptions) {
 }  // namespace
 
 int RunHashCommand(const TCliOptions& AOptions) {
+  if (!AOptions.Update.empty()) return RunUpdateCommand(AOptions);
   int status = 0;
   const bool print = AOptions.Output.empty();
   TChecksumFileFormat format = csffQuorvexXML;
@@ -48,17 +49,7 @@ int RunHashCommand(const TCliOptions& AOptions) {
     hashes = AOptions.HashesGiven ? hashes | needed : needed.Empty() ? hashes : needed;
   }
   std::vector<TListedFile> files;
-  for (const std::string& operand : AOptions.Operands) {
-    if (!IsFolder(operand)) {
-      files.push_back({operand, {}, -1});
-      continue;
-    }
-    std::string error;
-    if (!ListFolderFiles(operand, AOptions.Recursive, files, error)) {
-      CliError(operand + ": " + error);
-      status = 1;
-    }
-  }
+  if (!ListOperandFiles(AOptions.Operands, AOptions.Recursive, files)) status = 1;
 
   // The queue is built while it is hashed, a slice at a time. It takes each file once; a
   // file named again is said so, not silently dropped.

@@ -8,6 +8,7 @@
 const char* const CliSynopsis =
     "usage:\n"
     "  quorvex-cli hash [-a ALGS] [-r] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] PATH...\n"
+    "  quorvex-cli hash --update LIST [-r] PATH...\n"
     "  quorvex-cli verify [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR] LIST...\n"
     "  quorvex-cli text [-a ALGS] [-e ENCODING] [--output-type T] TEXT|-\n"
     "  quorvex-cli --help | --version\n";
@@ -26,6 +27,10 @@ const char* const CliUsage =
     "  --offset N             hash a block starting at byte N ...\n"
     "  --length N             ... of N bytes (without it: to the end of the file)\n"
     "  --output-type T        hex (default), HEX, base32 or base64\n"
+    "  --update LIST          add the files under PATH that LIST does not name yet to LIST, in its\n"
+    "                         format, algorithm, line ends and encoding; its lines stay as they\n"
+    "                         are, and without a new file it is not written at all. Example:\n"
+    "                         quorvex-cli hash --update SHA256SUMS -r .\n"
     "  One algorithm prints \"<digest>  <name>\" (what sha256sum -c reads); several print\n"
     "  \"<ALG> (<name>) = <digest>\" for each.\n"
     "\n"
@@ -200,6 +205,8 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
       ok = flag(AOptions.Recursive);
     else if (hash && (arg == "-o" || arg == "--output"))
       ok = value(AOptions.Output);
+    else if (hash && arg == "--update")
+      ok = value(AOptions.Update);
     else if ((hash || verify) && (arg == "-f" || arg == "--format"))
       ok = value(AOptions.Format);
     else if (hash && arg == "--offset")
@@ -230,6 +237,18 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
   if (haveLength && AOptions.Length == 0) {
     AError = "--length must be at least 1";
     return false;
+  }
+  if (hash && !AOptions.Update.empty()) {
+    // The list decides: its format, its algorithm, whole files.
+    const char* clash = !AOptions.Output.empty()  ? "-o"
+                        : !AOptions.Format.empty() ? "-f"
+                        : AOptions.HashesGiven     ? "-a"
+                        : haveOffset || haveLength ? "--offset and --length"
+                                                   : nullptr;
+    if (clash) {
+      AError = std::string("--update keeps the list's own format and algorithm and hashes whole files: ") + clash + " cannot be used with it";
+      return false;
+    }
   }
   if (hash && !AOptions.Format.empty() && AOptions.Output.empty()) {
     AError = "-f names the format of a list: give the list with -o";

@@ -18,6 +18,7 @@ struct TCliOptions {
   bool Recursive = false;
   std::string Format;  // a list format key: of -o for hash, of the lists for verify
   std::string Output;  // -o: save a list instead of printing
+  std::string Update;  // --update: the list that new files are added to
   std::int64_t Offset = 0;
   std::int64_t Length = 0;
   TNxDigestOutputType OutputType = dotHexLowerCase;

@@ -222,6 +222,41 @@ break.txt") >/dev/null || fail "hash of odd names differs from sha256sum's lines
   out=$(q verify win.sfv 2>/dev/null) && [ "$out" = "names/sub/plain.txt: OK" ] || fail "an SFV list from Windows: $out"
 fi
 
+# hash --update: lines already in a list stay byte for byte (comments, a last line without
+# its break), new files follow in the list's layout, line end and encoding; the list is
+# not one of its own files; with nothing new the file is not touched at all.
+if have sha256sum && have iconv && [[ "${cli[-1]}" != *.exe ]]; then
+  mkdir -p upd/sub && printf 1 >upd/a && printf 2 >upd/b && printf 3 >upd/sub/c && printf 4 >'upd/ lead'
+  (cd upd && { echo '# kept'; sha256sum a; printf '%s' "$(sha256sum b)"; } >SHA256SUMS && sha256sum --tag a >tag.sha256 &&
+    sha256sum -b a >bin.sha256 && { printf '\xff\xfe'; sha256sum a | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE; } >utf16.sha256 &&
+    sha256sum a >reversed.sha256 && sed -i 's/  / /' reversed.sha256)
+  cp upd/SHA256SUMS before
+  out=$(q hash --update upd/SHA256SUMS -r upd 2>&1); status=$?
+  [ $status -eq 0 ] && [ "$out" = "upd/SHA256SUMS: 6 added" ] || fail "--update: exit $status, said \"$out\""
+  cmp -s before <(head -c "$(stat -c %s before)" upd/SHA256SUMS) || fail "--update changed the list's own bytes"
+  grep -q 'SHA256SUMS$' <(tail -n +4 upd/SHA256SUMS) && fail "--update added the list to itself: $(cat upd/SHA256SUMS)"
+  [ "$(cd upd && sha256sum -c --strict SHA256SUMS 2>/dev/null | grep -c ': OK$')" -eq 8 ] ||
+    fail "sha256sum -c does not verify every file of the updated list: $(cat -A upd/SHA256SUMS)"
+  touch -d '2001-01-01' upd/SHA256SUMS && stamp=$(stat -c '%Y %i %s' upd/SHA256SUMS)
+  [ "$(q hash --update upd/SHA256SUMS -r upd 2>&1)" = "upd/SHA256SUMS: 0 added" ] || fail "--update without new files"
+  [ "$(stat -c '%Y %i %s' upd/SHA256SUMS)" = "$stamp" ] || fail "--update without new files touched the list"
+  # Each layout's new lines are its own: BSD, binary mark, UTF-16 with CR LF.
+  q hash --update upd/tag.sha256 upd/b upd/sub >/dev/null 2>&1
+  [ "$(grep -c '^SHA256 (.*) = [0-9a-f]\{64\}$' upd/tag.sha256)" -eq 3 ] || fail "--update of a BSD list: $(cat upd/tag.sha256)"
+  q hash --update upd/bin.sha256 upd/b >/dev/null 2>&1
+  [ "$(tail -n 1 upd/bin.sha256)" = "$(cd upd && sha256sum -b b)" ] || fail "--update of a binary list: $(cat upd/bin.sha256)"
+  q hash --update upd/utf16.sha256 upd/b >/dev/null 2>&1
+  [ "$(tail -c +3 upd/utf16.sha256 | iconv -f UTF-16LE -t UTF-8)" = "$(cd upd && sha256sum a b | sed 's/$/\r/')" ] ||
+    fail "--update of a UTF-16 list: $(cat -A upd/utf16.sha256)"
+  # Lists it cannot extend faithfully, and options that do not go with it, leave the list alone.
+  cp upd/reversed.sha256 before
+  expect_status 2 "--update of a reversed list" q hash --update upd/reversed.sha256 upd/b
+  cmp -s before upd/reversed.sha256 || fail "--update changed a list it refused"
+  expect_status 2 "--update of no list" q hash --update upd/none.sha256 upd/b
+  expect_status 2 "--update with -o" q hash --update upd/SHA256SUMS -o x.sha256 upd/b
+  expect_status 2 "--update with -a" q hash --update upd/SHA256SUMS -a md5 upd/b
+fi
+
 # Exit statuses and usage errors.
 expect_status 1 "a missing file" q hash data/none.bin
 expect_status 2 "an unreadable list" q verify data/none.md5
@@ -231,8 +266,8 @@ expect_status 2 "bad algorithm" q hash -a sha3 data/random.bin
 expect_status 2 "bad number" q hash --offset ten data/random.bin
 expect_status 2 "unknown list format" q hash -f zip -o x.zip data/random.bin
 expect_status 0 "--help" q --help
-for option in --algorithms --recursive --output --format --offset --length --output-type --ignore-missing --quiet \
-  --status --strict --warn --base --encoding; do
+for option in --algorithms --recursive --output --format --offset --length --output-type --update --ignore-missing \
+  --quiet --status --strict --warn --base --encoding; do
   q --help | grep -q -- "$option" || fail "--help does not document $option"
 done
 
