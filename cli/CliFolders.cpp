@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CliCommands.h"
+#include "uCommonUtils.h"
 #include "uText.h"
 
 bool IsFolder(const std::string& APath) {
@@ -35,4 +36,12 @@ bool ListOperandFiles(const std::vector<std::string>& AOperands, bool ARecursive
     }
   }
   return complete;
+}
+
+std::string FileKey(const std::string& AName) {
+#ifdef _WIN32
+  return UpperCaseAscii(ExpandPath(AName));
+#else
+  return ExpandPath(AName);
+#endif
 }

@@ -17,6 +17,9 @@ struct TListedFile {
 bool ListFolderFiles(const std::string& AFolder, bool ARecursive, std::vector<TListedFile>& AFiles,
                      std::string& AError);
 bool IsFolder(const std::string& APath);
+// The name a file is known by, to tell whether two names are one file: absolute and
+// normalised (and of one case on Windows).
+std::string FileKey(const std::string& AName);
 // The files the command line names: a file as given, a folder's files as listed
 // (recursively with ARecursive). A folder that cannot be listed whole is said on standard
 // error; false then.

@@ -9,7 +9,7 @@ const char* const CliSynopsis =
     "usage:\n"
     "  quorvex-cli hash [-a ALGS] [-r] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] PATH...\n"
     "  quorvex-cli hash --update LIST [-r] PATH...\n"
-    "  quorvex-cli verify [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR] LIST...\n"
+    "  quorvex-cli verify [--audit] [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR] LIST...\n"
     "  quorvex-cli text [-a ALGS] [-e ENCODING] [--output-type T] TEXT|-\n"
     "  quorvex-cli --help | --version\n";
 
@@ -39,7 +39,11 @@ const char* const CliUsage =
     "                         list of which no file was verified does)\n"
     "  --quiet                print no OK lines\n"
     "  --status               print nothing; the exit status tells\n"
-    "  --base DIR             resolve relative names against DIR instead of the list's folder\n"
+    "  --base DIR             resolve relative names against DIR instead of the list's folder\n"    "  --audit                also look through the list's folder (or --base): a file the list\n"
+    "                         does not name is \"<name>: NEW\", a missing listed file whose\n"
+    "                         digests another file has is \"MOVED: <old> -> <new>\"; anything\n"
+    "                         new, moved, missing or failed makes the exit status 1. Example:\n"
+    "                         quorvex-cli verify --audit backup/SHA256SUMS\n"
     "  -f, --format FORMAT    read every list in this format (the keys of hash -f); without it the\n"
     "                         extension names the format, else the content tells (SHA256SUMS ...)\n"
     "  --strict               improperly formatted lines of a sum list fail the run\n"
@@ -225,6 +229,8 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
       ok = flag(AOptions.Warn);
     else if (verify && arg == "--base")
       ok = value(AOptions.Base);
+    else if (verify && arg == "--audit")
+      ok = flag(AOptions.Audit);
     else if (text && (arg == "-e" || arg == "--encoding"))
       ok = value(v) && ParseEncoding(v, AOptions.Encoding, AError);
     else {

@@ -28,6 +28,7 @@ struct TCliOptions {
   bool Strict = false;  // improperly formatted list lines fail the run
   bool Warn = false;    // name each improperly formatted line
   std::string Base;
+  bool Audit = false;  // verify: report files under the folder that the list does not name
   TTextEncoding Encoding = teUTF8;
   std::vector<std::string> Operands;  // paths, lists or the text
 };

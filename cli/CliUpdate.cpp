@@ -24,15 +24,6 @@
 
 namespace {
 
-// The name a file is known by: absolute and normalised (and of one case on Windows).
-std::string FileKey(const std::string& AName) {
-#ifdef _WIN32
-  return UpperCaseAscii(ExpandPath(AName));
-#else
-  return ExpandPath(AName);
-#endif
-}
-
 // What new lines copy from the list.
 struct TListShape {
   TTextEncoding Encoding = teUnknown;  // from a byte-order mark; teUnknown: the bytes as they are

@@ -1,20 +1,30 @@
 #include <cstdio>
 #include <functional>
+#include <unordered_set>
 
+#include "CliAudit.h"
 #include "CliCalculation.h"
 #include "CliCommands.h"
 #include "CliFolders.h"
 #include "CliListReading.h"
 #include "CliNames.h"
 #include "CliPlatform.h"
+#include "NxLib.PathNames.h"
 #include "uChecksumFiles.h"
 #include "uCommonUtils.h"
 
 namespace {
 
 struct TVerifyCounts {
-  int Ok = 0, Failed = 0, Missing = 0, Unreadable = 0;
+  int Ok = 0, Failed = 0, Missing = 0, Unreadable = 0, New = 0, Moved = 0;
 };
+
+// The folder --audit looks through: --base, else the list's own.
+std::string AuditedFolder(const std::string& AList, const TCliOptions& AOptions) {
+  const std::string folder = AOptions.Base.empty() ? ExtractFilePath(ExpandPath(AList)) : ExpandPath(AOptions.Base);
+  return folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') ? folder.substr(0, folder.size() - 1)
+                                                                              : folder;
+}
 
 const char* ListProblem(TChecksumFileResult AResult) {
   switch (AResult) {
@@ -74,7 +84,11 @@ void RunInQueues(TNxFileHashInfoList& ARecords, const std::function<void(TNxFile
 
 int RunVerifyCommand(const TCliOptions& AOptions) {
   TVerifyCounts counts;
-  bool listFailed = false, listEmpty = false, improper = false, nothingVerified = false;
+  bool listFailed = false, listEmpty = false, improper = false, nothingVerified = false, auditIncomplete = false;
+  // No list is one of the files of a folder it keeps.
+  std::unordered_set<std::string> lists;
+  if (AOptions.Audit)
+    for (const std::string& list : AOptions.Operands) lists.insert(FileKey(list));
   for (const std::string& list : AOptions.Operands) {
     TNxFileHashInfoList records;
     int improperLines = 0;
@@ -84,6 +98,13 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
       continue;
     }
     improper = improper || improperLines > 0;
+    std::unordered_set<std::string> known;
+    if (AOptions.Audit) {
+      known = lists;
+      for (const auto& record : records) known.insert(FileKey(record->FileName()));
+    }
+    // An audit says what became of a missing file once the folder has been looked through.
+    std::vector<TAuditMissing> missingFiles;
     const int verifiedBefore = counts.Ok + counts.Failed + counts.Unreadable;
     RunInQueues(records, [&](TNxFileHashList& AQueue) {
       TCliCalculation(AQueue, {}, StandardErrorIsTerminal() && !AOptions.Status).Run([&](TNxFileHashInfo& AInfo) {
@@ -91,6 +112,10 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
         const char* verdict;
         bool missing = false;
         if (AInfo.Status() == fhsErrorFileNotExist) {
+          if (AOptions.Audit) {
+            missingFiles.push_back({AInfo.FileCaption(), AInfo.ComparisonDigests()});
+            return;
+          }
           verdict = "FAILED open or read";
           missing = true;
           ++counts.Missing;
@@ -105,13 +130,19 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
           ++counts.Failed;
         }
         const bool ok = verdict[0] == 'O';
-        if (!AOptions.Status && !(ok && AOptions.Quiet) && !(missing && AOptions.IgnoreMissing)) {
-          bool escaped;
-          const std::string name = CheckedName(AInfo.FileCaption(), escaped);
-          std::printf("%s%s: %s\n", escaped ? "\\" : "", name.c_str(), verdict);
-        }
+        if (!AOptions.Status && !(ok && AOptions.Quiet) && !(missing && AOptions.IgnoreMissing))
+          PrintVerdict(AInfo.FileCaption(), verdict);
       });
     });
+    if (AOptions.Audit) {
+      const TAuditCounts audit = AuditFolder(AuditedFolder(list, AOptions), known, missingFiles, AOptions);
+      counts.New += audit.New;
+      counts.Moved += audit.Moved;
+      auditIncomplete = auditIncomplete || !audit.Complete;
+      counts.Missing += static_cast<int>(missingFiles.size());
+      if (!AOptions.Status && !AOptions.IgnoreMissing)
+        for (const TAuditMissing& file : missingFiles) PrintVerdict(file.Name, "FAILED open or read");
+    }
     // Every file missing must not pass for a clean verification.
     if (AOptions.IgnoreMissing && counts.Ok + counts.Failed + counts.Unreadable == verifiedBefore) {
       nothingVerified = true;
@@ -120,11 +151,14 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
   }
   if (!AOptions.Status) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%d OK, %d FAILED, %d MISSING, %d UNREADABLE\n", counts.Ok, counts.Failed, counts.Missing,
+    std::fprintf(stderr, "%d OK, %d FAILED, %d MISSING, %d UNREADABLE", counts.Ok, counts.Failed, counts.Missing,
                  counts.Unreadable);
+    if (AOptions.Audit) std::fprintf(stderr, ", %d NEW, %d MOVED", counts.New, counts.Moved);
+    std::fputc('\n', stderr);
   }
   if (listFailed) return 2;
   const bool bad = counts.Failed > 0 || counts.Unreadable > 0 || (counts.Missing > 0 && !AOptions.IgnoreMissing) ||
-                   nothingVerified || listEmpty || (improper && AOptions.Strict);
+                   counts.New > 0 || counts.Moved > 0 || auditIncomplete || nothingVerified || listEmpty ||
+                   (improper && AOptions.Strict);
   return bad ? 1 : 0;
 }

@@ -257,6 +257,32 @@ if have sha256sum && have iconv && [[ "${cli[-1]}" != *.exe ]]; then
   expect_status 2 "--update with -a" q hash --update upd/SHA256SUMS -a md5 upd/b
 fi
 
+# verify --audit: besides the listed files' verdicts, the unlisted files under the list's
+# folder are NEW, a missing file whose content is elsewhere is MOVED (each new file
+# accounts for one), the lists themselves are no files of the folder; the counts follow.
+if have sha256sum && [[ "${cli[-1]}" != *.exe ]]; then
+  mkdir -p aud/sub && printf 1 >aud/kept && printf 2 >aud/changed && printf 3 >aud/old && printf 3 >aud/twin &&
+    printf 5 >aud/gone && printf 6 >aud/sub/deep
+  (cd aud && sha256sum kept changed old twin gone sub/deep >SHA256SUMS)
+  [ "$(q verify --audit aud/SHA256SUMS 2>/dev/null)" = "$(printf '%s: OK\n' kept changed old twin gone sub/deep)" ] &&
+    [[ "$(q verify --audit aud/SHA256SUMS 2>&1 >/dev/null)" == *"6 OK, 0 FAILED, 0 MISSING, 0 UNREADABLE, 0 NEW, 0 MOVED"* ]] ||
+    fail "--audit of a kept folder: $(q verify --audit aud/SHA256SUMS 2>&1)"
+  expect_status 0 "--audit of a kept folder" q verify --audit aud/SHA256SUMS
+  printf 'x' >>aud/changed && mv aud/old aud/sub/moved && rm aud/twin aud/gone && printf 7 >aud/.hidden-new &&
+    printf 6 >aud/sub/copy-of-deep && cp aud/SHA256SUMS aud/other.sha256
+  want=$'kept: OK\nchanged: FAILED\nsub/deep: OK\n.hidden-new: NEW\nother.sha256: NEW\nsub/copy-of-deep: NEW\nMOVED: old -> sub/moved\ntwin: FAILED open or read\ngone: FAILED open or read'
+  got=$(q verify --audit aud/SHA256SUMS 2>/dev/null); status=$?
+  [ $status -eq 1 ] && [ "$(sort <<<"$got")" = "$(sort <<<"$want")" ] || fail "--audit (exit $status): $got"
+  [[ "$(q verify --audit aud/SHA256SUMS 2>&1 >/dev/null)" == *"2 OK, 1 FAILED, 2 MISSING, 0 UNREADABLE, 3 NEW, 1 MOVED"* ]] ||
+    fail "--audit counts: $(q verify --audit aud/SHA256SUMS 2>&1 >/dev/null)"
+  # Named together, lists are no new files of their folder; --base names the folder.
+  [ "$(q verify --audit aud/SHA256SUMS aud/other.sha256 2>/dev/null | grep -c NEW)" -eq 4 ] ||
+    fail "--audit of two lists: $(q verify --audit aud/SHA256SUMS aud/other.sha256 2>&1)"
+  mkdir -p audlist && (cd aud && sha256sum kept sub/deep) >audlist/kept.sha256
+  [ "$(q verify --audit --base aud audlist/kept.sha256 2>/dev/null | grep -c NEW)" -eq 6 ] ||
+    fail "--audit --base: $(q verify --audit --base aud audlist/kept.sha256 2>&1)"
+fi
+
 # Exit statuses and usage errors.
 expect_status 1 "a missing file" q hash data/none.bin
 expect_status 2 "an unreadable list" q verify data/none.md5
@@ -266,8 +292,8 @@ expect_status 2 "bad algorithm" q hash -a sha3 data/random.bin
 expect_status 2 "bad number" q hash --offset ten data/random.bin
 expect_status 2 "unknown list format" q hash -f zip -o x.zip data/random.bin
 expect_status 0 "--help" q --help
-for option in --algorithms --recursive --output --format --offset --length --output-type --update --ignore-missing \
-  --quiet --status --strict --warn --base --encoding; do
+for option in --algorithms --recursive --output --format --offset --length --output-type --update --audit \
+  --ignore-missing --quiet --status --strict --warn --base --encoding; do
   q --help | grep -q -- "$option" || fail "--help does not document $option"
 done
 
