@@ -6,8 +6,8 @@
 #include "CliCalculation.h"
 #include "CliCommands.h"
 #include "CliFolders.h"
-#include "CliNames.h"
-#include "CliPlatform.h"
+#include "CliReport.h"
+#include "CliProgress.h"
 
 namespace {
 
@@ -82,7 +82,6 @@ TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<st
   }
   TMissingByDigest missing(AMissing);
   const TNxHashes hashes = missing.Hashes();
-  const bool print = !AOptions.Status;
   // Unlisted files are hashed only to find the missing ones, and in slices, so that what
   // is held is bounded by the list and a slice, not by the folder.
   std::size_t next = 0;
@@ -105,20 +104,16 @@ TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<st
       const std::size_t old = failure.empty() && !hashes.Empty() ? missing.Take(AInfo, AMissing) : std::string::npos;
       if (old == std::string::npos) {
         ++counts.New;
-        if (print) PrintVerdict(AInfo.FileCaption(), "NEW");
+        ReportVerdict(AInfo.FileCaption(), &AInfo, TCliVerdict::New, AOptions);
       } else {
         ++counts.Moved;
-        if (print) {
-          bool escaped;
-          const std::string names = CheckedName(AMissing[old].Name + " -> " + AInfo.FileCaption(), escaped);
-          std::printf("%sMOVED: %s\n", escaped ? "\\" : "", names.c_str());
-        }
+        ReportMoved(AMissing[old].Name, AInfo, AOptions);
       }
     };
     if (hashes.Empty()) {
       for (TNxFileHashInfo* info : slice) report(*info);
     } else {
-      TCliCalculation(slice, hashes, StandardErrorIsTerminal() && print).Run(report);
+      TCliCalculation(slice, hashes, ProgressWanted(AOptions)).Run(report);
     }
   }
   std::vector<TAuditMissing> stillMissing;

@@ -1,63 +1,20 @@
 #include "CliCalculation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <deque>
 #include <vector>
 #include <cstdio>
 
+#include "CliPlatform.h"
+#include "CliProgress.h"
 #include "uHashCalculator.h"
 
-namespace {
-
-using TClock = std::chrono::steady_clock;
-
-// One status line on standard error, rewritten in place a few times a second.
-class TProgressLine {
- public:
-  explicit TProgressLine(bool AEnabled) : FEnabled(AEnabled) {}
-  ~TProgressLine() { Clear(); }
-
-  void Begin(int AIndex, int ACount, const TNxFileHashInfo& AInfo, std::int64_t ASize) {
-    if (!FEnabled) return;
-    FIndex = AIndex, FCount = ACount, FName = AInfo.FileCaption(), FSize = ASize;
-    FStart = TClock::now();
-  }
-  void Update(double APercent) {
-    if (!FEnabled) return;
-    const auto now = TClock::now();
-    if (FShown && now - FLastShown < std::chrono::milliseconds(250) && APercent < 100.0) return;
-    const double seconds = std::chrono::duration<double>(now - FStart).count();
-    const double rate = seconds > 0 ? FSize * APercent / 100.0 / seconds / 1e6 : 0.0;
-    std::string name = FName.size() > 40 ? "..." + FName.substr(FName.size() - 37) : FName;
-    std::fprintf(stderr, "\r\033[K[%d/%d] %5.1f%% %8.1f MB/s  %s", FIndex, FCount, APercent, rate, name.c_str());
-    std::fflush(stderr);
-    FShown = true;
-    FLastShown = now;
-  }
-  void Clear() {
-    if (!FShown) return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
-    FShown = false;
-  }
-
- private:
-  bool FEnabled;
-  bool FShown = false;
-  int FIndex = 0, FCount = 0;
-  std::string FName;
-  std::int64_t FSize = 0;
-  TClock::time_point FStart, FLastShown;
-};
-
-}  // namespace
 
 void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, const TFeed& AFeed,
                           std::size_t AExpected) {
   TNxQueueDispatcher dispatcher;
   TNxHashCalculator calculator(dispatcher);
-  TProgressLine progress(FShowProgress);
+  TCliProgress progress(FShowProgress, StandardErrorIsTerminal());
   std::vector<TNxFileHashInfo*> records;
   records.reserve(std::max(static_cast<std::size_t>(FList.Count()), AExpected));
   for (TNxFileHashInfo* info : FList) records.push_back(info);
@@ -73,16 +30,16 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
     fedAll = !AFeed(added);
     records.insert(records.end(), added.begin(), added.end());
     done.resize(records.size(), 0);
+    progress.SetTotal(std::max(records.size(), AExpected));
     return ANext < records.size();
   };
   std::deque<std::size_t> sent;
-  std::size_t begun = 0;  // where the last record that began stands in the list
-  calculator.OnCalculationBegin = [&](TNxHashCalculator&, TNxFileHashInfo& AInfo, std::int64_t ASize) {
-    while (begun < records.size() && records[begun] != &AInfo) ++begun;
-    progress.Begin(static_cast<int>(begun + 1), static_cast<int>(std::max(records.size(), AExpected)), AInfo, ASize);
+  progress.SetTotal(std::max(records.size(), AExpected));
+  calculator.OnCalculationBegin = [&](TNxHashCalculator&, TNxFileHashInfo&, std::int64_t ASize) {
+    progress.FileBegun(ASize);
   };
   calculator.OnCalculationProgress = [&](TNxHashCalculator&, TNxFileHashInfo&, double APercent) {
-    progress.Update(APercent);
+    progress.FileProgress(APercent);
   };
   const auto ended = [&](TNxHashCalculator&, TNxFileHashInfo&) {
     if (sent.empty()) return;
@@ -116,7 +73,9 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
     }
     while (reported < next && done[reported]) {
       progress.Clear();
-      ADone(*records[reported++]);
+      TNxFileHashInfo& record = *records[reported++];
+      ADone(record);
+      progress.FileDone(record.FileSize());
     }
     if (reported >= records.size() && fedAll) break;
     if (calculator.IsCalculating()) {

@@ -4,8 +4,9 @@
 #include "CliCalculation.h"
 #include "CliCommands.h"
 #include "CliFolders.h"
+#include "CliJson.h"
 #include "CliNames.h"
-#include "CliPlatform.h"
+#include "CliProgress.h"
 #include "uText.h"
 
 namespace {
@@ -74,18 +75,26 @@ int RunHashCommand(const TCliOptions& AOptions) {
     return queued < files.size();
   };
 
-  TCliCalculation(list, hashes, StandardErrorIsTerminal()).Run([&](TNxFileHashInfo& AInfo) {
+  int hashed = 0, failed = 0;
+  TCliCalculation(list, hashes, ProgressWanted(AOptions)).Run([&](TNxFileHashInfo& AInfo) {
     const std::string error = RecordError(AInfo);
     if (!error.empty()) {
       CliError(AInfo.FileCaption() + ": " + error);
+      if (AOptions.Json) RecordJson(AInfo, AOptions.OutputType).Add("error", error).Print();
       status = 1;
-    } else if (print) {
-      PrintDigests(AInfo, AOptions);
-      // Printed: a long run need not keep the digests. The record stays, for the queue
-      // to know a file named again.
-      AInfo.ClearDigests({});
+      ++failed;
+      return;
     }
+    ++hashed;
+    if (AOptions.Json)
+      RecordJson(AInfo, AOptions.OutputType).Print();
+    else if (print)
+      PrintDigests(AInfo, AOptions);
+    // Printed: a long run need not keep the digests. The record stays, for the queue
+    // to know a file named again.
+    if (print) AInfo.ClearDigests({});
   }, feed, files.size());
+  if (AOptions.Json) TCliJsonObject().Add("summary", TCliJsonObject().Add("hashed", hashed).Add("failed", failed)).Print();
   if (!print && !SaveHashList(list, AOptions, format)) return 1;
   return status;
 }

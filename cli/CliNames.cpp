@@ -1,7 +1,5 @@
 #include "CliNames.h"
 
-#include <cstdio>
-
 #include "uChecksumSum.h"
 
 namespace {
@@ -25,10 +23,4 @@ std::string PrintedName(const std::string& AName, bool& AEscaped) {
 
 std::string CheckedName(const std::string& AName, bool& AEscaped) {
   return EscapedWhen(AName, AName.find('\n') != std::string::npos, AEscaped);
-}
-
-void PrintVerdict(const std::string& AName, const char* AVerdict) {
-  bool escaped;
-  const std::string name = CheckedName(AName, escaped);
-  std::printf("%s%s: %s\n", escaped ? "\\" : "", name.c_str(), AVerdict);
 }

@@ -11,5 +11,3 @@ std::string PrintedName(const std::string& AName, bool& AEscaped);
 // it holds a line feed, which would break the report's lines; a backslash or a CR alone
 // is printed as it is.
 std::string CheckedName(const std::string& AName, bool& AEscaped);
-// Prints "<name>: <verdict>" on standard output as sha256sum -c prints its lines.
-void PrintVerdict(const std::string& AName, const char* AVerdict);

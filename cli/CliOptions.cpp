@@ -7,9 +7,10 @@
 
 const char* const CliSynopsis =
     "usage:\n"
-    "  quorvex-cli hash [-a ALGS] [-r] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] PATH...\n"
+    "  quorvex-cli hash [-a ALGS] [-r] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] [--json] PATH...\n"
     "  quorvex-cli hash --update LIST [-r] PATH...\n"
-    "  quorvex-cli verify [--audit] [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR] LIST...\n"
+    "  quorvex-cli verify [--audit] [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR]\n"
+    "                     [--json [--output-type T]] LIST...\n"
     "  quorvex-cli text [-a ALGS] [-e ENCODING] [--output-type T] TEXT|-\n"
     "  quorvex-cli --help | --version\n";
 
@@ -27,6 +28,10 @@ const char* const CliUsage =
     "  --offset N             hash a block starting at byte N ...\n"
     "  --length N             ... of N bytes (without it: to the end of the file)\n"
     "  --output-type T        hex (default), HEX, base32 or base64\n"
+    "  --json                 one JSON object per line instead: {\"name\", \"size\", \"digests\": {\"sha256\": ...}}\n"
+    "                         (\"error\" for a file that failed), then {\"summary\": {\"hashed\", \"failed\"}}.\n"
+    "                         A name that is not UTF-8 also comes as \"name_base64\", its exact bytes.\n"
+    "                         Example: quorvex-cli hash --json -a md5,sha1 -r photos\n"
     "  --update LIST          add the files under PATH that LIST does not name yet to LIST, in its\n"
     "                         format, algorithm, line ends and encoding; its lines stay as they\n"
     "                         are, and without a new file it is not written at all. Example:\n"
@@ -46,6 +51,10 @@ const char* const CliUsage =
     "                         quorvex-cli verify --audit backup/SHA256SUMS\n"
     "  -f, --format FORMAT    read every list in this format (the keys of hash -f); without it the\n"
     "                         extension names the format, else the content tells (SHA256SUMS ...)\n"
+    "  --json                 one JSON object per file instead: \"name\", \"size\", \"digests\" (as computed,\n"
+    "                         in the --output-type), \"expected\", \"state\" (OK, FAILED, MISSING, UNREADABLE,\n"
+    "                         NEW, MOVED with \"from\"), then {\"summary\": {...}} with the counts. Example:\n"
+    "                         quorvex-cli verify --json --audit SHA256SUMS\n"
     "  --strict               improperly formatted lines of a sum list fail the run\n"
     "  --warn                 name each improperly formatted line\n"
     "  Sum lists are read as sha256sum -c reads them: GNU and BSD lines may mix, lines that\n"
@@ -58,6 +67,11 @@ const char* const CliUsage =
     "  -a, --algorithms ALGS  as for hash\n"
     "  -e, --encoding E       utf8 (default), utf16le, utf16be, utf32le, utf32be, ansi\n"
     "  --output-type T        as for hash\n"
+    "\n"
+    "hash and verify show the whole run's progress on standard error when it is a terminal (files\n"
+    "done of the total, bytes, rate, time left), from half a second on:\n"
+    "  --progress             show it anyway (a line a second when standard error is no terminal)\n"
+    "  --no-progress          never show it. Example: quorvex-cli hash --progress -r big 2>progress.log\n"
     "\n"
     "Exit status 2 means a usage error or a list that cannot be read.\n";
 
@@ -203,7 +217,7 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
     bool ok;
     if ((hash || text) && (arg == "-a" || arg == "--algorithms"))
       ok = (AOptions.HashesGiven = true) && value(v) && ParseAlgorithmList(v, AOptions.Hashes, AError);
-    else if ((hash || text) && arg == "--output-type")
+    else if ((hash || verify || text) && arg == "--output-type")
       ok = value(v) && ParseOutputType(v, AOptions.OutputType, AError);
     else if (hash && (arg == "-r" || arg == "--recursive"))
       ok = flag(AOptions.Recursive);
@@ -231,6 +245,13 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
       ok = value(AOptions.Base);
     else if (verify && arg == "--audit")
       ok = flag(AOptions.Audit);
+    else if ((hash || verify) && arg == "--json")
+      ok = flag(AOptions.Json);
+    else if ((hash || verify) && (arg == "--progress" || arg == "--no-progress")) {
+      bool given = false;
+      ok = flag(given);
+      AOptions.Progress = arg == "--progress" ? TCliProgressMode::On : TCliProgressMode::Off;
+    }
     else if (text && (arg == "-e" || arg == "--encoding"))
       ok = value(v) && ParseEncoding(v, AOptions.Encoding, AError);
     else {

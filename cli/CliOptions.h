@@ -10,6 +10,7 @@
 #include "uDigest.h"
 
 enum class TCliCommand : std::uint8_t { Help, Version, Hash, Verify, Text };
+enum class TCliProgressMode : std::uint8_t { Auto, On, Off };
 
 struct TCliOptions {
   TCliCommand Command = TCliCommand::Help;
@@ -28,6 +29,8 @@ struct TCliOptions {
   bool Strict = false;  // improperly formatted list lines fail the run
   bool Warn = false;    // name each improperly formatted line
   std::string Base;
+  TCliProgressMode Progress = TCliProgressMode::Auto;  // --progress, --no-progress
+  bool Json = false;   // hash and verify: one JSON object per file and a summary
   bool Audit = false;  // verify: report files under the folder that the list does not name
   TTextEncoding Encoding = teUTF8;
   std::vector<std::string> Operands;  // paths, lists or the text

@@ -11,7 +11,7 @@
 #include "CliCommands.h"
 #include "CliFolders.h"
 #include "CliListReading.h"
-#include "CliPlatform.h"
+#include "CliProgress.h"
 #include "NxLib.PathNames.h"
 #include "NxLib.SafeFile.h"
 #include "NxLib.Unicode.h"
@@ -136,7 +136,7 @@ int RunUpdateCommand(const TCliOptions& AOptions) {
       fresh.Add(file.Name, info);
   }
   int added = 0;
-  TCliCalculation(fresh, hashes, StandardErrorIsTerminal()).Run([&](TNxFileHashInfo& AInfo) {
+  TCliCalculation(fresh, hashes, ProgressWanted(AOptions)).Run([&](TNxFileHashInfo& AInfo) {
     const std::string failure = RecordError(AInfo);
     if (failure.empty()) {
       ++added;

@@ -7,8 +7,9 @@
 #include "CliCommands.h"
 #include "CliFolders.h"
 #include "CliListReading.h"
-#include "CliNames.h"
-#include "CliPlatform.h"
+#include "CliJson.h"
+#include "CliReport.h"
+#include "CliProgress.h"
 #include "NxLib.PathNames.h"
 #include "uChecksumFiles.h"
 #include "uCommonUtils.h"
@@ -107,31 +108,27 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
     std::vector<TAuditMissing> missingFiles;
     const int verifiedBefore = counts.Ok + counts.Failed + counts.Unreadable;
     RunInQueues(records, [&](TNxFileHashList& AQueue) {
-      TCliCalculation(AQueue, {}, StandardErrorIsTerminal() && !AOptions.Status).Run([&](TNxFileHashInfo& AInfo) {
-        // The verdicts are sha256sum -c's; the summary tells missing from unreadable.
-        const char* verdict;
-        bool missing = false;
+      TCliCalculation(AQueue, {}, ProgressWanted(AOptions)).Run([&](TNxFileHashInfo& AInfo) {
+        // The summary tells missing from unreadable; the lines, as sha256sum -c, do not.
+        TCliVerdict verdict;
         if (AInfo.Status() == fhsErrorFileNotExist) {
           if (AOptions.Audit) {
             missingFiles.push_back({AInfo.FileCaption(), AInfo.ComparisonDigests()});
             return;
           }
-          verdict = "FAILED open or read";
-          missing = true;
+          verdict = TCliVerdict::Missing;
           ++counts.Missing;
         } else if (AInfo.Status() != fhsComplete) {
-          verdict = "FAILED open or read";
+          verdict = TCliVerdict::Unreadable;
           ++counts.Unreadable;
         } else if (AInfo.GetDigestsMatchStatus() == fdmAllMatch) {
-          verdict = "OK";
+          verdict = TCliVerdict::Ok;
           ++counts.Ok;
         } else {
-          verdict = "FAILED";
+          verdict = TCliVerdict::Failed;
           ++counts.Failed;
         }
-        const bool ok = verdict[0] == 'O';
-        if (!AOptions.Status && !(ok && AOptions.Quiet) && !(missing && AOptions.IgnoreMissing))
-          PrintVerdict(AInfo.FileCaption(), verdict);
+        ReportVerdict(AInfo.FileCaption(), &AInfo, verdict, AOptions);
       });
     });
     if (AOptions.Audit) {
@@ -140,14 +137,19 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
       counts.Moved += audit.Moved;
       auditIncomplete = auditIncomplete || !audit.Complete;
       counts.Missing += static_cast<int>(missingFiles.size());
-      if (!AOptions.Status && !AOptions.IgnoreMissing)
-        for (const TAuditMissing& file : missingFiles) PrintVerdict(file.Name, "FAILED open or read");
+      for (const TAuditMissing& file : missingFiles) ReportVerdict(file.Name, nullptr, TCliVerdict::Missing, AOptions);
     }
     // Every file missing must not pass for a clean verification.
     if (AOptions.IgnoreMissing && counts.Ok + counts.Failed + counts.Unreadable == verifiedBefore) {
       nothingVerified = true;
       if (!AOptions.Status) CliError(list + ": no file was verified");
     }
+  }
+  if (AOptions.Json && !AOptions.Status) {
+    TCliJsonObject summary;
+    summary.Add("ok", counts.Ok).Add("failed", counts.Failed).Add("missing", counts.Missing).Add("unreadable", counts.Unreadable);
+    if (AOptions.Audit) summary.Add("new", counts.New).Add("moved", counts.Moved);
+    TCliJsonObject().Add("summary", summary).Print();
   }
   if (!AOptions.Status) {
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 # (for Windows: the Wine runner, its prefix and quorvex-cli.exe).
 set -uo pipefail
 cli=("$@")
+manual=$(realpath "$(dirname "$0")/../../cli/quorvex-cli.1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -283,6 +284,51 @@ if have sha256sum && [[ "${cli[-1]}" != *.exe ]]; then
     fail "--audit --base: $(q verify --audit --base aud audlist/kept.sha256 2>&1)"
 fi
 
+# --json: one strict JSON object per file and a summary; names that are not UTF-8 come
+# back byte for byte from "name_base64", control characters are escaped; digests agree
+# with sha256sum; verify's states tell missing from unreadable.
+if have sha256sum && have python3 && [[ "${cli[-1]}" != *.exe ]]; then
+  mkdir -p js && printf a >js/plain && printf b >$'js/not\xffutf8' && printf c >$'js/ctl\x01\ttab' && printf d >js/gone
+  (cd js && sha256sum plain gone >SUMS.sha256) && rm js/gone
+  q hash --json js/plain $'js/not\xffutf8' $'js/ctl\x01\ttab' js/none >json.out 2>/dev/null; status=$?
+  [ $status -eq 1 ] || fail "hash --json with a missing file: exit $status"
+  python3 - json.out <(cd js && sha256sum plain $'not\xffutf8' $'ctl\x01\ttab') <<'PY' || fail "hash --json: $(cat -A json.out)"
+import base64, json, sys
+lines = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
+want = {}
+for l in open(sys.argv[2], "rb"):
+    digest, name = l.rstrip(b"\n").split(b"  ", 1)
+    want[b"js/" + name] = digest.decode()
+files, summary = lines[:-1], lines[-1]
+assert summary == {"summary": {"hashed": 3, "failed": 1}}, summary
+names = []
+for f in files:
+    name = base64.b64decode(f["name_base64"]) if "name_base64" in f else f["name"].encode()
+    names.append(name)
+    if name == b"js/none":
+        assert f["error"] and "digests" not in f, f
+    else:
+        assert f["digests"] == {"sha256": want[name]} and f["size"] == 1, f
+assert names == [b"js/plain", b"js/not\xffutf8", b"js/ctl\x01\ttab", b"js/none"], names
+assert files[1]["name"] == "js/not\ufffdutf8", files[1]
+PY
+  printf x >>js/plain
+  q verify --json --output-type HEX js/SUMS.sha256 >json.out 2>/dev/null; status=$?
+  [ $status -eq 1 ] || fail "verify --json: exit $status"
+  python3 - json.out <<'PY' || fail "verify --json: $(cat json.out)"
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
+assert [(l["name"], l["state"]) for l in lines[:-1]] == [("plain", "FAILED"), ("gone", "MISSING")], lines
+assert lines[0]["digests"]["sha256"].isupper() and lines[0]["digests"] != lines[0]["expected"], lines[0]
+assert lines[-1] == {"summary": {"ok": 0, "failed": 1, "missing": 1, "unreadable": 0}}, lines[-1]
+PY
+fi
+
+# Progress only on a terminal, or when asked for; never on standard output.
+[ -z "$(q hash data/random.bin 2>&1 >/dev/null)" ] || fail "progress on standard error that is no terminal"
+[ "$(q hash --progress data/random.bin 2>/dev/null)" = "$(q hash --no-progress data/random.bin 2>/dev/null)" ] ||
+  fail "--progress changes standard output"
+
 # Exit statuses and usage errors.
 expect_status 1 "a missing file" q hash data/none.bin
 expect_status 2 "an unreadable list" q verify data/none.md5
@@ -293,8 +339,11 @@ expect_status 2 "bad number" q hash --offset ten data/random.bin
 expect_status 2 "unknown list format" q hash -f zip -o x.zip data/random.bin
 expect_status 0 "--help" q --help
 for option in --algorithms --recursive --output --format --offset --length --output-type --update --audit \
-  --ignore-missing --quiet --status --strict --warn --base --encoding; do
+  --json --progress --no-progress --ignore-missing --quiet --status --strict --warn --base --encoding; do
   q --help | grep -q -- "$option" || fail "--help does not document $option"
+  # The manual page beside the sources documents it too.
+  grep -qF -- "\\fB$(sed 's/-/\\-/g' <<<"$option")\\fR" "$manual" ||
+    fail "the manual page does not document $option"
 done
 
 if [ $failures -eq 0 ]; then echo "cli end to end: all passed"; else echo "cli end to end: $failures failed"; fi
