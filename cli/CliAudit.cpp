@@ -75,11 +75,7 @@ TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<st
                          std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions) {
   TAuditCounts counts;
   std::vector<TListedFile> files;
-  std::string error;
-  if (!ListFolderFiles(AFolder, true, files, error)) {
-    CliError(AFolder + ": " + error);
-    counts.Complete = false;
-  }
+  if (!ListFolderFiles(AFolder, {true, AOptions.Follow}, files)) counts.Complete = false;
   TMissingByDigest missing(AMissing);
   const TNxHashes hashes = missing.Hashes();
   // Unlisted files are hashed only to find the missing ones, and in slices, so that what

@@ -50,7 +50,7 @@ int RunHashCommand(const TCliOptions& AOptions) {
     hashes = AOptions.HashesGiven ? hashes | needed : needed.Empty() ? hashes : needed;
   }
   std::vector<TListedFile> files;
-  if (!ListOperandFiles(AOptions.Operands, AOptions.Recursive, files)) status = 1;
+  if (!ListOperandFiles(AOptions.Operands, {AOptions.Recursive, AOptions.Follow}, files)) status = 1;
 
   // The queue is built while it is hashed, a slice at a time. It takes each file once; a
   // file named again is said so, not silently dropped.

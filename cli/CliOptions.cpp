@@ -7,9 +7,9 @@
 
 const char* const CliSynopsis =
     "usage:\n"
-    "  quorvex-cli hash [-a ALGS] [-r] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] [--json] PATH...\n"
-    "  quorvex-cli hash --update LIST [-r] PATH...\n"
-    "  quorvex-cli verify [--audit] [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR]\n"
+    "  quorvex-cli hash [-a ALGS] [-r [--follow]] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] [--json] PATH...\n"
+    "  quorvex-cli hash --update LIST [-r [--follow]] PATH...\n"
+    "  quorvex-cli verify [--audit [--follow]] [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR]\n"
     "                     [--json [--output-type T]] LIST...\n"
     "  quorvex-cli text [-a ALGS] [-e ENCODING] [--output-type T] TEXT|-\n"
     "  quorvex-cli --help | --version\n";
@@ -19,7 +19,11 @@ const char* const CliUsage =
     "  -a, --algorithms ALGS  comma-separated algorithms, or \"all\" (default sha256):\n"
     "                         crc32, md5, ripemd160 (rmd160), sha1, sha224, sha256, sha384, sha512,\n"
     "                         sha512-224, sha512-256 (also written sha-256, sha512/224, ...)\n"
-    "  -r, --recursive        include the files of sub-folders\n"
+    "  -r, --recursive        include the files of sub-folders, hidden ones too; a link to a file is\n"
+    "                         hashed under its own name, a folder that cannot be read is said\n"
+    "                         (exit status 1) and the walk goes on\n"
+    "  --follow               also enter folders behind links (a link back into a folder already\n"
+    "                         listed is said once and not entered). Example: quorvex-cli hash -r --follow .\n"
     "  -o, --output FILE      save a checksum list instead of printing\n"
     "  -f, --format FORMAT    the list format of -o (qvd, fciv, sfv, md5, md5_unix, md5_bsd, sha256_unix, ...);\n"
     "                         default: the format FILE's extension names (on Linux a sum list named\n"
@@ -221,6 +225,8 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
       ok = value(v) && ParseOutputType(v, AOptions.OutputType, AError);
     else if (hash && (arg == "-r" || arg == "--recursive"))
       ok = flag(AOptions.Recursive);
+    else if ((hash || verify) && arg == "--follow")
+      ok = flag(AOptions.Follow);
     else if (hash && (arg == "-o" || arg == "--output"))
       ok = value(AOptions.Output);
     else if (hash && arg == "--update")

@@ -17,6 +17,7 @@ struct TCliOptions {
   TNxHashes Hashes{hshSha256};
   bool HashesGiven = false;  // -a was given, rather than the default
   bool Recursive = false;
+  bool Follow = false;  // enter folders behind links
   std::string Format;  // a list format key: of -o for hash, of the lists for verify
   std::string Output;  // -o: save a list instead of printing
   std::string Update;  // --update: the list that new files are added to

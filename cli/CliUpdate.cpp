@@ -125,7 +125,7 @@ int RunUpdateCommand(const TCliOptions& AOptions) {
 
   int status = 0;
   std::vector<TListedFile> files;
-  if (!ListOperandFiles(AOptions.Operands, AOptions.Recursive, files)) status = 1;
+  if (!ListOperandFiles(AOptions.Operands, {AOptions.Recursive, AOptions.Follow}, files)) status = 1;
   TNxFileHashList fresh;
   for (const TListedFile& file : files) {
     if (!known.insert(FileKey(file.FullName.empty() ? file.Name : file.FullName)).second) continue;

@@ -138,8 +138,9 @@ if have sha256sum && have md5sum && [[ "${cli[-1]}" != *.exe ]]; then
 fi
 
 # A folder's listing: hidden entries and links to files are hashed, a folder behind a link
-# is not entered, a broken link is passed over; sizes the listing never looked at still
-# reach the lists that store them.
+# is not entered (unless --follow, which says a loop once and lists the rest), a broken
+# link is said and fails the run while the list is still written; sizes the listing never
+# looked at still reach the lists that store them.
 if [[ "${cli[-1]}" != *.exe ]]; then
   mkdir -p walk/.hidden walk/deep/er && printf 'h' >walk/.hidden/h.txt && printf 'dd' >walk/deep/er/d.txt &&
     printf 'top' >walk/top.txt && ln -s top.txt walk/link.txt && ln -s deep walk/folder-link && ln -s gone walk/broken
@@ -147,8 +148,24 @@ if [[ "${cli[-1]}" != *.exe ]]; then
   [ "$(q hash -r walk | cut -d' ' -f3-)" = "$want" ] || fail "hash -r walk lists: $(q hash -r walk 2>&1)"
   [ "$(q hash -r walk/ | cut -d' ' -f3-)" = "$want" ] || fail "hash -r walk/ lists: $(q hash -r walk/ 2>&1)"
   [ "$(q hash walk | cut -d' ' -f3-)" = $'walk/link.txt\nwalk/top.txt' ] || fail "hash walk lists: $(q hash walk 2>&1)"
-  q hash -r -f qvd -o walk.qvd walk >/dev/null 2>&1 || fail "hash -r -o walk.qvd"
+  err=$(q hash -r -f qvd -o walk.qvd walk 2>&1 >/dev/null); status=$?
+  [ $status -eq 1 ] && [[ "$err" == *"walk/broken: "* ]] || fail "hash -r -o walk.qvd (exit $status): $err"
   for size in 1 2 3; do grep -q "size=\"$size\"" walk.qvd || fail "walk.qvd has no size $size: $(cat walk.qvd)"; done
+  ln -s .. walk/deep/er/loop
+  want=$'walk/.hidden/h.txt\nwalk/deep/er/d.txt\nwalk/folder-link/er/d.txt\nwalk/link.txt\nwalk/top.txt'
+  out=$(q hash -r --follow walk 2>/dev/null | cut -d' ' -f3-)
+  err=$(q hash -r --follow walk 2>&1 >/dev/null)
+  [ "$out" = "$want" ] || fail "hash -r --follow lists: $out"
+  [ "$(grep -c 'loop: a link back into a folder that holds it' <<<"$err")" -eq 2 ] || fail "the loop is not said once a way: $err"
+  rm walk/deep/er/loop
+  # A folder that cannot be read is said and fails the run; the rest is hashed (root reads all).
+  if [ "$(id -u)" -ne 0 ]; then
+    mkdir -p walk/locked && chmod 000 walk/locked
+    out=$(q hash -r walk 2>&1); status=$?
+    chmod 755 walk/locked
+    [ $status -eq 1 ] && [[ "$out" == *"walk/locked: the folder cannot be read"* && "$out" == *"walk/top.txt"* ]] ||
+      fail "an unreadable folder (exit $status): $out"
+  fi
 fi
 
 # More files than one slice of the queue and than are sent ahead: each hashed once and in
@@ -339,7 +356,7 @@ expect_status 2 "bad number" q hash --offset ten data/random.bin
 expect_status 2 "unknown list format" q hash -f zip -o x.zip data/random.bin
 expect_status 0 "--help" q --help
 for option in --algorithms --recursive --output --format --offset --length --output-type --update --audit \
-  --json --progress --no-progress --ignore-missing --quiet --status --strict --warn --base --encoding; do
+  --follow --json --progress --no-progress --ignore-missing --quiet --status --strict --warn --base --encoding; do
   q --help | grep -q -- "$option" || fail "--help does not document $option"
   # The manual page beside the sources documents it too.
   grep -qF -- "\\fB$(sed 's/-/\\-/g' <<<"$option")\\fR" "$manual" ||
