@@ -341,6 +341,25 @@ assert lines[-1] == {"summary": {"ok": 0, "failed": 1, "missing": 1, "unreadable
 PY
 fi
 
+# The backup commands on every build, the Windows one under Wine too: a list kept up to
+# date with --update, then audited as files come, go and move; --json that parses.
+mkdir -p bk/sub && printf 1 >bk/a && printf 2 >bk/sub/b
+q hash -r -f sha256_unix -o bk/list.sha256 bk >/dev/null 2>&1 || fail "a list to keep"
+printf 3 >bk/new
+out=$(q hash --update bk/list.sha256 -r bk 2>&1); status=$?
+[ $status -eq 0 ] && [ "$out" = "bk/list.sha256: 1 added" ] || fail "--update (exit $status): $out"
+out=$(q verify --audit bk/list.sha256 2>/dev/null); status=$?
+[ $status -eq 0 ] && [ "$(grep -c ': OK$' <<<"$out")" -eq 3 ] || fail "--audit of a list kept up to date (exit $status): $out"
+rm bk/a && mv bk/sub/b bk/moved && printf 4 >bk/c
+out=$(q verify --audit bk/list.sha256 2>/dev/null); status=$?
+[ $status -eq 1 ] && grep -qx 'c: NEW' <<<"$out" && grep -qx 'a: FAILED open or read' <<<"$out" &&
+  grep -qx 'MOVED: sub[/\\]b -> moved' <<<"$out" || fail "--audit after changes (exit $status): $out"
+if have python3; then
+  out=$(q hash --json bk/new bk/none 2>/dev/null)
+  python3 -c 'import json, sys; l = [json.loads(x) for x in sys.stdin]; assert l[-1] == {"summary": {"hashed": 1, "failed": 1}}, l' <<<"$out" ||
+    fail "hash --json: $out"
+fi
+
 # Progress only on a terminal, or when asked for; never on standard output.
 [ -z "$(q hash data/random.bin 2>&1 >/dev/null)" ] || fail "progress on standard error that is no terminal"
 [ "$(q hash --progress data/random.bin 2>/dev/null)" = "$(q hash --no-progress data/random.bin 2>/dev/null)" ] ||
