@@ -72,7 +72,7 @@ constexpr std::size_t SliceSize = 256;
 }  // namespace
 
 TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<std::string>& AKnown,
-                         std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions) {
+                         std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions, TCliProgress& AProgress) {
   TAuditCounts counts;
   std::vector<TListedFile> files;
   if (!ListFolderFiles(AFolder, {true, AOptions.Follow}, files)) counts.Complete = false;
@@ -109,7 +109,7 @@ TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<st
     if (hashes.Empty()) {
       for (TNxFileHashInfo* info : slice) report(*info);
     } else {
-      TCliCalculation(slice, hashes, ProgressWanted(AOptions)).Run(report);
+      TCliCalculation(slice, hashes, AProgress).Run(report);
     }
   }
   std::vector<TAuditMissing> stillMissing;

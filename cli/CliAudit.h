@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliOptions.h"
+#include "CliProgress.h"
 #include "uFileHashInfo.h"
 
 struct TAuditMissing {
@@ -23,7 +24,7 @@ struct TAuditCounts {
 
 // Walks AFolder (recursively), passing over the files AKnown holds (FileKey names), and
 // prints "<name>: NEW" and "MOVED: <old> -> <new>" lines, names relative to AFolder.
-// Missing files found moved are taken out of AMissing.
+// Missing files found moved are taken out of AMissing. The files hashed count in AProgress.
 TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<std::string>& AKnown,
-                         std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions);
+                         std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions, TCliProgress& AProgress);
 

@@ -5,8 +5,6 @@
 #include <vector>
 #include <cstdio>
 
-#include "CliPlatform.h"
-#include "CliProgress.h"
 #include "uHashCalculator.h"
 
 
@@ -14,13 +12,14 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
                           std::size_t AExpected) {
   TNxQueueDispatcher dispatcher;
   TNxHashCalculator calculator(dispatcher);
-  TCliProgress progress(FShowProgress, StandardErrorIsTerminal());
   std::vector<TNxFileHashInfo*> records;
   records.reserve(std::max(static_cast<std::size_t>(FList.Count()), AExpected));
   for (TNxFileHashInfo* info : FList) records.push_back(info);
   // Each record is done once its calculation ended or it was never sent; records are
   // reported in the list's order. The calculator ends the records sent in the order sent.
   std::vector<char> done(records.size(), 0);
+  std::size_t counted = std::max(records.size(), AExpected);  // what the run's total has of these
+  FProgress.AddExpected(counted);
   bool fedAll = !AFeed;
   // True when a record is there to be sent, asking the feed when every known one is.
   const auto haveNext = [&](std::size_t ANext) {
@@ -30,16 +29,18 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
     fedAll = !AFeed(added);
     records.insert(records.end(), added.begin(), added.end());
     done.resize(records.size(), 0);
-    progress.SetTotal(std::max(records.size(), AExpected));
+    if (records.size() > counted) {
+      FProgress.AddExpected(records.size() - counted);
+      counted = records.size();
+    }
     return ANext < records.size();
   };
   std::deque<std::size_t> sent;
-  progress.SetTotal(std::max(records.size(), AExpected));
   calculator.OnCalculationBegin = [&](TNxHashCalculator&, TNxFileHashInfo&, std::int64_t ASize) {
-    progress.FileBegun(ASize);
+    FProgress.FileBegun(ASize);
   };
   calculator.OnCalculationProgress = [&](TNxHashCalculator&, TNxFileHashInfo&, double APercent) {
-    progress.FileProgress(APercent);
+    FProgress.FileProgress(APercent);
   };
   const auto ended = [&](TNxHashCalculator&, TNxFileHashInfo&) {
     if (sent.empty()) return;
@@ -72,10 +73,10 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
       done[next++] = 1;
     }
     while (reported < next && done[reported]) {
-      progress.Clear();
+      FProgress.Clear();
       TNxFileHashInfo& record = *records[reported++];
       ADone(record);
-      progress.FileDone(record.FileSize());
+      FProgress.FileDone(record.FileSize());
     }
     if (reported >= records.size() && fedAll) break;
     if (calculator.IsCalculating()) {

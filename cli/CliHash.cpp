@@ -76,7 +76,8 @@ int RunHashCommand(const TCliOptions& AOptions) {
   };
 
   int hashed = 0, failed = 0;
-  TCliCalculation(list, hashes, ProgressWanted(AOptions)).Run([&](TNxFileHashInfo& AInfo) {
+  TCliProgress progress(AOptions);
+  TCliCalculation(list, hashes, progress).Run([&](TNxFileHashInfo& AInfo) {
     const std::string error = RecordError(AInfo);
     if (!error.empty()) {
       CliError(AInfo.FileCaption() + ": " + error);

@@ -30,6 +30,9 @@ bool ProgressWanted(const TCliOptions& AOptions) {
 TCliProgress::TCliProgress(bool AEnabled, bool ATerminal)
     : FEnabled(AEnabled), FTerminal(ATerminal), FStart(TClock::now()), FLastShown(FStart) {}
 
+TCliProgress::TCliProgress(const TCliOptions& AOptions)
+    : TCliProgress(ProgressWanted(AOptions), StandardErrorIsTerminal()) {}
+
 void TCliProgress::FileBegun(std::int64_t ASize) {
   FCurrentSize = ASize;
   FCurrentPercent = 0;

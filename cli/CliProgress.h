@@ -19,10 +19,12 @@ class TCliProgress {
   using TClock = std::chrono::steady_clock;
 
   TCliProgress(bool AEnabled, bool ATerminal);
+  // The run's progress as AOptions ask for it (ProgressWanted), on standard error.
+  explicit TCliProgress(const TCliOptions& AOptions);
   ~TCliProgress() { Clear(); }
 
-  // The number of files the run counts on (0: not known yet).
-  void SetTotal(std::size_t AFiles) { FTotalFiles = AFiles; }
+  // More files the run counts on, as they become known (none: no total shown).
+  void AddExpected(std::size_t AFiles) { FTotalFiles += AFiles; }
   // A file began (ASize bytes, -1 when unknown) and got APercent of the way.
   void FileBegun(std::int64_t ASize);
   void FileProgress(double APercent);

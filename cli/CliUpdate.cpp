@@ -136,7 +136,8 @@ int RunUpdateCommand(const TCliOptions& AOptions) {
       fresh.Add(file.Name, info);
   }
   int added = 0;
-  TCliCalculation(fresh, hashes, ProgressWanted(AOptions)).Run([&](TNxFileHashInfo& AInfo) {
+  TCliProgress progress(AOptions);
+  TCliCalculation(fresh, hashes, progress).Run([&](TNxFileHashInfo& AInfo) {
     const std::string failure = RecordError(AInfo);
     if (failure.empty()) {
       ++added;

@@ -90,6 +90,7 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
   std::unordered_set<std::string> lists;
   if (AOptions.Audit)
     for (const std::string& list : AOptions.Operands) lists.insert(FileKey(list));
+  TCliProgress progress(AOptions);  // one line for every list
   for (const std::string& list : AOptions.Operands) {
     TNxFileHashInfoList records;
     int improperLines = 0;
@@ -108,7 +109,7 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
     std::vector<TAuditMissing> missingFiles;
     const int verifiedBefore = counts.Ok + counts.Failed + counts.Unreadable;
     RunInQueues(records, [&](TNxFileHashList& AQueue) {
-      TCliCalculation(AQueue, {}, ProgressWanted(AOptions)).Run([&](TNxFileHashInfo& AInfo) {
+      TCliCalculation(AQueue, {}, progress).Run([&](TNxFileHashInfo& AInfo) {
         // The summary tells missing from unreadable; the lines, as sha256sum -c, do not.
         TCliVerdict verdict;
         if (AInfo.Status() == fhsErrorFileNotExist) {
@@ -132,7 +133,7 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
       });
     });
     if (AOptions.Audit) {
-      const TAuditCounts audit = AuditFolder(AuditedFolder(list, AOptions), known, missingFiles, AOptions);
+      const TAuditCounts audit = AuditFolder(AuditedFolder(list, AOptions), known, missingFiles, AOptions, progress);
       counts.New += audit.New;
       counts.Moved += audit.Moved;
       auditIncomplete = auditIncomplete || !audit.Complete;

@@ -10,7 +10,8 @@ TEST(CliProgress, TheLineCountsTheRunAndTheFileInHand) {
   const auto later = TCliProgress::TClock::now() + std::chrono::seconds(4);
   EXPECT_EQ(progress.Line(later), "0 files, 0.0 MB, 0.0 MB/s");  // the total is not known yet
 
-  progress.SetTotal(4);
+  progress.AddExpected(1);
+  progress.AddExpected(3);
   progress.FileDone(2'000'000);
   progress.FileDone(-1);  // a size never learned adds no bytes
   progress.FileBegun(4'000'000);
