@@ -74,44 +74,45 @@ constexpr std::size_t SliceSize = 256;
 TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<std::string>& AKnown,
                          std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions, TCliProgress& AProgress) {
   TAuditCounts counts;
-  std::vector<TListedFile> files;
-  if (!ListFolderFiles(AFolder, {true, AOptions.Follow}, files)) counts.Complete = false;
   TMissingByDigest missing(AMissing);
   const TNxHashes hashes = missing.Hashes();
-  // Unlisted files are hashed only to find the missing ones, and in slices, so that what
-  // is held is bounded by the list and a slice, not by the folder.
-  std::size_t next = 0;
-  while (next < files.size()) {
-    TNxFileHashList slice;
-    for (; next < files.size() && slice.Count() < static_cast<int>(SliceSize); ++next) {
-      TListedFile& file = files[next];
-      if (AKnown.contains(FileKey(file.FullName.empty() ? file.Name : file.FullName))) continue;
-      // The walk's names are whole (its folder is absolute): no resolving.
-      TNxFileHashInfo* info = nullptr;
-      slice.Add(RelativeName(file.Name, AFolder), file.FullName.empty() ? file.Name : file.FullName, file.Size, pthDos,
-                info);
+  const auto report = [&](TNxFileHashInfo& AInfo) {
+    const std::string failure = RecordError(AInfo);
+    if (!failure.empty()) {
+      CliError(AInfo.FileCaption() + ": " + failure);
+      counts.Complete = false;
     }
-    const auto report = [&](TNxFileHashInfo& AInfo) {
-      const std::string failure = RecordError(AInfo);
-      if (!failure.empty()) {
-        CliError(AInfo.FileCaption() + ": " + failure);
-        counts.Complete = false;
-      }
-      const std::size_t old = failure.empty() && !hashes.Empty() ? missing.Take(AInfo, AMissing) : std::string::npos;
-      if (old == std::string::npos) {
-        ++counts.New;
-        ReportVerdict(AInfo.FileCaption(), &AInfo, TCliVerdict::New, AOptions);
-      } else {
-        ++counts.Moved;
-        ReportMoved(AMissing[old].Name, AInfo, AOptions);
-      }
-    };
-    if (hashes.Empty()) {
-      for (TNxFileHashInfo* info : slice) report(*info);
+    const std::size_t old = failure.empty() && !hashes.Empty() ? missing.Take(AInfo, AMissing) : std::string::npos;
+    if (old == std::string::npos) {
+      ++counts.New;
+      ReportVerdict(AInfo.FileCaption(), &AInfo, TCliVerdict::New, AOptions);
     } else {
-      TCliCalculation(slice, hashes, AProgress).Run(report);
+      ++counts.Moved;
+      ReportMoved(AMissing[old].Name, AInfo, AOptions);
     }
-  }
+  };
+  // A folder at a time, its unlisted files in slices: what is held is bounded by the list,
+  // a folder's names and a slice, not by the tree. They are hashed only to find the
+  // missing files.
+  const bool walked = WalkFolderFiles(AFolder, {true, AOptions.Follow}, [&](std::vector<TListedFile>& AFiles) {
+    for (std::size_t next = 0; next < AFiles.size();) {
+      TNxFileHashList slice;
+      for (; next < AFiles.size() && slice.Count() < static_cast<int>(SliceSize); ++next) {
+        const TListedFile& file = AFiles[next];
+        const std::string& fullName = file.FullName.empty() ? file.Name : file.FullName;
+        if (AKnown.contains(FileKey(fullName))) continue;
+        // The walk's names are whole (its folder is absolute): no resolving.
+        TNxFileHashInfo* info = nullptr;
+        slice.Add(RelativeName(file.Name, AFolder), fullName, file.Size, pthDos, info);
+      }
+      if (hashes.Empty()) {
+        for (TNxFileHashInfo* info : slice) report(*info);
+      } else {
+        TCliCalculation(slice, hashes, AProgress).Run(report);
+      }
+    }
+  });
+  if (!walked) counts.Complete = false;
   std::vector<TAuditMissing> stillMissing;
   for (std::size_t i = 0; i < AMissing.size(); ++i)
     if (!missing.Found(i)) stillMissing.push_back(std::move(AMissing[i]));

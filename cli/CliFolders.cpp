@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "CliCommands.h"
 #include "NxLib.FolderReader.h"
@@ -21,8 +22,11 @@ std::string Below(const std::string& AFolder, const std::string& AEntry) {
   return name += AEntry;
 }
 
-// The walk, in no particular order.
-bool WalkFolder(const std::string& AFolder, TFolderWalk AWalk, std::vector<TListedFile>& AFiles) {
+bool ByName(const TListedFile& A, const TListedFile& B) { return CompareTextAscii(A.Name, B.Name) < 0; }
+
+}  // namespace
+
+bool WalkFolderFiles(const std::string& AFolder, TFolderWalk AWalk, const TFolderFiles& AOnFolder) {
   TNxFolderReader& reader = PlatformFolderReader();
   std::vector<TFolder> pending{{AFolder, ExpandPath(AFolder), {}}};
   // A loop is a link to a folder on the way to itself; only links make one, so only
@@ -30,17 +34,21 @@ bool WalkFolder(const std::string& AFolder, TFolderWalk AWalk, std::vector<TList
   TNxFolderIdentity identity;
   if (AWalk.Follow && reader.IdentifyFolder(pending.front().FullName, identity)) pending.front().Path.push_back(identity);
   bool complete = true;
+  std::vector<TListedFile> files;
+  std::vector<TFolder> subfolders;
   while (!pending.empty()) {
     const TFolder folder = std::move(pending.back());
     pending.pop_back();
+    files.clear();
+    subfolders.clear();
     const bool read = reader.ReadFolder(folder.FullName, [&](const TNxFolderEntry& AEntry) {
       if (!AEntry.IsFolder) {
         // POSIX: the queue takes the absolute name as listed and learns the size when it
         // opens the file. Windows: the queue resolves the name (and its size) itself.
 #ifdef _WIN32
-        AFiles.push_back({Below(folder.Name, AEntry.Name), {}, AEntry.Size});
+        files.push_back({Below(folder.Name, AEntry.Name), {}, AEntry.Size});
 #else
-        AFiles.push_back({Below(folder.Name, AEntry.Name), Below(folder.FullName, AEntry.Name), AEntry.Size});
+        files.push_back({Below(folder.Name, AEntry.Name), Below(folder.FullName, AEntry.Name), AEntry.Size});
 #endif
         return true;
       }
@@ -54,18 +62,22 @@ bool WalkFolder(const std::string& AFolder, TFolderWalk AWalk, std::vector<TList
         sub.Path = folder.Path;
         sub.Path.push_back(identity);
       }
-      pending.push_back(std::move(sub));
+      subfolders.push_back(std::move(sub));
       return true;
     });
     if (!read) {
       CliError(folder.Name + ": the folder cannot be read");
       complete = false;
     }
+    std::sort(files.begin(), files.end(), ByName);
+    if (!files.empty()) AOnFolder(files);
+    // Taken from the back: the first by name comes next.
+    std::sort(subfolders.begin(), subfolders.end(),
+              [](const TFolder& A, const TFolder& B) { return CompareTextAscii(A.Name, B.Name) > 0; });
+    pending.insert(pending.end(), std::make_move_iterator(subfolders.begin()), std::make_move_iterator(subfolders.end()));
   }
   return complete;
 }
-
-}  // namespace
 
 bool IsFolder(const std::string& APath) {
   std::error_code ec;
@@ -74,9 +86,11 @@ bool IsFolder(const std::string& APath) {
 
 bool ListFolderFiles(const std::string& AFolder, TFolderWalk AWalk, std::vector<TListedFile>& AFiles) {
   std::vector<TListedFile> found;
-  const bool complete = WalkFolder(AFolder, AWalk, found);
-  std::sort(found.begin(), found.end(),
-            [](const TListedFile& A, const TListedFile& B) { return CompareTextAscii(A.Name, B.Name) < 0; });
+  const bool complete = WalkFolderFiles(AFolder, AWalk, [&](std::vector<TListedFile>& AFolderFiles) {
+    found.insert(found.end(), std::make_move_iterator(AFolderFiles.begin()), std::make_move_iterator(AFolderFiles.end()));
+  });
+  // The whole tree by name: a folder's files and those of its sub-folders interleave.
+  std::sort(found.begin(), found.end(), ByName);
   AFiles.insert(AFiles.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
   return complete;
 }

@@ -8,6 +8,7 @@
 // is said on standard error, and the walk goes on.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,12 @@ struct TFolderWalk {
   bool Follow = false;  // enter folders behind links
 };
 
-// Adds what was found to AFiles; false when a part of the tree could not be read (each
+// The walk a folder at a time, holding nothing for the whole tree: AOnFolder gets each
+// folder's files, sorted by name (and may take them); sub-folders come in name order.
+// False when a part of the tree could not be read (each such folder said on standard error).
+using TFolderFiles = std::function<void(std::vector<TListedFile>& AFiles)>;
+bool WalkFolderFiles(const std::string& AFolder, TFolderWalk AWalk, const TFolderFiles& AOnFolder);
+// The whole tree sorted by name, added to AFiles; false when a part of the tree could not be read (each
 // such folder said on standard error).
 bool ListFolderFiles(const std::string& AFolder, TFolderWalk AWalk, std::vector<TListedFile>& AFiles);
 bool IsFolder(const std::string& APath);
