@@ -88,6 +88,7 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
     }
   }
   calculator.StopCalculator(true);
+  FProgress.Clear();  // what the command says next starts on a clean line
 }
 
 std::string RecordError(const TNxFileHashInfo& AInfo) {
