@@ -195,8 +195,8 @@ bool IsFCIVFile(const std::string& AFileName) {
   }
 }
 
-TChecksumFileResult ReadChecksumFileRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
-                                            const std::string& ABaseFolder, TNxFileHashInfoList& ARecords) {
+TChecksumFileResult LoadChecksumRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
+                                        const std::string& ABaseFolder, TNxFileHashInfoList& ARecords) {
   if (!FileExistsByName(AFileName)) return csfrFileNotFound;
   if (!AReader) return csfrUnrecognizedFormat;
 
@@ -214,7 +214,7 @@ TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecks
                                      std::vector<TNxFileHashInfo*>* AUpdated, std::vector<TNxFileHashInfo*>* AAdded) {
   if (!AQueue) return csfrBadParameters;
   TNxFileHashInfoList records;
-  const TChecksumFileResult result = ReadChecksumFileRecords(AFileName, AReader, ABaseFolder, records);
+  const TChecksumFileResult result = LoadChecksumRecords(AFileName, AReader, ABaseFolder, records);
   if (result == csfrOK && !records.empty()) AQueue->Add(records, AAdded, AUpdated);
   return result;
 }

@@ -123,6 +123,11 @@ IChecksumFilePtr DetectChecksumFileType(const std::string& AFileName);
 // first 64 KiB only; false for a file that does not exist or cannot be read.
 bool IsFCIVFile(const std::string& AFileName);
 
+// Reads the list AFileName with AReader into plain records, appended to ARecords in the
+// list's order, names repeated included. Relative names resolve as LoadChecksumFile says.
+TChecksumFileResult LoadChecksumRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
+                                        const std::string& ABaseFolder, TNxFileHashInfoList& ARecords);
+
 // Reads the list AFileName with AReader into AQueue: new files are added (and listed in
 // AAdded), files already queued take the list's digests as expected ones (and are listed
 // in AUpdated). Relative names resolve against ABaseFolder, or, when that is blank or
@@ -131,7 +136,3 @@ bool IsFCIVFile(const std::string& AFileName);
 TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecksumFilePtr& AReader,
                                      TNxFileHashList* AQueue, const std::string& ABaseFolder,
                                      std::vector<TNxFileHashInfo*>* AUpdated, std::vector<TNxFileHashInfo*>* AAdded);
-// The reading half of LoadChecksumFile: the list's records, names resolved the same way,
-// for a caller that decides what happens to the queue once it knows the list loads.
-TChecksumFileResult ReadChecksumFileRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
-                                            const std::string& ABaseFolder, TNxFileHashInfoList& ARecords);

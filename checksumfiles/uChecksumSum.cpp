@@ -19,25 +19,6 @@ bool IsAllHex(std::string_view AText) {
 // A line without content or a comment.
 bool IsBlankOrComment(std::string_view ATrimmed) { return ATrimmed.empty() || ATrimmed.front() == ';'; }
 
-// False for any other escape, or a backslash at the end.
-bool UnescapedName(std::string_view AEscaped, std::string& AName) {
-  AName.clear();
-  for (std::size_t i = 0; i < AEscaped.size(); ++i) {
-    if (AEscaped[i] != '\\') {
-      AName += AEscaped[i];
-      continue;
-    }
-    if (++i == AEscaped.size()) return false;
-    switch (AEscaped[i]) {
-      case '\\': AName += '\\'; break;
-      case 'n': AName += '\n'; break;
-      case 'r': AName += '\r'; break;
-      default: return false;
-    }
-  }
-  return true;
-}
-
 TLineVerdict MakeEntry(std::string_view AName, bool AEscaped, TNxHash AHash, std::string_view ADigest,
                        TChecksumFileEntry& AEntry) {
   AEntry = TChecksumFileEntry();
@@ -211,36 +192,6 @@ TChecksumFileResult ParseSumList(std::span<const std::uint8_t> ABytes, TNxHash A
   return AEntries.empty() ? csfrUnrecognizedFormat : csfrOK;
 }
 
-namespace {
-
-// The algorithm coreutils' tools would have written a digest of this many hex digits with.
-bool HashOfDigestLength(std::size_t ALength, TNxHash& AHash) {
-  static constexpr std::pair<std::size_t, TNxHash> ByLength[] = {
-      {8, hshCrc32},     {32, hshMd5},      {40, hshSha1},   {56, hshSha224},
-      {64, hshSha256},   {96, hshSha384},   {128, hshSha512},
-  };
-  for (const auto& [length, hash] : ByLength)
-    if (length == ALength) {
-      AHash = hash;
-      return true;
-    }
-  return false;
-}
-
-// One line read the way coreutils reads it: a GNU line when it starts with hex digits
-// (after the escape mark), else a BSD line.
-bool ParseAnySumLine(std::string_view ATrimmed, std::optional<TNxHash> AHash, TChecksumFileEntry& AEntry) {
-  const std::string_view body = ATrimmed.starts_with('\\') ? ATrimmed.substr(1) : ATrimmed;
-  const std::size_t space = FindFirstWhiteSpace(body);
-  const std::string_view first = body.substr(0, space);
-  const bool gnu = space != std::string_view::npos && IsAllHex(first);
-  TNxHash hash = AHash.value_or(hshMd5);
-  if (gnu && !AHash && !HashOfDigestLength(first.size(), hash)) return false;
-  return ParseLine(ATrimmed, !gnu, hash, AEntry) == lvEntry;
-}
-
-}  // namespace
-
 std::string EscapedName(std::string_view AName) {
   std::string escaped;
   for (const char c : AName) {
@@ -258,25 +209,22 @@ std::string EscapedName(std::string_view AName) {
 
 bool NeedsEscapes(std::string_view AName) { return AName.find_first_of("\\\n\r") != std::string_view::npos; }
 
-TChecksumFileResult ParseSumListLines(std::span<const std::uint8_t> ABytes, std::optional<TNxHash> AHash,
-                                      TChecksumFileEntries& AEntries, std::vector<int>& AImproperLines) {
-  AEntries.clear();
-  AImproperLines.clear();
-  if (ABytes.empty()) return csfrBadParameters;
-  std::string storage;
-  const std::string_view text = DecodeListText(ABytes, storage);
-  const std::vector<std::string_view> lines = SplitTextLines(text);
-  TChecksumFileEntry entry;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view trimmed = TrimControlAndSpace(lines[i]);
-    if (IsBlankOrComment(trimmed) || trimmed.front() == '#') continue;
-    if (ParseAnySumLine(trimmed, AHash, entry))
-      AEntries.push_back(std::move(entry));
-    else
-      AImproperLines.push_back(static_cast<int>(i + 1));
+bool UnescapedName(std::string_view AEscaped, std::string& AName) {
+  AName.clear();
+  for (std::size_t i = 0; i < AEscaped.size(); ++i) {
+    if (AEscaped[i] != '\\') {
+      AName += AEscaped[i];
+      continue;
+    }
+    if (++i == AEscaped.size()) return false;
+    switch (AEscaped[i]) {
+      case '\\': AName += '\\'; break;
+      case 'n': AName += '\n'; break;
+      case 'r': AName += '\r'; break;
+      default: return false;
+    }
   }
-  if (!AEntries.empty()) return csfrOK;
-  return AImproperLines.empty() ? csfrFileEmpty : csfrUnrecognizedFormat;
+  return true;
 }
 
 TChecksumFileResult WriteSumList(std::string& AOut, std::string_view ABasePath, const TNxFileHashList& AFileList,

@@ -22,13 +22,20 @@ TChecksumFileResult ParseSumList(std::span<const std::uint8_t> ABytes, TNxHash A
 // hold a line break or a backslash: "\\", "\n" and "\r"; and whether a name needs them.
 std::string EscapedName(std::string_view AName);
 bool NeedsEscapes(std::string_view AName);
+// The name such an escaped form stands for; false for any other escape, or a backslash
+// at the end.
+bool UnescapedName(std::string_view AEscaped, std::string& AName);
 
-// Every line on its own, as coreutils' checkers read lists: GNU and BSD lines may mix,
-// and a line that is neither (a signature wrapper, garbage) is left out, its number
-// (from 1) added to AImproperLines, instead of rejecting the list. Blank lines and
-// comments ('#', ';') are passed over. AHash is the algorithm of GNU lines that name
-// none; without it, the digest's length tells (8 hex digits CRC-32, 32 MD5, 40 SHA-1,
-// 56 SHA-224, 64 SHA-256, 96 SHA-384, 128 SHA-512). csfrOK when any line was read.
+// Every line on its own, byte for byte as coreutils' checkers read lists
+// (uChecksumSumLines.cpp): GNU and BSD lines may mix, and a line that is neither (a
+// signature wrapper, garbage) is left out, its number (from 1) added to AImproperLines,
+// instead of rejecting the list. Lines end at LF (one CR before it goes with it); a
+// name is everything after the digest's blank and mode character, blanks, tabs and
+// other CRs included; empty lines and comments ('#', ';' in the first column) are
+// passed over. On POSIX a list without a byte-order mark is taken as bytes, as names
+// are. AHash is the algorithm of GNU lines; without it, the digest's length tells (8
+// hex digits CRC-32, 32 MD5, 40 SHA-1, 56 SHA-224, 64 SHA-256, 96 SHA-384, 128
+// SHA-512). csfrOK when any line was read.
 TChecksumFileResult ParseSumListLines(std::span<const std::uint8_t> ABytes, std::optional<TNxHash> AHash,
                                       TChecksumFileEntries& AEntries, std::vector<int>& AImproperLines);
 

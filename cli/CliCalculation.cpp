@@ -1,69 +1,25 @@
 #include "CliCalculation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <deque>
 #include <vector>
 #include <cstdio>
 
 #include "uHashCalculator.h"
 
-namespace {
-
-using TClock = std::chrono::steady_clock;
-
-// One status line on standard error, rewritten in place a few times a second.
-class TProgressLine {
- public:
-  explicit TProgressLine(bool AEnabled) : FEnabled(AEnabled) {}
-  ~TProgressLine() { Clear(); }
-
-  void Begin(int AIndex, int ACount, const TNxFileHashInfo& AInfo, std::int64_t ASize) {
-    if (!FEnabled) return;
-    FIndex = AIndex, FCount = ACount, FName = AInfo.FileCaption(), FSize = ASize;
-    FStart = TClock::now();
-  }
-  void Update(double APercent) {
-    if (!FEnabled) return;
-    const auto now = TClock::now();
-    if (FShown && now - FLastShown < std::chrono::milliseconds(250) && APercent < 100.0) return;
-    const double seconds = std::chrono::duration<double>(now - FStart).count();
-    const double rate = seconds > 0 ? FSize * APercent / 100.0 / seconds / 1e6 : 0.0;
-    std::string name = FName.size() > 40 ? "..." + FName.substr(FName.size() - 37) : FName;
-    std::fprintf(stderr, "\r\033[K[%d/%d] %5.1f%% %8.1f MB/s  %s", FIndex, FCount, APercent, rate, name.c_str());
-    std::fflush(stderr);
-    FShown = true;
-    FLastShown = now;
-  }
-  void Clear() {
-    if (!FShown) return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
-    FShown = false;
-  }
-
- private:
-  bool FEnabled;
-  bool FShown = false;
-  int FIndex = 0, FCount = 0;
-  std::string FName;
-  std::int64_t FSize = 0;
-  TClock::time_point FStart, FLastShown;
-};
-
-}  // namespace
 
 void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, const TFeed& AFeed,
                           std::size_t AExpected) {
   TNxQueueDispatcher dispatcher;
   TNxHashCalculator calculator(dispatcher);
-  TProgressLine progress(FShowProgress);
   std::vector<TNxFileHashInfo*> records;
   records.reserve(std::max(static_cast<std::size_t>(FList.Count()), AExpected));
   for (TNxFileHashInfo* info : FList) records.push_back(info);
   // Each record is done once its calculation ended or it was never sent; records are
   // reported in the list's order. The calculator ends the records sent in the order sent.
   std::vector<char> done(records.size(), 0);
+  std::size_t counted = std::max(records.size(), AExpected);  // what the run's total has of these
+  FProgress.AddExpected(counted);
   bool fedAll = !AFeed;
   // True when a record is there to be sent, asking the feed when every known one is.
   const auto haveNext = [&](std::size_t ANext) {
@@ -73,16 +29,18 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
     fedAll = !AFeed(added);
     records.insert(records.end(), added.begin(), added.end());
     done.resize(records.size(), 0);
+    if (records.size() > counted) {
+      FProgress.AddExpected(records.size() - counted);
+      counted = records.size();
+    }
     return ANext < records.size();
   };
   std::deque<std::size_t> sent;
-  std::size_t begun = 0;  // where the last record that began stands in the list
-  calculator.OnCalculationBegin = [&](TNxHashCalculator&, TNxFileHashInfo& AInfo, std::int64_t ASize) {
-    while (begun < records.size() && records[begun] != &AInfo) ++begun;
-    progress.Begin(static_cast<int>(begun + 1), static_cast<int>(std::max(records.size(), AExpected)), AInfo, ASize);
+  calculator.OnCalculationBegin = [&](TNxHashCalculator&, TNxFileHashInfo&, std::int64_t ASize) {
+    FProgress.FileBegun(ASize);
   };
   calculator.OnCalculationProgress = [&](TNxHashCalculator&, TNxFileHashInfo&, double APercent) {
-    progress.Update(APercent);
+    FProgress.FileProgress(APercent);
   };
   const auto ended = [&](TNxHashCalculator&, TNxFileHashInfo&) {
     if (sent.empty()) return;
@@ -115,8 +73,10 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
       done[next++] = 1;
     }
     while (reported < next && done[reported]) {
-      progress.Clear();
-      ADone(*records[reported++]);
+      FProgress.Clear();
+      TNxFileHashInfo& record = *records[reported++];
+      ADone(record);
+      FProgress.FileDone(record.FileSize());
     }
     if (reported >= records.size() && fedAll) break;
     if (calculator.IsCalculating()) {
@@ -128,6 +88,7 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
     }
   }
   calculator.StopCalculator(true);
+  FProgress.Clear();  // what the command says next starts on a clean line
 }
 
 std::string RecordError(const TNxFileHashInfo& AInfo) {

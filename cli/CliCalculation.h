@@ -6,26 +6,28 @@
 #include <functional>
 #include <vector>
 
+#include "CliProgress.h"
 #include "uFileHashList.h"
 
 class TCliCalculation {
  public:
   // AHashes: what to compute for records that request nothing themselves.
-  TCliCalculation(TNxFileHashList& AList, TNxHashes AHashes, bool AShowProgress)
-      : FList(AList), FHashes(AHashes), FShowProgress(AShowProgress) {}
+  // AProgress is the whole run's, which may be made of several calculations.
+  TCliCalculation(TNxFileHashList& AList, TNxHashes AHashes, TCliProgress& AProgress)
+      : FList(AList), FHashes(AHashes), FProgress(AProgress) {}
   // Adds further records to the queue while the run goes on and appends them to AAdded;
   // false once there is nothing more. Building records overlaps hashing that way.
   using TFeed = std::function<bool(std::vector<TNxFileHashInfo*>& AAdded)>;
 
   // Calls ADone for every record in queue order once it has ended, in any state. AFeed,
   // when given, is asked for more whenever every record known has been sent; AExpected
-  // is the number of records the progress line counts on.
+  // is the number of records the progress line counts on (added to the run's total).
   void Run(const std::function<void(TNxFileHashInfo&)>& ADone, const TFeed& AFeed = {}, std::size_t AExpected = 0);
 
  private:
   TNxFileHashList& FList;
   TNxHashes FHashes;
-  bool FShowProgress;
+  TCliProgress& FProgress;
 };
 
 // "<name>: reason" for a record that ended in an error state; empty otherwise.

@@ -8,6 +8,8 @@
 int RunHashCommand(const TCliOptions& AOptions);
 int RunVerifyCommand(const TCliOptions& AOptions);
 int RunTextCommand(const TCliOptions& AOptions);
+// hash --update LIST.
+int RunUpdateCommand(const TCliOptions& AOptions);
 
 // The first list format whose default extension AFile has (".md5": the plain layout).
 bool FormatOfExtension(const std::string& AFile, TChecksumFileFormat& AFormat);

@@ -1,8 +1,14 @@
 #pragma once
-// The files of a folder (and, recursively, of its sub-folders), sorted by name. Links to
-// files are listed, links to folders are not followed, unreadable sub-folders are skipped.
+// The files of a folder (and, recursively, of its sub-folders), sorted by name, listed
+// with the engine's folder reader as the program lists them. Hidden (dot) files and
+// folders are included, as rhash -r and find include them; a link to a file is listed
+// under its own name (a broken one is then said as a file that cannot be read); a link
+// to a folder is entered only when asked (--follow), and a link back into a folder on
+// its own way down (a loop) is said once and not followed. A folder that cannot be read
+// is said on standard error, and the walk goes on.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,12 +18,23 @@ struct TListedFile {
   std::int64_t Size = -1;  // as the listing saw it, -1 when it did not look
 };
 
-// Adds what was found to AFiles even when a part of the tree could not be read; false
-// then, with AError saying why.
-bool ListFolderFiles(const std::string& AFolder, bool ARecursive, std::vector<TListedFile>& AFiles,
-                     std::string& AError);
-bool IsFolder(const std::string& APath);
+struct TFolderWalk {
+  bool Recursive = false;
+  bool Follow = false;  // enter folders behind links
+};
 
-// The platform's walk behind ListFolderFiles, in no particular order.
-bool WalkFolderFiles(const std::string& AFolder, bool ARecursive, std::vector<TListedFile>& AFiles,
-                     std::string& AError);
+// The walk a folder at a time, holding nothing for the whole tree: AOnFolder gets each
+// folder's files, sorted by name (and may take them); sub-folders come in name order.
+// False when a part of the tree could not be read (each such folder said on standard error).
+using TFolderFiles = std::function<void(std::vector<TListedFile>& AFiles)>;
+bool WalkFolderFiles(const std::string& AFolder, TFolderWalk AWalk, const TFolderFiles& AOnFolder);
+// The whole tree sorted by name, added to AFiles; false when a part of the tree could not be read (each
+// such folder said on standard error).
+bool ListFolderFiles(const std::string& AFolder, TFolderWalk AWalk, std::vector<TListedFile>& AFiles);
+bool IsFolder(const std::string& APath);
+// The name a file is known by, to tell whether two names are one file: absolute and
+// normalised (and of one case on Windows).
+std::string FileKey(const std::string& AName);
+// The files the command line names: a file as given, a folder's files as listed. False
+// when a folder could not be listed whole.
+bool ListOperandFiles(const std::vector<std::string>& AOperands, TFolderWalk AWalk, std::vector<TListedFile>& AFiles);

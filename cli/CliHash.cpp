@@ -4,8 +4,9 @@
 #include "CliCalculation.h"
 #include "CliCommands.h"
 #include "CliFolders.h"
+#include "CliJson.h"
 #include "CliNames.h"
-#include "CliPlatform.h"
+#include "CliProgress.h"
 #include "uText.h"
 
 namespace {
@@ -33,6 +34,7 @@ void PrintDigests(const TNxFileHashInfo& AInfo, const TCliOptions& AOptions) {
 }  // namespace
 
 int RunHashCommand(const TCliOptions& AOptions) {
+  if (!AOptions.Update.empty()) return RunUpdateCommand(AOptions);
   int status = 0;
   const bool print = AOptions.Output.empty();
   TChecksumFileFormat format = csffQuorvexXML;
@@ -48,17 +50,7 @@ int RunHashCommand(const TCliOptions& AOptions) {
     hashes = AOptions.HashesGiven ? hashes | needed : needed.Empty() ? hashes : needed;
   }
   std::vector<TListedFile> files;
-  for (const std::string& operand : AOptions.Operands) {
-    if (!IsFolder(operand)) {
-      files.push_back({operand, {}, -1});
-      continue;
-    }
-    std::string error;
-    if (!ListFolderFiles(operand, AOptions.Recursive, files, error)) {
-      CliError(operand + ": " + error);
-      status = 1;
-    }
-  }
+  if (!ListOperandFiles(AOptions.Operands, {AOptions.Recursive, AOptions.Follow}, files)) status = 1;
 
   // The queue is built while it is hashed, a slice at a time. It takes each file once; a
   // file named again is said so, not silently dropped.
@@ -83,18 +75,27 @@ int RunHashCommand(const TCliOptions& AOptions) {
     return queued < files.size();
   };
 
-  TCliCalculation(list, hashes, StandardErrorIsTerminal()).Run([&](TNxFileHashInfo& AInfo) {
+  int hashed = 0, failed = 0;
+  TCliProgress progress(AOptions);
+  TCliCalculation(list, hashes, progress).Run([&](TNxFileHashInfo& AInfo) {
     const std::string error = RecordError(AInfo);
     if (!error.empty()) {
       CliError(AInfo.FileCaption() + ": " + error);
+      if (AOptions.Json) RecordJson(AInfo, AOptions.OutputType).Add("error", error).Print();
       status = 1;
-    } else if (print) {
-      PrintDigests(AInfo, AOptions);
-      // Printed: a long run need not keep the digests. The record stays, for the queue
-      // to know a file named again.
-      AInfo.ClearDigests({});
+      ++failed;
+      return;
     }
+    ++hashed;
+    if (AOptions.Json)
+      RecordJson(AInfo, AOptions.OutputType).Print();
+    else if (print)
+      PrintDigests(AInfo, AOptions);
+    // Printed: a long run need not keep the digests. The record stays, for the queue
+    // to know a file named again.
+    if (print) AInfo.ClearDigests({});
   }, feed, files.size());
+  if (AOptions.Json) TCliJsonObject().Add("summary", TCliJsonObject().Add("hashed", hashed).Add("failed", failed)).Print();
   if (!print && !SaveHashList(list, AOptions, format)) return 1;
   return status;
 }

@@ -11,11 +11,16 @@
 #include "uChecksumFileFormats.h"
 #include "uFileHashList.h"
 
+// Which writer a list's lines come from: new lines for it (hash --update) are written alike.
+enum class TCliListKind : std::uint8_t { Sum, Sfv, Xml };
+
 struct TCliListRead {
   TChecksumFileResult Result = csfrFileNotFound;
+  TCliListKind Kind = TCliListKind::Sum;
   std::vector<int> ImproperLines;  // numbers, from 1, of the sum-list lines skipped
 };
 
-// Loads AList into AQueue; AError is set for an -f that names no format.
-TCliListRead ReadCliList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashList& AQueue,
+// Loads AList's records, in its order and each line's own, into ARecords; AError is set
+// for an -f that names no format.
+TCliListRead ReadCliList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashInfoList& ARecords,
                          std::string& AError);

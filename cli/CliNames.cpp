@@ -2,12 +2,25 @@
 
 #include "uChecksumSum.h"
 
-std::string PrintedName(const std::string& AName, bool& AEscaped) {
+namespace {
+
+std::string EscapedWhen(const std::string& AName, bool AEscape, bool& AEscaped) {
 #ifndef _WIN32
-  AEscaped = NeedsEscapes(AName);
+  AEscaped = AEscape;
   return AEscaped ? EscapedName(AName) : AName;
 #else
+  (void)AEscape;
   AEscaped = false;
   return AName;
 #endif
+}
+
+}  // namespace
+
+std::string PrintedName(const std::string& AName, bool& AEscaped) {
+  return EscapedWhen(AName, NeedsEscapes(AName), AEscaped);
+}
+
+std::string CheckedName(const std::string& AName, bool& AEscaped) {
+  return EscapedWhen(AName, AName.find('\n') != std::string::npos, AEscaped);
 }

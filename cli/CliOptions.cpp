@@ -7,49 +7,97 @@
 
 const char* const CliSynopsis =
     "usage:\n"
-    "  quorvex-cli hash [-a ALGS] [-r] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] PATH...\n"
-    "  quorvex-cli verify [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR] LIST...\n"
+    "  quorvex-cli hash [-a ALGS] [-r [--follow]] [-f FORMAT] [-o FILE] [--offset N --length N] [--output-type T] [--json] PATH...\n"
+    "  quorvex-cli hash --update LIST [-r [--follow]] PATH...\n"
+    "  quorvex-cli verify [--audit [--follow]] [--ignore-missing] [--quiet] [--status] [--strict] [--warn] [--format F] [--base DIR]\n"
+    "                     [--json [--output-type T]] LIST...\n"
     "  quorvex-cli text [-a ALGS] [-e ENCODING] [--output-type T] TEXT|-\n"
     "  quorvex-cli --help | --version\n";
 
 const char* const CliUsage =
-    "hash     prints the digests of files, and of the files in folders (-r: and in their sub-folders)\n"
-    "  -a, --algorithms ALGS  comma-separated algorithms, or \"all\" (default sha256):\n"
-    "                         crc32, md5, ripemd160 (rmd160), sha1, sha224, sha256, sha384, sha512,\n"
-    "                         sha512-224, sha512-256 (also written sha-256, sha512/224, ...)\n"
-    "  -r, --recursive        include the files of sub-folders\n"
+    "hash     prints the digests of files, and of the files in folders\n"
+    "  -a, --algorithms ALGS  comma-separated algorithms, or \"all\" (default sha256): crc32, md5,\n"
+    "                         ripemd160 (rmd160), sha1, sha224, sha256, sha384, sha512, sha512-224,\n"
+    "                         sha512-256 (also written sha-256, sha512/224, ...)\n"
+    "                         e.g. quorvex-cli hash -a md5,sha1 disk.img\n"
+    "  -r, --recursive        include the files of sub-folders, hidden ones too; a link to a file\n"
+    "                         is hashed under its own name; a folder that cannot be read is said\n"
+    "                         (exit status 1) and the walk goes on\n"
+    "                         e.g. quorvex-cli hash -r photos\n"
+    "  --follow               also enter folders behind links; a link back into a folder above it\n"
+    "                         (a loop) is said once and not followed\n"
+    "                         e.g. quorvex-cli hash -r --follow /srv/mirror\n"
     "  -o, --output FILE      save a checksum list instead of printing\n"
-    "  -f, --format FORMAT    the list format of -o (qvd, fciv, sfv, md5, md5_unix, md5_bsd, sha256_unix, ...);\n"
-    "                         default: the format FILE's extension names (on Linux a sum list named\n"
-    "                         by its extension, such as list.sha256, gets the Unix layout that\n"
+    "                         e.g. quorvex-cli hash -r -o SHA256SUMS.sha256 .\n"
+    "  -f, --format FORMAT    the list format of -o (qvd, fciv, sfv, md5, md5_unix, md5_bsd, ...,\n"
+    "                         sha512_bsd); default: the one FILE's extension names (on Linux a sum\n"
+    "                         list named by its extension, such as list.sha256, gets the layout\n"
     "                         sha256sum -c reads; -f sha256 gives the plain one)\n"
+    "                         e.g. quorvex-cli hash -f sfv -o album.sfv *.flac\n"
     "  --offset N             hash a block starting at byte N ...\n"
     "  --length N             ... of N bytes (without it: to the end of the file)\n"
+    "                         e.g. quorvex-cli hash --offset 512 --length 4096 disk.img\n"
     "  --output-type T        hex (default), HEX, base32 or base64\n"
+    "                         e.g. quorvex-cli hash --output-type base64 file\n"
+    "  --json                 one JSON object per line instead: {\"name\", \"size\", \"digests\":\n"
+    "                         {\"sha256\": ...}} (\"error\" for a file that failed), then\n"
+    "                         {\"summary\": {\"hashed\", \"failed\"}}; a name that is not UTF-8 also\n"
+    "                         comes as \"name_base64\", its exact bytes\n"
+    "                         e.g. quorvex-cli hash --json -r photos > photos.jsonl\n"
+    "  --update LIST          add the files under PATH that LIST does not name yet to LIST, in its\n"
+    "                         format, algorithm, line ends and encoding; its lines stay as they\n"
+    "                         are, and without a new file it is not written at all\n"
+    "                         e.g. quorvex-cli hash --update SHA256SUMS -r .\n"
     "  One algorithm prints \"<digest>  <name>\" (what sha256sum -c reads); several print\n"
     "  \"<ALG> (<name>) = <digest>\" for each.\n"
     "\n"
-    "verify   checks the files a checksum list names, with the algorithms it holds\n"
-    "  --ignore-missing       a missing file is neither printed nor fails the run (but a\n"
-    "                         list of which no file was verified does)\n"
+    "verify   checks the files checksum lists name, with the algorithms they hold, and prints\n"
+    "         \"<name>: OK\", \"<name>: FAILED\" or \"<name>: FAILED open or read\" (missing or\n"
+    "         unreadable) as sha256sum -c does, and the counts on standard error\n"
+    "  --audit                also look through the list's folder (or --base): a file the list\n"
+    "                         does not name is \"<name>: NEW\", a missing listed file whose digests\n"
+    "                         another file has is \"MOVED: <old> -> <new>\"; anything new, moved,\n"
+    "                         missing or failed makes the exit status 1 (--follow as for hash)\n"
+    "                         e.g. quorvex-cli verify --audit backup/SHA256SUMS\n"
+    "  --ignore-missing       a missing file is neither printed nor fails the run (but a list of\n"
+    "                         which no file was verified does)\n"
+    "                         e.g. quorvex-cli verify --ignore-missing SHA256SUMS\n"
     "  --quiet                print no OK lines\n"
+    "                         e.g. quorvex-cli verify --quiet MD5SUMS\n"
     "  --status               print nothing; the exit status tells\n"
-    "  --base DIR             resolve relative names against DIR instead of the list's folder\n"
-    "  -f, --format FORMAT    read every list in this format (the keys of hash -f); without it the\n"
-    "                         extension names the format, else the content tells (SHA256SUMS ...)\n"
+    "                         e.g. quorvex-cli verify --status list.sha256 && echo intact\n"
     "  --strict               improperly formatted lines of a sum list fail the run\n"
+    "                         e.g. quorvex-cli verify --strict SHA256SUMS\n"
     "  --warn                 name each improperly formatted line\n"
-    "  Sum lists are read as sha256sum -c reads them: GNU and BSD lines may mix, lines that\n"
-    "  are not checksum lines are skipped and counted.\n"
-    "  Prints \"<name>: OK|FAILED|MISSING|UNREADABLE\"; exit 0 when all match, 1 when any\n"
-    "  does not, 2 when a list cannot be read.\n"
+    "                         e.g. quorvex-cli verify --warn CHECKSUM\n"
+    "  --base DIR             resolve relative names against DIR instead of the list's folder\n"
+    "                         e.g. quorvex-cli verify --base / /var/lib/dpkg/info/coreutils.md5sums\n"
+    "  -f, --format FORMAT    read every list in this format (the keys of hash -f); without it\n"
+    "                         the extension names the format, else the content tells\n"
+    "                         e.g. quorvex-cli verify -f sha256_bsd CHECKSUM\n"
+    "  --json                 one JSON object per file instead: \"name\", \"size\", \"digests\" (as\n"
+    "                         computed, in the --output-type), \"expected\", \"state\" (OK, FAILED,\n"
+    "                         MISSING, UNREADABLE, NEW, MOVED with \"from\"), then {\"summary\": ...}\n"
+    "                         e.g. quorvex-cli verify --json --output-type base64 SHA256SUMS\n"
+    "  Sum lists are read as sha256sum -c reads them, names byte for byte: GNU and BSD lines may\n"
+    "  mix; lines that are not checksum lines are skipped and counted.\n"
     "\n"
     "text     prints the digests of TEXT, or of standard input with -\n"
-    "  -a, --algorithms ALGS  as for hash\n"
+    "  -a, --algorithms ALGS  as for hash; e.g. quorvex-cli text -a md5 abc\n"
     "  -e, --encoding E       utf8 (default), utf16le, utf16be, utf32le, utf32be, ansi\n"
-    "  --output-type T        as for hash\n"
+    "                         e.g. echo -n abc | quorvex-cli text -e utf16le -\n"
+    "  --output-type T        as for hash; e.g. quorvex-cli text --output-type HEX abc\n"
     "\n"
-    "Exit status 2 means a usage error or a list that cannot be read.\n";
+    "hash and verify show the whole run's progress on standard error when it is a terminal\n"
+    "(files done of the total, bytes, rate, time left), from half a second on:\n"
+    "  --progress             show it anyway (a line a second when standard error is no terminal)\n"
+    "                         e.g. quorvex-cli hash --progress -r big 2> progress.log\n"
+    "  --no-progress          never show it\n"
+    "                         e.g. quorvex-cli verify --no-progress SHA256SUMS\n"
+    "\n"
+    "--help, --version        this text; the version (e.g. quorvex-cli --version)\n"
+    "Exit status: 0 when everything matched; 1 when anything failed, was missing, unreadable,\n"
+    "new or moved; 2 for a usage error or a list that cannot be read.\n";
 
 bool ParseAlgorithmList(const std::string& AText, TNxHashes& AHashes, std::string& AError) {
   AHashes = {};
@@ -193,12 +241,16 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
     bool ok;
     if ((hash || text) && (arg == "-a" || arg == "--algorithms"))
       ok = (AOptions.HashesGiven = true) && value(v) && ParseAlgorithmList(v, AOptions.Hashes, AError);
-    else if ((hash || text) && arg == "--output-type")
+    else if ((hash || verify || text) && arg == "--output-type")
       ok = value(v) && ParseOutputType(v, AOptions.OutputType, AError);
     else if (hash && (arg == "-r" || arg == "--recursive"))
       ok = flag(AOptions.Recursive);
+    else if ((hash || verify) && arg == "--follow")
+      ok = flag(AOptions.Follow);
     else if (hash && (arg == "-o" || arg == "--output"))
       ok = value(AOptions.Output);
+    else if (hash && arg == "--update")
+      ok = value(AOptions.Update);
     else if ((hash || verify) && (arg == "-f" || arg == "--format"))
       ok = value(AOptions.Format);
     else if (hash && arg == "--offset")
@@ -217,6 +269,15 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
       ok = flag(AOptions.Warn);
     else if (verify && arg == "--base")
       ok = value(AOptions.Base);
+    else if (verify && arg == "--audit")
+      ok = flag(AOptions.Audit);
+    else if ((hash || verify) && arg == "--json")
+      ok = flag(AOptions.Json);
+    else if ((hash || verify) && (arg == "--progress" || arg == "--no-progress")) {
+      bool given = false;
+      ok = flag(given);
+      AOptions.Progress = arg == "--progress" ? TCliProgressMode::On : TCliProgressMode::Off;
+    }
     else if (text && (arg == "-e" || arg == "--encoding"))
       ok = value(v) && ParseEncoding(v, AOptions.Encoding, AError);
     else {
@@ -229,6 +290,18 @@ bool ParseCliOptions(const std::vector<std::string>& AArgs, TCliOptions& AOption
   if (haveLength && AOptions.Length == 0) {
     AError = "--length must be at least 1";
     return false;
+  }
+  if (hash && !AOptions.Update.empty()) {
+    // The list decides: its format, its algorithm, whole files.
+    const char* clash = !AOptions.Output.empty()  ? "-o"
+                        : !AOptions.Format.empty() ? "-f"
+                        : AOptions.HashesGiven     ? "-a"
+                        : haveOffset || haveLength ? "--offset and --length"
+                                                   : nullptr;
+    if (clash) {
+      AError = std::string("--update keeps the list's own format and algorithm and hashes whole files: ") + clash + " cannot be used with it";
+      return false;
+    }
   }
   if (hash && !AOptions.Format.empty() && AOptions.Output.empty()) {
     AError = "-f names the format of a list: give the list with -o";

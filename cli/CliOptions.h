@@ -10,14 +10,17 @@
 #include "uDigest.h"
 
 enum class TCliCommand : std::uint8_t { Help, Version, Hash, Verify, Text };
+enum class TCliProgressMode : std::uint8_t { Auto, On, Off };
 
 struct TCliOptions {
   TCliCommand Command = TCliCommand::Help;
   TNxHashes Hashes{hshSha256};
   bool HashesGiven = false;  // -a was given, rather than the default
   bool Recursive = false;
+  bool Follow = false;  // enter folders behind links
   std::string Format;  // a list format key: of -o for hash, of the lists for verify
   std::string Output;  // -o: save a list instead of printing
+  std::string Update;  // --update: the list that new files are added to
   std::int64_t Offset = 0;
   std::int64_t Length = 0;
   TNxDigestOutputType OutputType = dotHexLowerCase;
@@ -27,6 +30,9 @@ struct TCliOptions {
   bool Strict = false;  // improperly formatted list lines fail the run
   bool Warn = false;    // name each improperly formatted line
   std::string Base;
+  TCliProgressMode Progress = TCliProgressMode::Auto;  // --progress, --no-progress
+  bool Json = false;   // hash and verify: one JSON object per file and a summary
+  bool Audit = false;  // verify: report files under the folder that the list does not name
   TTextEncoding Encoding = teUTF8;
   std::vector<std::string> Operands;  // paths, lists or the text
 };

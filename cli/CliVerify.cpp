@@ -1,19 +1,31 @@
 #include <cstdio>
+#include <functional>
+#include <unordered_set>
 
+#include "CliAudit.h"
 #include "CliCalculation.h"
 #include "CliCommands.h"
 #include "CliFolders.h"
 #include "CliListReading.h"
-#include "CliNames.h"
-#include "CliPlatform.h"
+#include "CliJson.h"
+#include "CliReport.h"
+#include "CliProgress.h"
+#include "NxLib.PathNames.h"
 #include "uChecksumFiles.h"
 #include "uCommonUtils.h"
 
 namespace {
 
 struct TVerifyCounts {
-  int Ok = 0, Failed = 0, Missing = 0, Unreadable = 0;
+  int Ok = 0, Failed = 0, Missing = 0, Unreadable = 0, New = 0, Moved = 0;
 };
+
+// The folder --audit looks through: --base, else the list's own.
+std::string AuditedFolder(const std::string& AList, const TCliOptions& AOptions) {
+  const std::string folder = AOptions.Base.empty() ? ExtractFilePath(ExpandPath(AList)) : ExpandPath(AOptions.Base);
+  return folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') ? folder.substr(0, folder.size() - 1)
+                                                                              : folder;
+}
 
 const char* ListProblem(TChecksumFileResult AResult) {
   switch (AResult) {
@@ -29,11 +41,14 @@ const char* ListProblem(TChecksumFileResult AResult) {
   return nullptr;
 }
 
-// Loads one list into AQueue and reports its improperly formatted lines; false (after
-// saying why) when it cannot be read. AImproper counts the lines skipped.
-bool LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashList& AQueue, int& AImproper) {
+enum class TListLoad : std::uint8_t { Loaded, NoChecksumLine, Unreadable };
+
+// Loads one list's records and reports its improperly formatted lines; says why when it
+// cannot be read. A sum list of which no line is a checksum line fails the run as it
+// does for coreutils, rather than counting as unreadable. AImproper counts the lines skipped.
+TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashInfoList& ARecords, int& AImproper) {
   std::string error;
-  const TCliListRead read = ReadCliList(AList, AOptions, AQueue, error);
+  const TCliListRead read = ReadCliList(AList, AOptions, ARecords, error);
   AImproper = static_cast<int>(read.ImproperLines.size());
   if (!AOptions.Status) {
     if (AOptions.Warn)
@@ -42,64 +57,111 @@ bool LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHash
       CliError(AList + ": WARNING: " + std::to_string(AImproper) +
                (AImproper == 1 ? " line is improperly formatted" : " lines are improperly formatted"));
   }
-  if (read.Result == csfrOK) return true;
+  if (read.Result == csfrOK) return TListLoad::Loaded;
+  const bool noChecksumLine = error.empty() && read.Kind == TCliListKind::Sum && AImproper > 0;
   if (!error.empty())
     CliError(error);
   else
-    CliError(AList + ": " + (AImproper > 0 ? "no properly formatted checksum lines found" : ListProblem(read.Result)));
-  return false;
+    CliError(AList + ": " + (noChecksumLine ? "no properly formatted checksum lines found" : ListProblem(read.Result)));
+  return noChecksumLine ? TListLoad::NoChecksumLine : TListLoad::Unreadable;
+}
+
+// Hands the records to ARun in the list's order, in as few queues as may be: a queue
+// takes a file once, while a list may name one twice (and coreutils checks it twice).
+void RunInQueues(TNxFileHashInfoList& ARecords, const std::function<void(TNxFileHashList&)>& ARun) {
+  for (std::size_t next = 0; next < ARecords.size();) {
+    TNxFileHashList queue;
+    while (next < ARecords.size() && queue.Add(ARecords[next])) ++next;
+    if (queue.Count() == 0) {
+      ++next;  // refused by an empty queue: nothing to check it with
+      continue;
+    }
+    ARun(queue);
+  }
+  ARecords.clear();
 }
 
 }  // namespace
 
 int RunVerifyCommand(const TCliOptions& AOptions) {
   TVerifyCounts counts;
-  bool listFailed = false, improper = false, nothingVerified = false;
+  bool listFailed = false, listEmpty = false, improper = false, nothingVerified = false, auditIncomplete = false;
+  // No list is one of the files of a folder it keeps.
+  std::unordered_set<std::string> lists;
+  if (AOptions.Audit)
+    for (const std::string& list : AOptions.Operands) lists.insert(FileKey(list));
+  TCliProgress progress(AOptions);  // one line for every list
   for (const std::string& list : AOptions.Operands) {
-    TNxFileHashList queue;
+    TNxFileHashInfoList records;
     int improperLines = 0;
-    if (!LoadList(list, AOptions, queue, improperLines)) {
-      listFailed = true;
+    const TListLoad load = LoadList(list, AOptions, records, improperLines);
+    if (load != TListLoad::Loaded) {
+      (load == TListLoad::NoChecksumLine ? listEmpty : listFailed) = true;
       continue;
     }
     improper = improper || improperLines > 0;
+    std::unordered_set<std::string> known;
+    if (AOptions.Audit) {
+      known = lists;
+      for (const auto& record : records) known.insert(FileKey(record->FileName()));
+    }
+    // An audit says what became of a missing file once the folder has been looked through.
+    std::vector<TAuditMissing> missingFiles;
     const int verifiedBefore = counts.Ok + counts.Failed + counts.Unreadable;
-    TCliCalculation(queue, {}, StandardErrorIsTerminal() && !AOptions.Status).Run([&](TNxFileHashInfo& AInfo) {
-      const char* verdict;
-      if (AInfo.Status() == fhsErrorFileNotExist) {
-        verdict = "MISSING";
-        ++counts.Missing;
-      } else if (AInfo.Status() != fhsComplete) {
-        verdict = "UNREADABLE";
-        ++counts.Unreadable;
-      } else if (AInfo.GetDigestsMatchStatus() == fdmAllMatch) {
-        verdict = "OK";
-        ++counts.Ok;
-      } else {
-        verdict = "FAILED";
-        ++counts.Failed;
-      }
-      const bool ok = verdict[0] == 'O';
-      const bool missing = verdict[0] == 'M';
-      if (!AOptions.Status && !(ok && AOptions.Quiet) && !(missing && AOptions.IgnoreMissing)) {
-        bool escaped;
-        const std::string name = PrintedName(AInfo.FileCaption(), escaped);
-        std::printf("%s%s: %s\n", escaped ? "\\" : "", name.c_str(), verdict);
-      }
+    RunInQueues(records, [&](TNxFileHashList& AQueue) {
+      TCliCalculation(AQueue, {}, progress).Run([&](TNxFileHashInfo& AInfo) {
+        // The summary tells missing from unreadable; the lines, as sha256sum -c, do not.
+        TCliVerdict verdict;
+        if (AInfo.Status() == fhsErrorFileNotExist) {
+          if (AOptions.Audit) {
+            missingFiles.push_back({AInfo.FileCaption(), AInfo.ComparisonDigests()});
+            return;
+          }
+          verdict = TCliVerdict::Missing;
+          ++counts.Missing;
+        } else if (AInfo.Status() != fhsComplete) {
+          verdict = TCliVerdict::Unreadable;
+          ++counts.Unreadable;
+        } else if (AInfo.GetDigestsMatchStatus() == fdmAllMatch) {
+          verdict = TCliVerdict::Ok;
+          ++counts.Ok;
+        } else {
+          verdict = TCliVerdict::Failed;
+          ++counts.Failed;
+        }
+        ReportVerdict(AInfo.FileCaption(), &AInfo, verdict, AOptions);
+      });
     });
+    if (AOptions.Audit) {
+      const TAuditCounts audit = AuditFolder(AuditedFolder(list, AOptions), known, missingFiles, AOptions, progress);
+      counts.New += audit.New;
+      counts.Moved += audit.Moved;
+      auditIncomplete = auditIncomplete || !audit.Complete;
+      counts.Missing += static_cast<int>(missingFiles.size());
+      for (const TAuditMissing& file : missingFiles) ReportVerdict(file.Name, nullptr, TCliVerdict::Missing, AOptions);
+    }
     // Every file missing must not pass for a clean verification.
     if (AOptions.IgnoreMissing && counts.Ok + counts.Failed + counts.Unreadable == verifiedBefore) {
       nothingVerified = true;
       if (!AOptions.Status) CliError(list + ": no file was verified");
     }
   }
+  if (AOptions.Json && !AOptions.Status) {
+    TCliJsonObject summary;
+    summary.Add("ok", counts.Ok).Add("failed", counts.Failed).Add("missing", counts.Missing).Add("unreadable", counts.Unreadable);
+    if (AOptions.Audit) summary.Add("new", counts.New).Add("moved", counts.Moved);
+    TCliJsonObject().Add("summary", summary).Print();
+  }
   if (!AOptions.Status) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%d OK, %d FAILED, %d MISSING, %d UNREADABLE\n", counts.Ok, counts.Failed, counts.Missing,
+    std::fprintf(stderr, "%d OK, %d FAILED, %d MISSING, %d UNREADABLE", counts.Ok, counts.Failed, counts.Missing,
                  counts.Unreadable);
+    if (AOptions.Audit) std::fprintf(stderr, ", %d NEW, %d MOVED", counts.New, counts.Moved);
+    std::fputc('\n', stderr);
   }
   if (listFailed) return 2;
   const bool bad = counts.Failed > 0 || counts.Unreadable > 0 || (counts.Missing > 0 && !AOptions.IgnoreMissing) ||
-                   nothingVerified || (improper && AOptions.Strict);
+                   counts.New > 0 || counts.Moved > 0 || auditIncomplete || nothingVerified || listEmpty ||
+                   (improper && AOptions.Strict);
   return bad ? 1 : 0;
 }

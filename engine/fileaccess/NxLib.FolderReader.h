@@ -11,6 +11,7 @@
 struct TNxFolderEntry {
   std::string Name;
   bool IsFolder = false;  // links to folders included: they are followed like folders
+  bool IsLink = false;    // a symbolic link (on Windows a reparse point), whatever it leads to
   // A file's size when the listing tells it for sure (not for links), else -1: the queue
   // then need not ask the file system once more for every listed file.
   std::int64_t Size = -1;

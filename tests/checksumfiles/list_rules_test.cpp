@@ -131,6 +131,52 @@ TEST(SumListRules, LineByLineReadingSkipsWhatIsNoChecksumLine) {
   EXPECT_EQ(ParseSumListLines(Bytes("# only\n\n"), std::nullopt, entries, improper), csfrFileEmpty);
 }
 
+TEST(SumListRules, LineByLineReadingTakesNamesAsCoreutilsDoes) {
+  // Each list read alone, as sha256sum -c reads it: the names it takes and the lines it
+  // calls improper.
+  struct TListRow {
+    std::string text;
+    std::vector<std::string> names;
+    std::vector<int> improper;
+  };
+  const std::string& D = Sha256;
+  const TListRow rows[] = {
+      // A blank and a mode character, then every byte is the name's.
+      {D + "  a\n" + D + " *b\n" + D + "   lead\n" + D + "  trail \n" + D + "\t c\n", {"a", "b", " lead", "trail ", "c"}, {}},
+      // A single blank decides the reversed layout; a later blank then belongs to the name.
+      {D + "  \n" + D + "   x\n", {" ", "  x"}, {}},
+      {D + " a\n" + D + "  b\n" + D + " *c\n", {"a", " b", "*c"}, {}},
+      {D + "  a\n" + D + " b\n", {"a"}, {2}},
+      {D + " \n" + D + "\n", {}, {1, 2}},
+      // Line ends: LF, with one CR before it; other CRs and tabs are the name's.
+      {D + "  a\rb\r\n" + D + "  c\r\r\n" + D + "  d\te", {"a\rb", "c\r", "d\te"}, {}},
+      // Blanks before a line; comments only in the first column.
+      {" \t" + D + "  a\n# " + D + "  b\n #x\n; ours\n\n", {"a"}, {3}},
+      // Escapes: \\, \n and \r behind a leading backslash; elsewhere a backslash is a character.
+      {"\\" + D + "  a\\nb\\\\c\\r\n\\" + D + "  a\\tb\n" + D + "  a\\nb\n \\" + D + "  e\n\\ " + D + "  f\n",
+       {"a\nb\\c\r", "a\\nb", "e"}, {2, 5}},
+      // BSD lines: at most one blank before "(", the name up to the last ")", blanks around "=".
+      {"SHA256(a)=" + D + "\nSHA256 ( b )\t=\t" + D + "\nSHA256 (c)) = " + D + "\nSHA256 () = " + D, {"a", " b ", "c)", ""}, {}},
+      {"SHA256  (a) = " + D + "\nsha256 (b) = " + D + "\nSHA256 (c) = " + D + " \nSHA256 (d) " + D + "\n", {}, {1, 2, 3, 4}},
+      {"\\SHA256 (a\\nb) = " + D + "\n\\SHA256 (a\\qb) = " + D + "\n", {"a\nb"}, {2}},
+  };
+  for (const TListRow& r : rows) {
+    SCOPED_TRACE(r.text);
+    TChecksumFileEntries entries;
+    std::vector<int> improper;
+    ParseSumListLines(Bytes(r.text), hshSha256, entries, improper);
+    std::vector<std::string> names;
+    for (const TChecksumFileEntry& e : entries) names.push_back(e.Name);
+    EXPECT_EQ(names, r.names);
+    EXPECT_EQ(improper, r.improper);
+  }
+  // The plain layout's line of another algorithm, which coreutils would call improper.
+  TChecksumFileEntries entries;
+  std::vector<int> improper;
+  Check({Sha1 + " ?SHA1*x", csfrOK, {{"x", hshSha1, Sha1}}},
+        ParseSumListLines(Bytes(Sha1 + " ?SHA1*x"), hshSha256, entries, improper), entries);
+}
+
 TEST(SfvRules, LinesThatAreReadSkippedOrRejected) {
   const std::string crc = "1234abcd";
   const TRow rows[] = {

@@ -35,6 +35,9 @@ TEST(CliOptions, ParsesEachCommand) {
   ASSERT_TRUE(ParseCliOptions({"hash", "-a", "all", "--output-type", "HEX", "f"}, o, error));
   EXPECT_EQ(o.Hashes, TNxHashes::All());
   EXPECT_EQ(o.OutputType, dotHexUpperCase);
+  ASSERT_TRUE(ParseCliOptions({"verify", "--no-progress", "--json", "--audit", "l"}, o, error));
+  EXPECT_EQ(o.Progress, TCliProgressMode::Off);
+  EXPECT_TRUE(o.Json && o.Audit);
   ASSERT_TRUE(ParseCliOptions({"--help"}, o, error));
   EXPECT_EQ(o.Command, TCliCommand::Help);
   ASSERT_TRUE(ParseCliOptions({"--version"}, o, error));
@@ -62,6 +65,11 @@ TEST(CliOptions, UsageErrorsNameTheProblem) {
       {{"hash", "-r=yes", "f"}, "unknown option \"-r=yes\""},
       {{"hash", "--recursive=yes", "f"}, "--recursive takes no value"},
       {{"hash"}, "no file or folder given"},
+      {{"hash", "--update", "l", "-o", "x", "f"}, "--update keeps the list's own format and algorithm and hashes whole files: -o cannot be used"},
+      {{"hash", "--update", "l", "-a", "md5", "f"}, "-a cannot be used with it"},
+      {{"hash", "--update", "l", "--offset", "1", "f"}, "--offset and --length cannot be used with it"},
+      {{"verify", "--update", "l", "f"}, "unknown option \"--update\" for verify"},
+      {{"text", "--json", "x"}, "unknown option \"--json\" for text"},
       {{"hash", "-a"}, "-a needs a value"},
       {{"verify"}, "no list given"},
       {{"verify", "-r", "l"}, "unknown option \"-r\" for verify"},

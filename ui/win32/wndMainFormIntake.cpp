@@ -50,7 +50,7 @@ TChecksumFileResult TQuorvexMainForm::OpenChecksumList(const std::string& AFile,
   if (!reader) return csfrUnrecognizedFormat;
   // Read whole before the queue is touched: a list that does not load never wipes the results.
   TNxFileHashInfoList records;
-  const TChecksumFileResult result = ReadChecksumFileRecords(AFile, reader, AParentFolder, records);
+  const TChecksumFileResult result = LoadChecksumRecords(AFile, reader, AParentFolder, records);
   if (result != csfrOK) return result;
   if (AReplace) ReplaceQueue();
   if (!records.empty()) FFiles.Add(records, nullptr, nullptr);

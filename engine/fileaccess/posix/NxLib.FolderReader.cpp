@@ -4,6 +4,7 @@
 #include "NxLib.FolderReader.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -27,7 +28,12 @@ class TPosixFolderReader final : public TNxFolderReader {
       if (IsDotOrDotDot(found->d_name)) continue;
       entry.Name = found->d_name;
       entry.IsFolder = found->d_type == DT_DIR;
-      if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
+      entry.IsLink = found->d_type == DT_LNK;
+      if (found->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        entry.IsLink = ::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      }
+      if (entry.IsLink || found->d_type == DT_UNKNOWN) {
         struct stat st {};
         entry.IsFolder = ::fstatat(fd, found->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
       }

@@ -29,8 +29,9 @@ class TWin32FolderReader final : public TNxFolderReader {
       if (IsDotOrDotDot(data.cFileName)) continue;
       entry.Name = WideToUtf8(data.cFileName);
       entry.IsFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      entry.IsLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
       // A link's entry tells the link's own size, not its target's.
-      entry.Size = entry.IsFolder || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+      entry.Size = entry.IsFolder || entry.IsLink
                        ? -1
                        : static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                                    data.nFileSizeLow);
