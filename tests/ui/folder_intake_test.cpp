@@ -32,6 +32,16 @@ TEST(FolderIntake, TheQueueIsReplacedOnlyByContentThatIsReady) {
   }
 }
 
+TEST(FolderIntake, DropKeys) {
+  // Shift, Ctrl, Alt, recursion on, automatic start on -> what the drop does.
+  EXPECT_EQ(DropIntent(false, false, false, true, true), (TDropIntent{.Recursive = true, .Start = true}));
+  EXPECT_EQ(DropIntent(true, false, false, false, false), (TDropIntent{.Replace = true}));
+  EXPECT_EQ(DropIntent(false, true, false, false, true), (TDropIntent{})) << "Ctrl: no start when it is automatic";
+  EXPECT_EQ(DropIntent(false, true, false, false, false), (TDropIntent{.Start = true})) << "Ctrl: a start when it is not";
+  EXPECT_EQ(DropIntent(false, false, true, true, false), (TDropIntent{})) << "Alt: no recursion when it is on";
+  EXPECT_EQ(DropIntent(false, false, true, false, false), (TDropIntent{.Recursive = true}));
+}
+
 TEST(FolderIntake, RequestsThatArriveDuringAListingWaitAndAreListedInOrder) {
   TFolderIntakeQueue intake;
   EXPECT_FALSE(intake.Listing());

@@ -14,6 +14,10 @@ TListingIntake ListingIntake(const TFolderIntakeRequest& ARequest, TListingEnd A
   return {};
 }
 
+TDropIntent DropIntent(bool AShift, bool ACtrl, bool AAlt, bool AUseRecursion, bool AAutoStart) {
+  return {.Replace = AShift, .Recursive = AUseRecursion != AAlt, .Start = AAutoStart != ACtrl};
+}
+
 bool TFolderIntakeQueue::Submit(TFolderIntakeRequest ARequest) {
   if (FCurrent) {
     FWaiting.push_back(std::move(ARequest));

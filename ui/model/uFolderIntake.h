@@ -32,6 +32,16 @@ struct TListingIntake {
   friend bool operator==(const TListingIntake&, const TListingIntake&) = default;
 };
 
+// What a drop asks for: Shift replaces the queue; Ctrl turns the automatic start round,
+// Alt the folder recursion.
+struct TDropIntent {
+  bool Replace = false;
+  bool Recursive = false;
+  bool Start = false;
+  friend bool operator==(const TDropIntent&, const TDropIntent&) = default;
+};
+TDropIntent DropIntent(bool AShift, bool ACtrl, bool AAlt, bool AUseRecursion, bool AAutoStart);
+
 // AListed: how many paths a finished listing left (the handed-in files among them).
 TListingIntake ListingIntake(const TFolderIntakeRequest& ARequest, TListingEnd AEnd, std::size_t AListed);
 

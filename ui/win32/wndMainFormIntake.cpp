@@ -243,6 +243,7 @@ void TQuorvexMainForm::OnDropFiles(HDROP ADrop) {
 }
 
 void TQuorvexMainForm::DropPaths(const std::vector<std::string>& APaths, bool AShift, bool ACtrl, bool AAlt) {
-  // Shift replaces the queue; Ctrl turns automatic start round, Alt the folder recursion.
-  AddPaths(APaths, AShift, Settings()->UseFolderRecursion() != AAlt, Settings()->AutoStartCalc() != ACtrl);
+  const TDropIntent intent =
+      DropIntent(AShift, ACtrl, AAlt, Settings()->UseFolderRecursion(), Settings()->AutoStartCalc());
+  AddPaths(APaths, intent.Replace, intent.Recursive, intent.Start);
 }
