@@ -103,6 +103,7 @@ TEST_F(CalculationRun, AnUnopenableItemIsPassedOverAndTheRunEnds) {
 
   Run.CalculateClick();
   EXPECT_TRUE(View.Buttons.Running);
+  EXPECT_TRUE(KeepsMachineAwake(View.Buttons));
   EXPECT_FALSE(View.Buttons.AlgorithmsEnabled);
   EXPECT_EQ(View.Status, "Calculating... 3 file(s) remaining.");
   ASSERT_TRUE(PumpUntilEnd());
@@ -113,6 +114,7 @@ TEST_F(CalculationRun, AnUnopenableItemIsPassedOverAndTheRunEnds) {
   EXPECT_EQ(List.QueuedCount(), 0);
   EXPECT_EQ(View.Status, "3 file(s).");
   EXPECT_EQ(View.Buttons, (TRunButtons{.CalculateEnabled = true}));
+  EXPECT_FALSE(KeepsMachineAwake(View.Buttons));
   EXPECT_TRUE(Taskbar.Timer) << "the taskbar progress clears itself a little later";
   EXPECT_EQ(Taskbar.Done, 3);
   Run.TaskbarTimerFired();
@@ -191,6 +193,7 @@ TEST_F(CalculationRun, PauseBeforeAnItemStartsItPausedAndResumeFinishesTheRun) {
   ASSERT_TRUE(PumpUntilPaused());
   EXPECT_EQ(View.Status, "Paused");
   EXPECT_EQ(Taskbar.State, tbsPaused);
+  EXPECT_FALSE(KeepsMachineAwake(View.Buttons)) << "a paused run lets the machine sleep";
   EXPECT_EQ(first->Status(), fhsPaused);
   EXPECT_FALSE(Run.PauseNextItem());
   Run.PauseClick();  // resume

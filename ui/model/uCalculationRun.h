@@ -33,6 +33,9 @@ struct TRunButtons {
   friend bool operator==(const TRunButtons&, const TRunButtons&) = default;
 };
 
+// While a run calculates (not paused, not ended) the machine should not go to sleep.
+inline bool KeepsMachineAwake(const TRunButtons& AButtons) { return AButtons.Running && !AButtons.PauseShowsResume; }
+
 enum class TTaskbarState : std::uint8_t { tbsNone, tbsNormal, tbsPaused, tbsError };
 using enum TTaskbarState;
 

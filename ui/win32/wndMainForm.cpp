@@ -328,12 +328,28 @@ void TQuorvexMainForm::Layout() {
   const int pageTop = barTop + barHeight + gap, pageBottom = commandTop - gap;
   // The filter bar takes a row above the queue while the queue page shows.
   const bool queuePage = FFiles.Count() > 0;
-  const int filterHeight = Scale(24, FDpi), labelWidth = Scale(40, FDpi), filterWidth = Scale(104, FDpi);
+  // The label and the filter buttons as wide as their captions (a translation may be
+  // longer; a count grows with the queue): the caption and 30 pixels of room.
+  auto captionWidth = [&](HWND AControl) {
+    const int length = GetWindowTextLengthW(AControl);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(AControl, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    const HDC dc = GetDC(AControl);
+    const HGDIOBJ old = SelectObject(dc, FFont);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(AControl, dc);
+    return static_cast<int>(size.cx);
+  };
+  const int filterHeight = Scale(24, FDpi), labelWidth = captionWidth(FShowLabel) + Scale(8, FDpi);
   const int searchWidth = std::clamp(w / 3, Scale(120, FDpi), Scale(280, FDpi));
   int left = gap;
   MoveWindow(FShowLabel, left, pageTop, labelWidth, filterHeight, TRUE);
   left += labelWidth;
   for (HWND button : FFilterButtons) {
+    const int filterWidth = captionWidth(button) + Scale(30, FDpi);
     MoveWindow(button, left, pageTop, filterWidth, filterHeight, TRUE);
     left += filterWidth + Scale(4, FDpi);
   }
@@ -373,6 +389,11 @@ void TQuorvexMainForm::ShowButtons(const TRunButtons& AButtons) {
   EnableWindow(FSkip, AButtons.SkipEnabled);
   EnableWindow(FHashes, AButtons.AlgorithmsEnabled);
   if (!AButtons.AlgorithmsEnabled && FHashList) FHashList->Hide();
+  // A long run keeps the machine from sleeping; a pause or the end lets it sleep again.
+  if (const bool awake = KeepsMachineAwake(AButtons); awake != FKeepingAwake) {
+    SetThreadExecutionState(awake ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);
+    FKeepingAwake = awake;
+  }
 }
 
 LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {

@@ -50,6 +50,7 @@
 #include "uDropTarget.h"
 #include "uFileOpenDialog.h"
 #include "uFolderIntake.h"
+#include "uEditBoxKeys.h"
 #include "uHelpFile.h"
 #include "uHelpHelper.h"
 #include "uProductInfo.h"
@@ -114,9 +115,13 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   bool TranslateShortcut(MSG& AMsg) {
     if (!FMenu.Accelerators || !IsWindowEnabled(FWindow)) return false;
     if (AMsg.hwnd != FWindow && !IsChild(FWindow, AMsg.hwnd)) return false;
+    if (AMsg.hwnd == FSearch && AMsg.message == WM_KEYDOWN && SearchBoxKey(static_cast<unsigned>(AMsg.wParam)))
+      return AMsg.wParam == VK_ESCAPE;  // taken by the search box itself
     return TranslateAcceleratorW(FWindow, FMenu.Accelerators, &AMsg) != 0;
   }
   bool Create(int AShowCommand, const std::string& ACmdLine);
+  // A key the search box keeps from the shortcuts; Esc empties a search there.
+  bool SearchBoxKey(unsigned AKey);
   IDropTarget* DropTarget() const { return FDropTarget; }
 
   // ICalculationView
@@ -316,6 +321,7 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   std::deque<std::string> FNotices;  // refusals of a command line, shown from a posted message
   bool FOwnedByWindow = false;
   bool FPlaced = false;  // geometry changes count only once the window has its saved place
+  bool FKeepingAwake = false;  // the system is asked not to sleep while a run calculates
   int FDispatchDepth = 0;         // this window's messages being handled, nested ones included
   bool FFreeWhenUnwound = false;  // destroyed inside a handler: freed when the last one returns
 };

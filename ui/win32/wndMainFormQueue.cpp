@@ -11,6 +11,8 @@ void TQuorvexMainForm::ShowQueueContextMenu(POINT AScreen) {
     const std::optional<TMainCommand> command = MenuCommandOf(static_cast<int>(GetMenuItemID(menu, i)));
     if (command && !states[*command].Visible) DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
   }
+  // What a double click does, in bold.
+  SetMenuDefaultItem(menu, static_cast<UINT>(MenuCommandId(cmdContextViewDetails)), FALSE);
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, AScreen.x, AScreen.y, 0, FWindow, nullptr);
   DestroyMenu(menu);
 }
@@ -124,7 +126,15 @@ void TQuorvexMainForm::FilterItemChanged(TNxFileHashInfo& AInfo) {
 void TQuorvexMainForm::UpdateFilterCaptions() {
   const TQueueFilterCaptions captions = QueueFilterCaptions(static_cast<int>(FFiles.Count()), FFiles.Statistics(), NlsManager());
   const std::string* texts[] = {&captions.All, &captions.Invalids, &captions.Errors};
-  for (int i = 0; i < 3; ++i) SetTextIfChanged(FFilterButtons[i], Utf8ToWide(*texts[i]));
+  // The buttons are as wide as their captions: a caption of another length (a count that
+  // gains a digit) lays the bar out again; during a run that is rare.
+  bool longer = false;
+  for (int i = 0; i < 3; ++i) {
+    const std::wstring text = Utf8ToWide(*texts[i]);
+    longer = longer || static_cast<int>(text.size()) != GetWindowTextLengthW(FFilterButtons[i]);
+    SetTextIfChanged(FFilterButtons[i], text);
+  }
+  if (longer) Layout();
 }
 
 void TQuorvexMainForm::SetFilterKind(TQueueFilterKind AKind) {
@@ -134,6 +144,15 @@ void TQuorvexMainForm::SetFilterKind(TQueueFilterKind AKind) {
   for (int i = 0; i < 3; ++i)
     Button_SetCheck(FFilterButtons[i], i == static_cast<int>(AKind) ? BST_CHECKED : BST_UNCHECKED);
   QueueChanged();
+}
+
+bool TQuorvexMainForm::SearchBoxKey(unsigned AKey) {
+  if (AKey == VK_ESCAPE) {
+    if (GetWindowTextLengthW(FSearch) == 0) return false;
+    SetWindowTextW(FSearch, L"");  // the change notification re-filters
+    return true;
+  }
+  return EditBoxKey(AKey, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0);
 }
 
 void TQuorvexMainForm::SearchChanged() {

@@ -841,6 +841,17 @@ TEST_F(MainForm, RowCommandsFollowTheFocusedSelectedRecord) {
   SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
   EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 0);
   EXPECT_TRUE(searchOnlineEnabled());
+
+  // In the search box the edit keeps its own keys, and Esc empties the search.
+  const HWND search = GetDlgItem(form, IdSearch);
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+  EXPECT_FALSE(PressShortcut(search, 'A', true)) << "Ctrl+A selects the search text";
+  EXPECT_EQ(ListView_GetSelectedCount(list), 0u);
+  EXPECT_FALSE(PressShortcut(search, VK_DELETE, true)) << "Ctrl+Del deletes a word";
+  EXPECT_TRUE(PressShortcut(search, 'F', true)) << "the window's other shortcuts still work there";
+  EXPECT_TRUE(PressShortcut(search, VK_ESCAPE, false));
+  EXPECT_EQ(TextOf(search), L"");
+  EXPECT_EQ(ListView_GetItemCount(list), 2);
   Close(form);
 }
 
