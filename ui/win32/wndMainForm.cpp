@@ -285,6 +285,23 @@ void TQuorvexMainForm::PlaceWindow() {
     left = work.left + std::max(0, (static_cast<int>(work.right - work.left) - width) / 2);
     top = work.top + std::max(0, (static_cast<int>(work.bottom - work.top) - height) / 2);
   }
+  // A place whose title bar is on no monitor (one was removed since) comes back onto the
+  // nearest one, where the user can reach it.
+  const POINT titleBar{left + std::min(width / 2, Scale(40, FDpi)), top + Scale(8, FDpi)};
+  if (!MonitorFromPoint(titleBar, MONITOR_DEFAULTTONULL)) {
+    const RECT saved{left, top, left + width, top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&saved, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      const RECT& work = monitor.rcWork;
+      const TScreenRect placed =
+          OntoWorkArea({left, top, left + width, top + height}, {work.left, work.top, work.right, work.bottom});
+      left = placed.Left;
+      top = placed.Top;
+      width = placed.Width();
+      height = placed.Height();
+    }
+  }
   SetWindowPos(FWindow, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

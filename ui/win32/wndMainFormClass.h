@@ -51,6 +51,7 @@
 #include "uFileOpenDialog.h"
 #include "uFolderIntake.h"
 #include "uEditBoxKeys.h"
+#include "uWindowPlacement.h"
 #include "uHelpFile.h"
 #include "uHelpHelper.h"
 #include "uProductInfo.h"

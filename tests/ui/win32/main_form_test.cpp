@@ -922,6 +922,17 @@ TEST_F(MainForm, OpensWhereItWasLastMovedTo) {
   EXPECT_EQ(r.right - r.left, 640);
   EXPECT_EQ(r.bottom - r.top, 480);
   Close(form);
+
+  // Saved on a monitor that is gone: back on the screen, at the size it had.
+  Settings()->SetLeft(5000);
+  Settings()->SetTop(3000);
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  GetWindowRect(form, &r);
+  EXPECT_NE(MonitorFromPoint(POINT{r.left + 20, r.top + 5}, MONITOR_DEFAULTTONULL), nullptr)
+      << r.left << "," << r.top;
+  EXPECT_EQ(r.right - r.left, 640);
+  Close(form);
 }
 
 }  // namespace
