@@ -94,6 +94,10 @@ void TQuorvexMainForm::OnCreate() {
   const HIMAGELIST rows = ImageList_Create(1, FPainter->Metrics().RowHeight(), ILC_COLOR32, 1, 0);
   ListView_SetImageList(FList, rows, LVSIL_SMALL);
   FStatus = Child(L"STATIC", IdStatus, WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_ENDELLIPSIS);
+  // The spinner beside the status while a run is active.
+  FSpinner = std::make_unique<TNxCircularProgressControl>(FWindow, 0, 0, Scale(20, FDpi));
+  FSpinner->Change([](TNxCircularProgress& ARing) { ARing.SetState(cpsMarquee); });
+  ShowWindow(FSpinner->Handle(), SW_HIDE);
   FPause = Child(L"BUTTON", IdPause, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
   FSkip = Child(L"BUTTON", IdSkip, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
   FCalculate = Child(L"BUTTON", IdCalculate, WS_VISIBLE | BS_PUSHBUTTON);
@@ -340,7 +344,11 @@ void TQuorvexMainForm::Layout() {
   MoveWindow(FCalculate, calcLeft, commandTop, buttonWidth, buttonHeight, TRUE);
   MoveWindow(FSkip, skipLeft, commandTop, buttonWidth, buttonHeight, TRUE);
   MoveWindow(FPause, pauseLeft, commandTop, buttonWidth, buttonHeight, TRUE);
-  MoveWindow(FStatus, gap, commandTop, std::max(0, pauseLeft - 2 * gap), buttonHeight, TRUE);
+  const int spinnerSize = Scale(20, FDpi);
+  MoveWindow(FSpinner->Handle(), gap, commandTop + (buttonHeight - spinnerSize) / 2, spinnerSize, spinnerSize, TRUE);
+  // The status starts after the spinner's place, shown or not, so that it never jumps.
+  const int statusLeft = gap * 2 + spinnerSize;
+  MoveWindow(FStatus, statusLeft, commandTop, std::max(0, pauseLeft - gap - statusLeft), buttonHeight, TRUE);
 
   const int pageTop = barTop + barHeight + gap, pageBottom = commandTop - gap;
   // The filter bar takes a row above the queue while the queue page shows.
@@ -406,6 +414,10 @@ void TQuorvexMainForm::ShowButtons(const TRunButtons& AButtons) {
   EnableWindow(FSkip, AButtons.SkipEnabled);
   EnableWindow(FHashes, AButtons.AlgorithmsEnabled);
   if (!AButtons.AlgorithmsEnabled && FHashList) FHashList->Hide();
+  if ((IsWindowVisible(FSpinner->Handle()) != FALSE) != AButtons.SpinnerVisible) {
+    ShowWindow(FSpinner->Handle(), AButtons.SpinnerVisible ? SW_SHOWNA : SW_HIDE);
+    FSpinner->Refresh();  // its timer runs only while it shows
+  }
   // A long run keeps the machine from sleeping; a pause or the end lets it sleep again.
   if (const bool awake = KeepsMachineAwake(AButtons); awake != FKeepingAwake) {
     SetThreadExecutionState(awake ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);

@@ -52,6 +52,7 @@
 #include "uFolderIntake.h"
 #include "uEditBoxKeys.h"
 #include "uWindowPlacement.h"
+#include "NxVisualLib.Progress.h"
 #include "uHelpFile.h"
 #include "uHelpHelper.h"
 #include "uProductInfo.h"
@@ -291,6 +292,7 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::unique_ptr<TThreadedEnumFolder> FFolderListing;
   std::unique_ptr<TCustomBusyForm> FBusy;
+  std::unique_ptr<TNxCircularProgressControl> FSpinner;
   TTaskbarButton FTaskbarButton;
   // A finished listing on its way into the queue.
   struct TListedFiles {

@@ -787,13 +787,18 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
     return std::wstring(text);
   };
   EXPECT_TRUE(calculateCaption().starts_with(L"&Calculate"));
+  const HWND spinner = FindWindowExW(form, nullptr, L"TNxCircularProgress", nullptr);
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_FALSE(IsWindowVisible(spinner));
   SendMessageW(form, WM_COMMAND, IdCalculate, 0);  // before any message is delivered: running
   EXPECT_TRUE(calculateCaption().starts_with(L"Stop")) << "File > Calculate stops a run";
+  EXPECT_TRUE(IsWindowVisible(spinner)) << "the spinner shows while the run is active";
 
   ASSERT_TRUE(PumpUntil([&] { return box.Done(); }));
   EXPECT_NE(box.Text().find(L"/OFFSET: 'x' is not a valid number."), std::wstring::npos) << box.Text();
   ASSERT_TRUE(PumpUntil([&] { return TextOf(GetDlgItem(form, IdCalculate)) == L"Calculate"; }));
   EXPECT_TRUE(calculateCaption().starts_with(L"&Calculate"));
+  EXPECT_FALSE(IsWindowVisible(spinner));
 
   // The list named on the command line leads the Reopen menu.
   HMENU reopen = nullptr;
