@@ -217,6 +217,7 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {721, "'%s' was not deleted: it is not a batch file of Quorvex."},
     {722, "%s: '%s' is not a valid number. The switch was ignored."},
     {723, "Enter the path of a file or folder."},
+    {730, "%s algorithms"},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

@@ -57,3 +57,7 @@ inline constexpr std::int32_t StrBatchKept = 721;         // "'%s' was not delet
 inline constexpr std::int32_t StrSwitchNotANumber = 722;  // "%s: '%s' is not a valid number. The switch was ignored."
 
 inline constexpr std::int32_t StrEnterPath = 723;  // "Enter the path of a file or folder."
+
+// The algorithm button.
+inline constexpr std::int32_t StrSelectHashesHint = 591;  // "Click here to select hash algorithms"
+inline constexpr std::int32_t StrAlgorithmCount = 730;    // "%s algorithms"

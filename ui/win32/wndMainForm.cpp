@@ -101,6 +101,21 @@ void TQuorvexMainForm::OnCreate() {
   FPause = Child(L"BUTTON", IdPause, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
   FSkip = Child(L"BUTTON", IdSkip, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
   FCalculate = Child(L"BUTTON", IdCalculate, WS_VISIBLE | BS_PUSHBUTTON);
+  // Hints for the buttons whose captions say less than what they do.
+  FTips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FWindow, nullptr, GetModuleHandleW(nullptr),
+                          nullptr);
+  SendMessageW(FTips, TTM_SETMAXTIPWIDTH, 0, Scale(400, FDpi));  // the algorithm list breaks into lines
+  SendMessageW(FTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 5000);
+  for (HWND button : {FAddFiles, FRemove, FHashes, FPause, FSkip}) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = FWindow;
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(FTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
   // The filter bar over the queue: the three kinds and the search box.
   FShowLabel = Child(L"STATIC", IdShowLabel, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX);
   for (int i = 0; i < 3; ++i)
@@ -161,6 +176,28 @@ void TQuorvexMainForm::ApplyTexts() {
   SetWindowTextW(FSelectFolder, UiText(StrSelectFolder).c_str());
   SetWindowTextW(FVerify, UiText(StrVerify).c_str());
   SetWindowTextW(FSkip, UiText(StrSkip).c_str());
+  SetHint(FAddFiles, UiText(StrAddFiles));
+  SetHint(FRemove, UiText(StrRemove));
+  SetHint(FSkip, UiText(StrSkip));
+}
+
+void TQuorvexMainForm::SetHint(HWND AButton, const std::wstring& AText) {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = FWindow;
+  tool.uId = reinterpret_cast<UINT_PTR>(AButton);
+  tool.lpszText = const_cast<wchar_t*>(AText.c_str());  // copied by the control
+  SendMessageW(FTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+int TQuorvexMainForm::TextWidth(const std::wstring& AText) const {
+  const HDC dc = GetDC(FWindow);
+  const HGDIOBJ old = SelectObject(dc, FFont);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, AText.c_str(), static_cast<int>(AText.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(FWindow, dc);
+  return static_cast<int>(size.cx);
 }
 
 void TQuorvexMainForm::ApplyLanguage() {
@@ -336,7 +373,13 @@ void TQuorvexMainForm::Layout() {
   MoveWindow(FAddFiles, gap, barTop, addWidth, barHeight, TRUE);
   MoveWindow(FRemove, gap * 2 + addWidth, barTop, removeWidth, barHeight, TRUE);
   const int hashesLeft = gap * 3 + addWidth + removeWidth;
-  const int hashesWidth = std::min(widthOf(FHashes, 16), std::max(buttonWidth, w - hashesLeft - gap));
+  const int hashesRoom = std::max(buttonWidth, w - hashesLeft - gap);
+  // The algorithms by name when they fit, else by their number (the hint names them all).
+  const TNxHashes hashes = Settings()->SelectedHashes();
+  SetTextIfChanged(FHashes, SelectedHashesCaption(hashes));
+  if (widthOf(FHashes, 16) > hashesRoom)
+    SetTextIfChanged(FHashes, Utf8ToWide(NlsManager().GetFormattedString(StrAlgorithmCount, {hashes.Count()})));
+  const int hashesWidth = std::min(widthOf(FHashes, 16), hashesRoom);
   MoveWindow(FHashes, hashesLeft, barTop, hashesWidth, barHeight, TRUE);
 
   const int commandTop = h - gap - buttonHeight;
@@ -360,13 +403,7 @@ void TQuorvexMainForm::Layout() {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     GetWindowTextW(AControl, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
-    const HDC dc = GetDC(AControl);
-    const HGDIOBJ old = SelectObject(dc, FFont);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), length, &size);
-    SelectObject(dc, old);
-    ReleaseDC(AControl, dc);
-    return static_cast<int>(size.cx);
+    return TextWidth(text);
   };
   const int filterHeight = Scale(24, FDpi), labelWidth = captionWidth(FShowLabel) + Scale(8, FDpi);
   const int searchWidth = std::clamp(w / 3, Scale(120, FDpi), Scale(280, FDpi));
@@ -402,7 +439,9 @@ void TQuorvexMainForm::Layout() {
 void TQuorvexMainForm::SetSelectedHashes(TNxHashes AHashes) {
   Settings()->SetSelectedHashes(AHashes);
   FRun->SetSelectedHashes(AHashes);
-  SetWindowTextW(FHashes, SelectedHashesCaption(AHashes).c_str());
+  // The whole list in the hint: the caption may have to make do with a count.
+  const std::wstring list = SelectedHashesCaption(AHashes);
+  SetHint(FHashes, UiText(StrSelectHashesHint) + (AHashes.Empty() ? L"" : L"\n" + list));
   Layout();
 }
 
@@ -410,6 +449,7 @@ void TQuorvexMainForm::ShowButtons(const TRunButtons& AButtons) {
   SetTextIfChanged(FCalculate, UiText(AButtons.Running ? StrStop : StrCalculate));
   EnableWindow(FCalculate, AButtons.CalculateEnabled);
   SetTextIfChanged(FPause, UiText(AButtons.PauseShowsResume ? StrResume : StrPause));
+  SetHint(FPause, UiText(AButtons.PauseShowsResume ? StrResume : StrPause));
   EnableWindow(FPause, AButtons.PauseEnabled);
   EnableWindow(FSkip, AButtons.SkipEnabled);
   EnableWindow(FHashes, AButtons.AlgorithmsEnabled);

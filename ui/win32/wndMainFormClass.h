@@ -175,6 +175,8 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   // The selected language's texts, shortcuts and direction, at creation and after a change.
   void ApplyLanguage();
   void ApplyTexts();
+  void SetHint(HWND AButton, const std::wstring& AText);
+  int TextWidth(const std::wstring& AText) const;  // in the window's font
   void OptionChanged(TSettingsOption AOption);
   static TCommandSet AvailableCommands();
   TMainWindowState CurrentState() const;
@@ -284,6 +286,7 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   HWND FSelectFiles = nullptr, FSelectFolder = nullptr, FVerify = nullptr, FDropText = nullptr;
   HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
   HFONT FFont = nullptr, FDropFont = nullptr;
+  HWND FTips = nullptr;  // the buttons' hints
   int FDpi = 96;
   TNxFileHashList FFiles;
   std::unique_ptr<TNxWindowDispatcher> FDispatcher;

@@ -892,6 +892,43 @@ TEST_F(MainForm, ACloseDuringAModalLoopOfTheWindowWaitsForIt) {
   Close(form);
 }
 
+// The hint the window gave AButton (its own tool tip, not the list's).
+std::wstring HintOf(HWND AForm, HWND AButton) {
+  for (HWND tips = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tips;
+       tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) {
+    if (GetWindow(tips, GW_OWNER) != AForm) continue;
+    wchar_t text[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = AForm;
+    tool.uId = reinterpret_cast<UINT_PTR>(AButton);
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    if (text[0]) return text;
+  }
+  return {};
+}
+
+TEST_F(MainForm, ButtonsHintWhatTheyDoAndTheAlgorithmButtonFitsItsCaption) {
+  const TNxHashes chosen = Settings()->SelectedHashes();
+  Settings()->SetSelectedHashes(TNxHashes::All());
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), hashes = GetDlgItem(form, IdHashes);
+  EXPECT_EQ(HintOf(form, GetDlgItem(form, IdAddFiles)), L"Add files");
+  EXPECT_EQ(HintOf(form, GetDlgItem(form, IdSkip)), L"Skip");
+  EXPECT_EQ(HintOf(form, GetDlgItem(form, IdPause)), L"Pause");
+  MoveWindow(form, 0, 0, 640, 480, TRUE);
+  EXPECT_EQ(TextOf(hashes), L"10 algorithms") << "ten names do not fit beside Add and Remove";
+  const std::wstring hint = HintOf(form, hashes);
+  EXPECT_EQ(hint.rfind(L"Click here to select hash algorithms", 0), 0u) << hint;
+  EXPECT_NE(hint.find(L"CRC-32, MD5"), std::wstring::npos) << "the hint names them all";
+  EXPECT_NE(hint.find(L"SHA-512/256"), std::wstring::npos);
+  MoveWindow(form, 0, 0, 1260, 480, TRUE);
+  EXPECT_EQ(TextOf(hashes).rfind(L"CRC-32, MD5", 0), 0u) << "room enough: the names";
+  Close(form);
+  Settings()->SetSelectedHashes(chosen);
+}
+
 TEST(MainMenu, ButtonDropDownsHoldTheirKindsCommandsThatAreThere) {
   TCommandSet commands;
   commands.Add(cmdAddFiles).Add(cmdAddFolder).Add(cmdOpenList).Add(cmdRemove).Add(cmdRemoveAll);
