@@ -21,4 +21,20 @@ TEST(WindowPlacement, OntoTheWorkArea) {
   for (const auto& c : cases) EXPECT_EQ(OntoWorkArea(c.Window, area), c.Expected) << c.Name;
 }
 
+TEST(WindowPlacement, OutputPaneHeightBetweenItsMinimumAndTheQueues) {
+  // A page of 600 pixels, a 6-pixel splitter, the pane at least 60, the queue at least 50.
+  const struct {
+    int Page, Wanted, Expected;
+    const char* Name;
+  } cases[] = {
+      {600, -1, 200, "nothing chosen yet: a third"},
+      {600, 250, 250, "the user's height"},
+      {600, 20, 60, "not below the pane's minimum"},
+      {600, 580, 544, "the queue keeps 50"},
+      {100, 250, 44, "a low window: the queue's 50 first"},
+      {40, 250, 0, "lower than the queue's minimum: no pane"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OutputPaneHeight(c.Page, c.Wanted, 60, 50, 6), c.Expected) << c.Name;
+}
+
 }  // namespace

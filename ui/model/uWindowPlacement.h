@@ -11,3 +11,10 @@ struct TScreenRect {
 
 // AWindow moved, and shrunk where it is larger, to lie within AWorkArea.
 TScreenRect OntoWorkArea(const TScreenRect& AWindow, const TScreenRect& AWorkArea);
+
+// The output pane's height under the queue, in a page of APageHeight pixels that holds
+// the queue, the splitter (ASplitter) and the pane: AWanted (the user's, from the
+// splitter or the settings; 0 or less: none yet, a third of the page), never below
+// AMinPane, and always leaving the queue at least AMinQueue. A page too small for both
+// minimums gives the queue its minimum first.
+int OutputPaneHeight(int APageHeight, int AWanted, int AMinPane, int AMinQueue, int ASplitter);

@@ -65,6 +65,7 @@ HWND TQuorvexMainForm::Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD
 
 void TQuorvexMainForm::OnCreate() {
   FDpi = WindowDpi(FWindow);
+  FOutputWanted = Settings()->ResultBoxHeight();
   FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
   FDropFont = CreateUiFont(L"Segoe UI", 18, true, FDpi);
   FPainter = std::make_unique<TQueueCardPainter>(FDpi);
@@ -417,9 +418,13 @@ void TQuorvexMainForm::Layout() {
   }
   MoveWindow(FSearch, std::max(left, w - gap - searchWidth), pageTop, searchWidth, filterHeight, TRUE);
   const int listTop = queuePage ? pageTop + filterHeight + Scale(6, FDpi) : pageTop;
-  // The output pane takes the lower third of the queue page.
-  const int outputHeight = queuePage ? std::max(Scale(60, FDpi), (pageBottom - listTop) / 3) : 0;
-  const int listBottom = queuePage ? pageBottom - outputHeight - Scale(6, FDpi) : pageBottom;
+  // The output pane under the queue, as high as the splitter between them was left.
+  const int splitter = Scale(6, FDpi);
+  const int outputHeight =
+      queuePage ? OutputPaneHeight(pageBottom - listTop, FOutputWanted, Scale(60, FDpi), Scale(50, FDpi), splitter) : 0;
+  const int listBottom = queuePage ? pageBottom - outputHeight - splitter : pageBottom;
+  FSplitter = queuePage ? RECT{gap, listBottom, w - gap, listBottom + splitter} : RECT{};
+  FPageBottom = pageBottom;
   MoveWindow(FList, gap, listTop, w - 2 * gap, std::max(0, listBottom - listTop), TRUE);
   MoveWindow(FOutput->Handle(), gap, pageBottom - outputHeight, w - 2 * gap, outputHeight, TRUE);
   ListView_SetColumnWidth(FList, 0, std::max(0, w - 2 * gap - GetSystemMetrics(SM_CXVSCROLL) - Scale(4, FDpi)));
@@ -520,6 +525,42 @@ LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       return 0;
     }
     case WM_EXITSIZEMOVE: StoreGeometry(); return 0;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(AWParam) == FWindow && LOWORD(ALParam) == HTCLIENT) {
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(FWindow, &at);
+        if (PtInRect(&FSplitter, at)) {
+          SetCursor(LoadCursorW(nullptr, IDC_SIZENS));
+          return TRUE;
+        }
+      }
+      return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
+    case WM_LBUTTONDOWN:
+      if (const POINT at{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)}; PtInRect(&FSplitter, at)) {
+        FSplitGrab = at.y - FSplitter.top;
+        FSplitting = true;
+        SetCapture(FWindow);
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (FSplitting) {
+        FOutputWanted = FPageBottom - (GET_Y_LPARAM(ALParam) - FSplitGrab) - (FSplitter.bottom - FSplitter.top);
+        Layout();
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (FSplitting) {
+        FSplitting = false;
+        if (AMsg == WM_LBUTTONUP) ReleaseCapture();
+        // What the pane got, within its limits, is what the next start shows.
+        RECT pane;
+        GetWindowRect(FOutput->Handle(), &pane);
+        FOutputWanted = pane.bottom - pane.top;
+        Settings()->SetResultBoxHeight(FOutputWanted);
+      }
+      return 0;
     case WM_CLOSE:
       // A modal loop (a dialog, a message box, a menu) of one of this window's handlers is
       // on the stack below: the window may not go before it returns (a close from the

@@ -327,7 +327,12 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   std::deque<std::string> FNotices;  // refusals of a command line, shown from a posted message
   bool FOwnedByWindow = false;
   bool FPlaced = false;  // geometry changes count only once the window has its saved place
-  bool FKeepingAwake = false;  // the system is asked not to sleep while a run calculates
+  bool FKeepingAwake = false;
+  // The splitter between the queue and the output pane, and the pane's height as the user
+  // left it (0 or less: none yet).
+  RECT FSplitter{};
+  int FPageBottom = 0, FOutputWanted = -1, FSplitGrab = 0;
+  bool FSplitting = false;  // the system is asked not to sleep while a run calculates
   int FDispatchDepth = 0;         // this window's messages being handled, nested ones included
   bool FFreeWhenUnwound = false;  // destroyed inside a handler: freed when the last one returns
 };

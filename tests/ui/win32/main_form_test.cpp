@@ -929,6 +929,52 @@ TEST_F(MainForm, ButtonsHintWhatTheyDoAndTheAlgorithmButtonFitsItsCaption) {
   Settings()->SetSelectedHashes(chosen);
 }
 
+// A window's place in its parent's client area.
+RECT ClientRectIn(HWND AChild, HWND AParent) {
+  RECT r;
+  GetWindowRect(AChild, &r);
+  MapWindowPoints(nullptr, AParent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST_F(MainForm, TheSplitterResizesTheOutputPaneWhichKeepsItsHeight) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(4));
+  Settings()->SetResultBoxHeight(-1);
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\""));
+  HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND list = GetDlgItem(form, IdList);
+  HWND output = GetDlgItem(form, IdOutput);
+  const RECT pane = ClientRectIn(output, form), queue = ClientRectIn(list, form);
+  const int x = (pane.left + pane.right) / 2, y = (queue.bottom + pane.top) / 2;  // on the splitter
+  // Grabs the splitter where it is now and lets it go ABy pixels lower.
+  auto drag = [&](int ABy) {
+    const int at = (ClientRectIn(list, form).bottom + ClientRectIn(output, form).top) / 2;
+    SendMessageW(form, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, at));
+    SendMessageW(form, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, std::max(0, at + ABy)));
+    SendMessageW(form, WM_LBUTTONUP, 0, MAKELPARAM(x, std::max(0, at + ABy)));
+  };
+  drag(-40);
+  RECT moved = ClientRectIn(output, form);
+  EXPECT_EQ(moved.bottom - moved.top, pane.bottom - pane.top + 40);
+  EXPECT_EQ(Settings()->ResultBoxHeight(), moved.bottom - moved.top);
+  EXPECT_EQ(ClientRectIn(list, form).bottom, queue.bottom - 40);
+
+  drag(-y);  // as far up as it goes
+  const RECT least = ClientRectIn(list, form);
+  EXPECT_EQ(least.bottom - least.top, 50) << "the queue keeps 50 pixels";
+  const int kept = Settings()->ResultBoxHeight();
+  Close(form);
+
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\""));
+  form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  output = GetDlgItem(form, IdOutput);
+  moved = ClientRectIn(output, form);
+  EXPECT_EQ(moved.bottom - moved.top, kept) << "the next start shows the pane as it was left";
+  Close(form);
+  Settings()->SetResultBoxHeight(-1);
+}
+
 TEST(MainMenu, ButtonDropDownsHoldTheirKindsCommandsThatAreThere) {
   TCommandSet commands;
   commands.Add(cmdAddFiles).Add(cmdAddFolder).Add(cmdOpenList).Add(cmdRemove).Add(cmdRemoveAll);
