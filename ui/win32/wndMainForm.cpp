@@ -68,6 +68,7 @@ void TQuorvexMainForm::OnCreate() {
   FOutputWanted = Settings()->ResultBoxHeight();
   FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
   FDropFont = CreateUiFont(L"Segoe UI", 18, true, FDpi);
+  FEmptyFont = CreateUiFont(L"Segoe UI", 11, true, FDpi);
   FPainter = std::make_unique<TQueueCardPainter>(FDpi);
 
   // Each with its drop-down of the commands of its kind.
@@ -593,6 +594,7 @@ LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       FMenu.Accelerators = nullptr;
       if (FFont) DeleteObject(FFont);
       if (FDropFont) DeleteObject(FDropFont);
+      if (FEmptyFont) DeleteObject(FEmptyFont);
       PostQuitMessage(0);
       return 0;
     default:

@@ -285,7 +285,7 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   HWND FList = nullptr, FStatus = nullptr, FPause = nullptr, FSkip = nullptr, FCalculate = nullptr;
   HWND FSelectFiles = nullptr, FSelectFolder = nullptr, FVerify = nullptr, FDropText = nullptr;
   HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
-  HFONT FFont = nullptr, FDropFont = nullptr;
+  HFONT FFont = nullptr, FDropFont = nullptr, FEmptyFont = nullptr;
   HWND FTips = nullptr;  // the buttons' hints
   int FDpi = 96;
   TNxFileHashList FFiles;

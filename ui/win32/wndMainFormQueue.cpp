@@ -252,7 +252,22 @@ LRESULT CALLBACK TQuorvexMainForm::ListProc(HWND AWindow, UINT AMsg, WPARAM AWPa
 
 LRESULT TQuorvexMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
   switch (ADraw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_PREPAINT:
+      // A filter or a search that shows nothing of a queue that is not empty says so.
+      return CDRF_NOTIFYITEMDRAW | (FRows.Count() == 0 && FFiles.Count() > 0 ? CDRF_NOTIFYPOSTPAINT : 0);
+    case CDDS_POSTPAINT: {
+      const HDC dc = ADraw->nmcd.hdc;
+      RECT client;
+      GetClientRect(FList, &client);
+      client.top += Scale(10, FDpi);
+      const HGDIOBJ old = SelectObject(dc, FEmptyFont);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+      const std::wstring text = UiText(StrNoItemsFound);
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+      SelectObject(dc, old);
+      return CDRF_DODEFAULT;
+    }
     case CDDS_ITEMPREPAINT: {
       const auto row = static_cast<int>(ADraw->nmcd.dwItemSpec);
       TNxFileHashInfo* record = FRows.At(row);

@@ -31,6 +31,7 @@
 #include "uWideText.h"
 #include "uWebSearch.h"
 #include "TestDataObject.h"
+#include "WindowShot.h"
 #include "wndMainForm.h"
 
 using namespace MainFormIds;
@@ -857,6 +858,10 @@ TEST_F(MainForm, RowCommandsFollowTheFocusedSelectedRecord) {
   EXPECT_TRUE(PressShortcut(search, VK_ESCAPE, false));
   EXPECT_EQ(TextOf(search), L"");
   EXPECT_EQ(ListView_GetItemCount(list), 2);
+
+  SetWindowTextW(search, L"no such name");
+  EXPECT_EQ(ListView_GetItemCount(list), 0);
+  SaveWindowShot(form, "main-no-items-found");
   Close(form);
 }
 
