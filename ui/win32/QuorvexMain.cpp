@@ -24,7 +24,7 @@ namespace {
 void RunMessageLoop() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (TranslateMainFormShortcut(msg)) continue;
+    if (TranslateMainFormShortcut(msg) || MainFormDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

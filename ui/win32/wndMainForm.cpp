@@ -72,17 +72,17 @@ void TQuorvexMainForm::OnCreate() {
   FPainter = std::make_unique<TQueueCardPainter>(FDpi);
 
   // Each with its drop-down of the commands of its kind.
-  FAddFiles = Child(L"BUTTON", IdAddFiles, WS_VISIBLE | BS_SPLITBUTTON);
-  FRemove = Child(L"BUTTON", IdRemove, WS_VISIBLE | BS_SPLITBUTTON);
+  FAddFiles = Child(L"BUTTON", IdAddFiles, WS_VISIBLE | WS_TABSTOP | BS_SPLITBUTTON);
+  FRemove = Child(L"BUTTON", IdRemove, WS_VISIBLE | WS_TABSTOP | BS_SPLITBUTTON);
   FSplitGlyph = std::make_unique<TSplitButtonGlyph>(FDpi);
   FSplitGlyph->Attach(FAddFiles);
   FSplitGlyph->Attach(FRemove);
-  FHashes = Child(L"BUTTON", IdHashes, WS_VISIBLE | BS_PUSHBUTTON | BS_LEFT);
+  FHashes = Child(L"BUTTON", IdHashes, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_LEFT);
   FDropText = Child(L"STATIC", IdDropText, SS_CENTER);
   SendMessageW(FDropText, WM_SETFONT, reinterpret_cast<WPARAM>(FDropFont), FALSE);
-  FSelectFiles = Child(L"BUTTON", IdSelectFiles, BS_COMMANDLINK);
-  FSelectFolder = Child(L"BUTTON", IdSelectFolder, BS_COMMANDLINK);
-  FVerify = Child(L"BUTTON", IdVerify, BS_COMMANDLINK);
+  FSelectFiles = Child(L"BUTTON", IdSelectFiles, WS_TABSTOP | BS_COMMANDLINK);
+  FSelectFolder = Child(L"BUTTON", IdSelectFolder, WS_TABSTOP | BS_COMMANDLINK);
+  FVerify = Child(L"BUTTON", IdVerify, WS_TABSTOP | BS_COMMANDLINK);
   FList = Child(WC_LISTVIEWW, IdList,
                 LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE);
   ListView_SetExtendedListViewStyle(FList, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
@@ -100,9 +100,9 @@ void TQuorvexMainForm::OnCreate() {
   FSpinner = std::make_unique<TNxCircularProgressControl>(FWindow, 0, 0, Scale(20, FDpi));
   FSpinner->Change([](TNxCircularProgress& ARing) { ARing.SetState(cpsMarquee); });
   ShowWindow(FSpinner->Handle(), SW_HIDE);
-  FPause = Child(L"BUTTON", IdPause, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
-  FSkip = Child(L"BUTTON", IdSkip, WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED);
-  FCalculate = Child(L"BUTTON", IdCalculate, WS_VISIBLE | BS_PUSHBUTTON);
+  FPause = Child(L"BUTTON", IdPause, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED);
+  FSkip = Child(L"BUTTON", IdSkip, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED);
+  FCalculate = Child(L"BUTTON", IdCalculate, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
   // Hints for the buttons whose captions say less than what they do.
   FTips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FWindow, nullptr, GetModuleHandleW(nullptr),
@@ -121,7 +121,7 @@ void TQuorvexMainForm::OnCreate() {
   // The filter bar over the queue: the three kinds and the search box.
   FShowLabel = Child(L"STATIC", IdShowLabel, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX);
   for (int i = 0; i < 3; ++i)
-    FFilterButtons[i] = Child(L"BUTTON", IdFilterAll + i, BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP : 0));
+    FFilterButtons[i] = Child(L"BUTTON", IdFilterAll + i, BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP | WS_TABSTOP : 0));
   Button_SetCheck(FFilterButtons[0], BST_CHECKED);
   FSearch = Child(WC_EDITW, IdSearch, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0);
   Edit_LimitText(FSearch, 0);
@@ -130,6 +130,17 @@ void TQuorvexMainForm::OnCreate() {
   filter.RegularExpression = Settings()->SearchUseRegExp();
   FFilter.SetOptions(filter);
   FOutput = std::make_unique<TOutputPaneView>(FWindow, IdOutput, FDpi);
+  SetWindowLongPtrW(FOutput->Handle(), GWL_STYLE, GetWindowLongPtrW(FOutput->Handle(), GWL_STYLE) | WS_TABSTOP);
+  // Tab walks the window top to bottom: the tool bar, the drop page's links or the queue
+  // with its output pane, the search box and the filter, then the command bar. The next
+  // group after the filter buttons starts a group of its own, so arrows stay inside it.
+  HWND previous = nullptr;
+  for (HWND control : {FAddFiles, FRemove, FHashes, FSelectFiles, FSelectFolder, FVerify, FList, FOutput->Handle(),
+                       FSearch, FFilterButtons[0], FFilterButtons[1], FFilterButtons[2], FPause, FSkip, FCalculate}) {
+    SetWindowPos(control, previous ? previous : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = control;
+  }
+  SetWindowLongPtrW(FPause, GWL_STYLE, GetWindowLongPtrW(FPause, GWL_STYLE) | WS_GROUP);
 
   ApplyTexts();
   SetHelpFileForLanguage();
@@ -181,6 +192,28 @@ void TQuorvexMainForm::ApplyTexts() {
   SetHint(FAddFiles, UiText(StrAddFiles));
   SetHint(FRemove, UiText(StrRemove));
   SetHint(FSkip, UiText(StrSkip));
+}
+
+void TQuorvexMainForm::UpdateDefaultButton(bool ACalculateEnabled) {
+  // Enter starts the work there is: Calculate when it can, else choosing files.
+  const HWND wanted = ACalculateEnabled ? FCalculate : FSelectFiles;
+  if (wanted == FDefaultButton) return;
+  if (FDefaultButton) SendMessageW(FDefaultButton, BM_SETSTYLE, ButtonKindOf(FDefaultButton), TRUE);
+  FDefaultButton = wanted;
+  SendMessageW(wanted, BM_SETSTYLE, wanted == FCalculate ? BS_DEFPUSHBUTTON : BS_DEFCOMMANDLINK, TRUE);
+  // The new default takes the focus when the user can see it and is not typing elsewhere.
+  const HWND focus = GetFocus();
+  if (IsWindowVisible(FWindow) && IsWindowVisible(wanted) && focus != FSearch && focus != FOutput->Handle())
+    SetFocus(wanted);
+}
+
+LONG_PTR TQuorvexMainForm::ButtonKindOf(HWND AButton) const {
+  return AButton == FCalculate ? BS_PUSHBUTTON : BS_COMMANDLINK;
+}
+
+bool TQuorvexMainForm::DialogKey(MSG& AMsg) {
+  if (AMsg.hwnd != FWindow && !IsChild(FWindow, AMsg.hwnd)) return false;
+  return IsDialogMessageW(FWindow, &AMsg) != FALSE;
 }
 
 void TQuorvexMainForm::SetHint(HWND AButton, const std::wstring& AText) {
@@ -460,6 +493,7 @@ void TQuorvexMainForm::ShowButtons(const TRunButtons& AButtons) {
   EnableWindow(FSkip, AButtons.SkipEnabled);
   EnableWindow(FHashes, AButtons.AlgorithmsEnabled);
   if (!AButtons.AlgorithmsEnabled && FHashList) FHashList->Hide();
+  UpdateDefaultButton(AButtons.CalculateEnabled);
   if ((IsWindowVisible(FSpinner->Handle()) != FALSE) != AButtons.SpinnerVisible) {
     ShowWindow(FSpinner->Handle(), AButtons.SpinnerVisible ? SW_SHOWNA : SW_HIDE);
     FSpinner->Refresh();  // its timer runs only while it shows
@@ -526,6 +560,25 @@ LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       return 0;
     }
     case WM_EXITSIZEMOVE: StoreGeometry(); return 0;
+    case DM_GETDEFID:
+      return FDefaultButton ? MAKELRESULT(GetDlgCtrlID(FDefaultButton), DC_HASDEFID) : 0;
+    case WM_NEXTDLGCTL: {
+      // Tab and Shift+Tab, as the dialog manager asks a dialog for them.
+      const HWND next = LOWORD(ALParam) ? reinterpret_cast<HWND>(AWParam)
+                                        : GetNextDlgTabItem(FWindow, GetFocus(), AWParam != 0);
+      if (next) {
+        SetFocus(next);
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+      }
+      return 0;
+    }
+    case WM_SETFOCUS:
+      // The window's own focus goes on to a control: the default button, else the queue.
+      if (FDefaultButton && IsWindowVisible(FDefaultButton))
+        SetFocus(FDefaultButton);
+      else if (IsWindowVisible(FList))
+        SetFocus(FList);
+      return 0;
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(AWParam) == FWindow && LOWORD(ALParam) == HTCLIENT) {
         POINT at;
@@ -639,5 +692,7 @@ bool ShowMainForm(int AShowCommand, const std::string& ACmdLine) {
 }
 
 bool TranslateMainFormShortcut(MSG& AMsg) { return GMainForm && GMainForm->TranslateShortcut(AMsg); }
+
+bool MainFormDialogKey(MSG& AMsg) { return GMainForm && GMainForm->DialogKey(AMsg); }
 
 IDropTarget* MainFormDropTarget() { return GMainForm ? GMainForm->DropTarget() : nullptr; }

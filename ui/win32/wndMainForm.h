@@ -21,6 +21,10 @@ bool ShowMainForm(int AShowCommand, const std::string& ACmdLine);
 // been carried out (it is then neither translated nor dispatched).
 bool TranslateMainFormShortcut(MSG& AMsg);
 
+// The main window's dialog keys (Tab, Enter, Alt+letters), after its shortcuts had their
+// turn: true when AMsg was taken (it has then been dispatched).
+bool MainFormDialogKey(MSG& AMsg);
+
 // The main window's drop target (tests hand it data objects as a drag would); none when
 // there is no main window or OLE could not register it.
 IDropTarget* MainFormDropTarget();

@@ -122,6 +122,8 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
     return TranslateAcceleratorW(FWindow, FMenu.Accelerators, &AMsg) != 0;
   }
   bool Create(int AShowCommand, const std::string& ACmdLine);
+  // Tab, Shift+Tab, Enter on the default button and Alt+letters, as in a dialog.
+  bool DialogKey(MSG& AMsg);
   // A key the search box keeps from the shortcuts; Esc empties a search there.
   bool SearchBoxKey(unsigned AKey);
   IDropTarget* DropTarget() const { return FDropTarget; }
@@ -175,6 +177,8 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   // The selected language's texts, shortcuts and direction, at creation and after a change.
   void ApplyLanguage();
   void ApplyTexts();
+  void UpdateDefaultButton(bool ACalculateEnabled);
+  LONG_PTR ButtonKindOf(HWND AButton) const;
   void SetHint(HWND AButton, const std::wstring& AText);
   int TextWidth(const std::wstring& AText) const;  // in the window's font
   void OptionChanged(TSettingsOption AOption);
@@ -287,6 +291,7 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
   HFONT FFont = nullptr, FDropFont = nullptr, FEmptyFont = nullptr;
   HWND FTips = nullptr;  // the buttons' hints
+  HWND FDefaultButton = nullptr;  // Calculate, or Select files while nothing can be calculated
   int FDpi = 96;
   TNxFileHashList FFiles;
   std::unique_ptr<TNxWindowDispatcher> FDispatcher;

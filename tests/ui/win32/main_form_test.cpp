@@ -980,6 +980,55 @@ TEST_F(MainForm, TheSplitterResizesTheOutputPaneWhichKeepsItsHeight) {
   Settings()->SetResultBoxHeight(-1);
 }
 
+// A key as the message loop hands it to the window's dialog keys.
+bool PressDialogKey(HWND AFocus, UINT AKey, bool AShift = false) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = AShift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  MSG msg{AFocus, WM_KEYDOWN, AKey, 1, 0, {}};
+  const bool taken = MainFormDialogKey(msg);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  return taken;
+}
+
+TEST_F(MainForm, TheKeyboardWalksTheWindowAndEnterStartsTheRun) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(4));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
+  const HWND calculate = GetDlgItem(form, IdCalculate), selectFiles = GetDlgItem(form, IdSelectFiles);
+  EXPECT_EQ(LOWORD(SendMessageW(form, DM_GETDEFID, 0, 0)), IdSelectFiles) << "nothing to calculate yet";
+  EXPECT_EQ(GetFocus(), selectFiles);
+
+  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(a).wstring())), 0);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(calculate) == L"Calculate"; }));
+  EXPECT_EQ(LOWORD(SendMessageW(form, DM_GETDEFID, 0, 0)), IdCalculate);
+  EXPECT_EQ(GetFocus(), calculate) << "the new default button takes the focus";
+
+  // Tab walks the queue page top to bottom; disabled buttons are passed over.
+  const HWND list = GetDlgItem(form, IdList);
+  SetFocus(list);
+  const HWND order[] = {GetDlgItem(form, IdOutput), GetDlgItem(form, IdSearch), GetDlgItem(form, IdFilterAll),
+                        calculate, GetDlgItem(form, IdAddFiles)};
+  for (const HWND next : order) {
+    EXPECT_TRUE(PressDialogKey(GetFocus(), VK_TAB));
+    EXPECT_EQ(GetFocus(), next) << GetDlgCtrlID(next);
+  }
+  EXPECT_TRUE(PressDialogKey(GetFocus(), VK_TAB, true));
+  EXPECT_EQ(GetFocus(), calculate) << "Shift+Tab goes back";
+
+  // Enter in the search box presses the default button.
+  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  SendMessageW(form, WM_COMMAND, MenuCommandId(cmdClearDigest), 0);  // something to calculate again
+  SetFocus(GetDlgItem(form, IdSearch));
+  EXPECT_TRUE(PressDialogKey(GetFocus(), VK_RETURN));
+  EXPECT_EQ(TextOf(calculate), L"Stop");
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(calculate) == L"Calculate"; }));
+  Close(form);
+}
+
 TEST(MainMenu, ButtonDropDownsHoldTheirKindsCommandsThatAreThere) {
   TCommandSet commands;
   commands.Add(cmdAddFiles).Add(cmdAddFolder).Add(cmdOpenList).Add(cmdRemove).Add(cmdRemoveAll);
