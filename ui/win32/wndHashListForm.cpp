@@ -125,6 +125,7 @@ void THashListForm::Hide() {
   FHiddenAt = GetTickCount();
   ShowWindow(FWindow, SW_HIDE);
   FHiding = false;
+  if (FHiddenCallback) FHiddenCallback();
 }
 
 bool THashListForm::JustClosed() const { return !Visible() && FHiddenAt != 0 && GetTickCount() - FHiddenAt < ReopenGuardMs; }

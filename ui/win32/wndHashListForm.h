@@ -32,6 +32,8 @@ class THashListForm {
   TNxHashes Hashes() const { return FModel.Hashes(); }
   // Called once for every change the user makes.
   void SetSelectionChangeCallback(TChangeCallback ACallback) { FCallback = std::move(ACallback); }
+  // After the list hid itself (a click elsewhere, Esc) or was hidden.
+  void SetHiddenCallback(std::function<void()> ACallback) { FHiddenCallback = std::move(ACallback); }
 
   // Shown and focused below AButton (screen coordinates), on its reading side; the rows
   // are built anew.
@@ -64,5 +66,6 @@ class THashListForm {
   bool FInitForm = true;
   bool FRightToLeft = false;
   bool FHiding = false;
+  std::function<void()> FHiddenCallback;
   DWORD FHiddenAt = 0;
 };

@@ -225,12 +225,15 @@ void TQuorvexMainForm::ShowHashesMenu() {
       SetSelectedHashes(AHashes);
       if (!IsReadOnly()) SaveSettings();
     });
+    // The button stays down while its list is open.
+    FHashList->SetHiddenCallback([this] { Button_SetState(FHashes, FALSE); });
   }
   // The click on the button that has just closed the list only closes it.
   if (FHashList->Visible() || FHashList->JustClosed()) return;
   FHashList->SetHashes(Settings()->SelectedHashes());
   RECT r;
   GetWindowRect(FHashes, &r);
+  Button_SetState(FHashes, TRUE);
   FHashList->ShowBelow(r);
 }
 

@@ -9,6 +9,7 @@
 #include <htmlhelp.h>
 #include <richedit.h>
 #include <shlobj.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -930,6 +931,16 @@ TEST_F(MainForm, ButtonsHintWhatTheyDoAndTheAlgorithmButtonFitsItsCaption) {
   EXPECT_NE(hint.find(L"SHA-512/256"), std::wstring::npos);
   MoveWindow(form, 0, 0, 1260, 480, TRUE);
   EXPECT_EQ(TextOf(hashes).rfind(L"CRC-32, MD5", 0), 0u) << "room enough: the names";
+
+  // The algorithm button stays down while its list is open.
+  SendMessageW(form, WM_COMMAND, IdHashes, 0);
+  const HWND popup = FindWindowW(L"TQuorvexHashList", nullptr);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_TRUE(Button_GetState(hashes) & BST_PUSHED);
+  SendMessageW(popup, WM_ACTIVATE, WA_INACTIVE, 0);  // a click elsewhere
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_FALSE(Button_GetState(hashes) & BST_PUSHED);
   Close(form);
   Settings()->SetSelectedHashes(chosen);
 }
