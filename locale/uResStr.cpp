@@ -218,6 +218,7 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {722, "%s: '%s' is not a valid number. The switch was ignored."},
     {723, "Enter the path of a file or folder."},
     {730, "%s algorithms"},
+    {731, "Copy &digest"},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

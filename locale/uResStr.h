@@ -16,7 +16,7 @@ struct TLocaleDefaultShortcut {
   std::string_view ShortCut;
 };
 
-inline constexpr std::size_t LocaleDefaultStringCount = 215;
+inline constexpr std::size_t LocaleDefaultStringCount = 216;
 inline constexpr std::size_t LocaleDefaultShortcutCount = 8;
 extern const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount];
 extern const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount];

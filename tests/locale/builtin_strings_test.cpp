@@ -15,8 +15,8 @@ bool StrictlyAscending(const T& ATable) {
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
   // with "%s (%s bytes)" [670] of the details dialog, the add-path dialog's "'%s' is not a valid number." [690]
   // the command line's refusals [720-722], the add-path dialog's blank path [723] and the
-  // algorithm button's count [730]
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 215u);
+  // algorithm button's count [730] and the context menu's Copy digest [731]
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 216u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));

@@ -72,6 +72,7 @@ TEST(MainCommands, FocusedRecordSearchOnlineAndVirusTotal) {
   for (int i = 0; i < HashCount; ++i) EXPECT_FALSE(c.Enabled(SearchOnlineCommand(HashAt(i)))) << "no digests yet";
   EXPECT_FALSE(c.Enabled(cmdQueryVirusTotal));
   EXPECT_FALSE(c[cmdContextCompareDigests].Visible);
+  EXPECT_FALSE(c[cmdContextCopyDigest].Visible) << "nothing to copy yet";
   EXPECT_FALSE(c[cmdContextQueryVirusTotal].Visible);
   EXPECT_TRUE(c.Enabled(cmdContextViewDetails));
   EXPECT_TRUE(c.Enabled(cmdContextShowInExplorer));
@@ -85,6 +86,7 @@ TEST(MainCommands, FocusedRecordSearchOnlineAndVirusTotal) {
   EXPECT_FALSE(c.Enabled(SearchOnlineCommand(hshMd5)));
   EXPECT_TRUE(c.Enabled(cmdQueryVirusTotal));
   EXPECT_TRUE(c[cmdContextCompareDigests].Visible);
+  EXPECT_TRUE(c[cmdContextCopyDigest].Visible);
   EXPECT_TRUE(c[cmdContextQueryVirusTotal].Visible);
 
   TNxFileHashInfo block("C:\\b.bin", "C:\\b.bin", pthDos, 300, 100, 0);

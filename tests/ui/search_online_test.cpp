@@ -109,6 +109,16 @@ TEST(SearchOnline, TextsOfTheItems) {
   EXPECT_EQ(SearchOnlineDigestText(info, hshMd5, dotHexUpperCase), "900150983CD24FB0D6963F7D28E17F72");
 }
 
+TEST(SearchOnline, CopyDigestTextForOneAndForSeveral) {
+  TNxFileHashInfo info("C:\\a.bin", "C:\\a.bin", pthDos, 3, 0, 0);
+  EXPECT_EQ(CopyDigestText(info, dotHexLowerCase), "");
+  info.SetDigest(CreateHashAlgorithm(hshMd5)->HashFull("abc", 3));
+  EXPECT_EQ(CopyDigestText(info, dotHexUpperCase), "900150983CD24FB0D6963F7D28E17F72") << "one: the digest alone";
+  info.SetDigest(CreateHashAlgorithm(hshCrc32)->HashFull("abc", 3));
+  EXPECT_EQ(CopyDigestText(info, dotHexLowerCase),
+            "CRC-32: 352441c2\r\nMD5: 900150983cd24fb0d6963f7d28e17f72\r\n") << "several: algorithm order, named";
+}
+
 TEST(ShowInExplorer, SelectParameters) {
   EXPECT_EQ(ExplorerSelectParameters("C:\\dir\\a b.txt"), "/select,\"C:\\dir\\a b.txt\"");
   EXPECT_EQ(ExplorerSelectParameters("\\\\?\\C:\\long\\x.bin"), "/select,\"C:\\long\\x.bin\"");

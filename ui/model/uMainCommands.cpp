@@ -89,6 +89,7 @@ TMainCommandStates MainCommandStates(const TMainWindowState& S) {
   enable(cmdContextViewDetails, S.Focused);
   enable(cmdContextShowInExplorer, S.Focused);
   show(cmdContextCompareDigests, S.Focused && !S.FocusedDigests.Empty());
+  show(cmdContextCopyDigest, S.Focused && !S.FocusedDigests.Empty());
   show(cmdContextQueryVirusTotal, virusTotal);
   return c;
 }

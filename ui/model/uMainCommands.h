@@ -79,9 +79,10 @@ enum class TMainCommand : std::uint8_t {
   cmdContextQueryVirusTotal,
   cmdContextClear,
   cmdContextRemove,
+  cmdContextCopyDigest,  // the focused record's digests, to the clipboard
 };
 using enum TMainCommand;
-inline constexpr int MainCommandCount = static_cast<int>(cmdContextRemove) + 1;
+inline constexpr int MainCommandCount = static_cast<int>(cmdContextCopyDigest) + 1;
 constexpr TMainCommand SearchOnlineCommand(TNxHash AHash) {
   return static_cast<TMainCommand>(static_cast<int>(cmdSearchOnlineHashFirst) + Ord(AHash));
 }

@@ -1,5 +1,8 @@
 #include "uSearchOnline.h"
 
+#include <utility>
+#include <vector>
+
 #include "NxLib.CommandLine.h"
 #include "NxLib.Unicode.h"
 #include "uPathNames.h"
@@ -139,4 +142,14 @@ std::optional<std::string> ExplorerSelectParameters(std::string_view APath) {
     if (cp == U'"' || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return std::nullopt;
   }
   return "/select,\"" + path + "\"";
+}
+
+std::string CopyDigestText(const TNxFileHashInfo& AInfo, TNxDigestOutputType AForm) {
+  std::vector<std::pair<TNxHash, std::string>> digests;
+  for (int i = 0; i < HashCount; ++i)
+    if (const INxDigest digest = AInfo.GetDigest(HashAt(i))) digests.emplace_back(HashAt(i), digest->AsString(AForm));
+  if (digests.size() == 1) return digests.front().second;
+  std::string text;
+  for (const auto& [hash, digest] : digests) text += std::string(HashDisplayName(hash)) + ": " + digest + "\r\n";
+  return text;
 }

@@ -19,6 +19,9 @@ std::string CleanSearchText(std::string_view AText);
 // or its digest of AHash in AForm (empty without one).
 std::string SearchOnlineFileNameText(const TNxFileHashInfo& AInfo);
 std::string SearchOnlineDigestText(const TNxFileHashInfo& AInfo, TNxHash AHash, TNxDigestOutputType AForm);
+// The record's digests for the clipboard, in AForm and algorithm order: the digest alone
+// when there is one, else one "ALG: digest" line each (lines end with CR LF).
+std::string CopyDigestText(const TNxFileHashInfo& AInfo, TNxDigestOutputType AForm);
 
 // The browser's command (the default value of HKEY_CLASSES_ROOT\http\shell\open\command,
 // environment variables expanded) with the search put in: the first argument holding

@@ -61,3 +61,4 @@ inline constexpr std::int32_t StrEnterPath = 723;  // "Enter the path of a file 
 // The algorithm button.
 inline constexpr std::int32_t StrSelectHashesHint = 591;  // "Click here to select hash algorithms"
 inline constexpr std::int32_t StrAlgorithmCount = 730;    // "%s algorithms"
+inline constexpr std::int32_t StrCopyDigest = 731;        // "Copy &digest"

@@ -8,6 +8,7 @@
 #include "uTranslation.h"
 #include "uSettingsStore.h"
 #include "uWin32Ui.h"
+#include "uTextIds.h"
 #include "wndMainFormIds.h"
 
 using namespace MainFormIds;
@@ -105,7 +106,8 @@ std::vector<TItem> MenuBarItems() {
 
 std::vector<TItem> QueueContextItems() {
   return {Command(cmdContextSkip, StrSkip), Command(cmdContextViewDetails, StrViewDetails),
-          Command(cmdContextShowInExplorer, StrShowInExplorer), Command(cmdContextCompareDigests, StrCompareDigests),
+          Command(cmdContextShowInExplorer, StrShowInExplorer), Command(cmdContextCopyDigest, StrCopyDigest),
+          Command(cmdContextCompareDigests, StrCompareDigests),
           Command(cmdContextQueryVirusTotal, StrQueryService), SearchOnlineSubmenu(), Separator(),
           Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
           Separator(), Command(cmdRefresh, StrRefresh, 0, VK_F5)};

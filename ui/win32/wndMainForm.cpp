@@ -290,7 +290,7 @@ TCommandSet TQuorvexMainForm::AvailableCommands() {
         cmdCalculate, cmdExit, cmdSelectAll, cmdClear, cmdClearEverything, cmdClearDigest, cmdClearComparison,
         cmdSelectHashes, cmdRefresh, cmdContextSkip, cmdContextShowInExplorer, cmdContextClear, cmdContextRemove,
         cmdShowAll, cmdShowInvalids, cmdShowErrors, cmdFind, cmdUseRegExp, cmdSearchDigests, cmdCopy, cmdHashText,
-        cmdCompareDigests, cmdContextCompareDigests, cmdAddPath, cmdAddProcess, cmdPreferences, cmdTroubleshooting,
+        cmdCompareDigests, cmdContextCompareDigests, cmdContextCopyDigest, cmdAddPath, cmdAddProcess, cmdPreferences, cmdTroubleshooting,
         cmdAbout, cmdReportBug, cmdViewDetails, cmdContextViewDetails, cmdQueryVirusTotal, cmdContextQueryVirusTotal})
     commands.Add(command);
   if (Settings()->ShowLanguageMenuItem()) commands.Add(cmdLanguageMenu);

@@ -48,6 +48,7 @@
 #include "uWin32Ui.h"
 #include "uTaskbarButton.h"
 #include "uDropTarget.h"
+#include "uDialogParts.h"
 #include "uFileOpenDialog.h"
 #include "uFolderIntake.h"
 #include "uEditBoxKeys.h"

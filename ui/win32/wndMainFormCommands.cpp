@@ -131,6 +131,10 @@ void TQuorvexMainForm::RunCommand(TMainCommand ACommand) {
       CompareDigestsOf(selected.empty() ? nullptr : selected.front());
       break;
     }
+    case cmdContextCopyDigest:
+      if (const TNxFileHashInfo* focused = FocusedRecord())
+        CopyTextToClipboard(FWindow, Utf8ToWide(CopyDigestText(*focused, Settings()->DigestOutputType())));
+      break;
     case cmdContextCompareDigests:
       if (const TNxFileHashInfo* focused = FocusedRecord()) CompareDigestsOf(focused);
       break;

@@ -839,6 +839,17 @@ TEST_F(MainForm, RowCommandsFollowTheFocusedSelectedRecord) {
   };
   ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   EXPECT_TRUE(searchOnlineEnabled());
+  // Copy digest does nothing until the record has one; the run may still be on its way.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  ASSERT_TRUE(PumpUntil([&] {
+    SendMessageW(form, WM_COMMAND, MenuCommandId(cmdContextCopyDigest), 0);
+    return !ClipboardText().empty();
+  }));
+  const std::wstring copied = ClipboardText();
+  EXPECT_EQ(copied.find_first_not_of(L"0123456789ABCDEFabcdef"), std::wstring::npos) << "one algorithm: the digest alone";
   ListView_SetItemState(list, 1, 0, LVIS_SELECTED);  // as Ctrl+Space leaves it: focused, not selected
   EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 1);
   EXPECT_FALSE(searchOnlineEnabled()) << "a deselected row is not acted on";
