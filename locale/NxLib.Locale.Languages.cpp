@@ -38,11 +38,13 @@ TNlsLanguageInfo::TNlsLanguageInfo(const std::string& APath, const TNlsLanguageL
 }
 
 TNlsLanguageInfo::TNlsLanguageInfo(std::string ALangName, std::string ANativeName, std::string ALocaleName,
-                                   std::uint32_t ALocaleID)
-    : FID(ALocaleName),
+                                   std::uint32_t ALocaleID, const std::string& APath, TAltLocales AAltLocales)
+    : FPath(APath.empty() ? std::string() : IncludeTrailingPathDelimiter(APath)),
+      FID(ALocaleName),
       FLangName(std::move(ALangName)),
       FLocaleName(std::move(ALocaleName)),
       FNativeName(std::move(ANativeName)),
+      FAltLocales(std::move(AAltLocales)),
       FInfoAvailable(true),
       FLocaleID(ALocaleID),
       FBuiltIn(true) {}
@@ -62,9 +64,9 @@ void TNlsLanguageInfo::ReloadInfo() {
     FInfoAvailable = true;
     return;
   }
-  std::string text;
+  std::vector<std::string> text;
   if (!ReadLanguageFile(FPath + LanguageInfoFileName, text)) return;
-  const auto lines = SplitTextLines(text);
+  const auto lines = LineViews(text);
   if (lines.empty()) return;
   FLangName = LngValueOf(lines, "LanguageName");
   FNativeName = LngValueOf(lines, "NativeName");

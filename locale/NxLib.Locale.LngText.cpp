@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 
+#include "NxLib.FileUtils.TextFiles.h"
 #include "NxLib.Locale.Files.h"
 #include "NxLib.Unicode.h"
 #include "uText.h"
@@ -224,22 +224,16 @@ std::string LngValueOf(const std::vector<std::string_view>& ALines, std::string_
   return {};
 }
 
-std::string DecodeLanguageFile(std::string_view ABytes) {
-  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(ABytes.data()), ABytes.size());
-  std::size_t markSize = 0;
-  const TTextEncoding encoding = GetBytesBOMEncoding(bytes, markSize);
-  return DecodeText(bytes.subspan(markSize), encoding == teUnknown ? teANSI : encoding);
+bool ReadLanguageFile(const std::string& AFileName, std::vector<std::string>& ALines) {
+  ALines.clear();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(Utf8Path(AFileName), ec);
+  if (ec || size > static_cast<std::uintmax_t>(LanguageFileMaxSize)) return false;
+  TNxTextFileReader reader;
+  return reader.ReadFile(
+      AFileName, [&](const std::string& ALine, bool&) { ALines.push_back(ALine); }, TNxTextFileReaderOptions{});
 }
 
-bool ReadLanguageFile(const std::string& AFileName, std::string& AText) {
-  const std::filesystem::path path = Utf8Path(AFileName);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > static_cast<std::uintmax_t>(LanguageFileMaxSize)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) && !bytes.empty()) return false;
-  AText = DecodeLanguageFile(bytes);
-  return true;
+std::vector<std::string_view> LineViews(const std::vector<std::string>& ALines) {
+  return std::vector<std::string_view>(ALines.begin(), ALines.end());
 }

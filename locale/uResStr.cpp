@@ -233,3 +233,11 @@ INlsTranslation CreateDefaultTranslation() {
   translation->SetLocalizedShortcuts(TNlsLocalizedShortcuts(std::move(shortcuts)));
   return translation;
 }
+
+INlsLanguageInfo CreateBuiltInLanguage(const std::string& AProgramFolder) {
+  auto language = std::make_shared<TNlsLanguageInfo>(
+      std::string(BuiltInLanguageName), std::string(BuiltInLanguageName), std::string(BuiltInLocaleName),
+      BuiltInLocaleID, AProgramFolder, TNlsLanguageInfo::TAltLocales{{"en", 0}});
+  language->SetAuthor(std::string(BuiltInLanguageAuthor));
+  return language;
+}

@@ -28,9 +28,9 @@ TEST_F(ShippedGerman, TranslatesEveryTextWithTheSameArguments) {
   ASSERT_TRUE(FManager.SelectLocale("de-AT"));
   EXPECT_EQ(FManager.SelectedLanguage()->GetNativeName(), "Deutsch");
   ASSERT_TRUE(FManager.OpenLngFile(TranslatedProgramFile));
-  std::string text;
-  ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/Quorvex.exe.lng", text));
-  EXPECT_EQ(ParseLngStrings(SplitTextLines(text)).Count(), LocaleDefaultStringCount);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/Quorvex.exe.lng", lines));
+  EXPECT_EQ(ParseLngStrings(LineViews(lines)).Count(), LocaleDefaultStringCount);
   for (const auto& s : TLocaleDefaultStrings) {
     const TNlsArgs args = ArgumentsFor(s.Text);
     std::string german, english;
@@ -51,9 +51,9 @@ TEST_F(ShippedGerman, TranslatesEveryTextWithTheSameArguments) {
 
 TEST_F(ShippedGerman, ContextMenuTexts) {
   for (const char* file : {"QuorvexMenu64.dll.lng", "QuorvexMenu.dll.lng"}) {
-    std::string text;
-    ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/" + file, text)) << file;
-    const auto strings = ParseLngStrings(SplitTextLines(text));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/" + file, lines)) << file;
+    const auto strings = ParseLngStrings(LineViews(lines));
     ASSERT_EQ(strings.Count(), 2u) << file;
     EXPECT_EQ(*strings.Find(101), "&Hash mit Quorvex berechnen") << file;
     EXPECT_NE(strings.Find(102), nullptr) << file;
