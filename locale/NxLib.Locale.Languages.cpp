@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 #include "NxLib.Locale.Files.h"
 #include "NxLib.Locale.LngText.h"
@@ -76,8 +77,11 @@ void TNlsLanguageInfo::ReloadInfo() {
   FInfoAvailable = true;
 
   FAltLocales.clear();
+  // The names taken so far, upper-cased: a long list costs no more per name than a short one.
+  std::unordered_set<std::string> taken;
   const std::string alternatives = LngValueOf(lines, "AdditionalLocaleIDs");
   std::string_view rest = TrimControlAndSpace(alternatives);
+  taken.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ',')) + 1);
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
@@ -93,9 +97,7 @@ void TNlsLanguageInfo::ReloadInfo() {
     }
     // An identifier the system does not know gives no name to select it by.
     if (locale.first.empty()) continue;
-    const bool present = std::any_of(FAltLocales.begin(), FAltLocales.end(),
-                                     [&](const auto& l) { return SameTextAscii(l.first, locale.first); });
-    if (!present) FAltLocales.push_back(std::move(locale));
+    if (taken.insert(UpperCaseAscii(locale.first)).second) FAltLocales.push_back(std::move(locale));
   }
 }
 

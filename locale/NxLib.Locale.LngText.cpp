@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <unordered_set>
 
 #include "NxLib.FileUtils.TextFiles.h"
 #include "NxLib.Locale.Files.h"
@@ -166,12 +167,13 @@ TNlsLocalizedStrings ParseLngStrings(const std::vector<std::string_view>& ALines
 
 TNlsLocalizedShortcuts ParseKscShortcuts(const std::vector<std::string_view>& ALines) {
   std::vector<TNlsLocalizedShortcuts::TItem> items;
+  TNxSystemKeyNames systemNames;
   for (const std::string_view line : ALines) {
     std::int32_t id;
     std::string_view text;
     if (line.size() < 2 || line.front() == ';' || !SplitNumbered(line, id, text)) continue;
     TNxShortCut shortcut;
-    if (shortcut.FromString(text)) items.push_back({id, shortcut.GetShortCut()});
+    if (shortcut.FromString(text, systemNames)) items.push_back({id, shortcut.GetShortCut()});
   }
   return TNlsLocalizedShortcuts(std::move(items));
 }
@@ -180,11 +182,8 @@ TNlsLocalizedTextElements ParseLngDefElements(const std::vector<std::string_view
   std::vector<TNlsLocalizedTextElements::TItem> items;
   TNlsLocalizedTextElements::TItem current;
   bool open = false;
-  auto defined = [&](std::int32_t AID) {
-    for (const auto& i : items)
-      if (i.ID == AID) return true;
-    return false;
-  };
+  // The numbers defined so far: a second element with one of them is ignored.
+  std::unordered_set<std::int32_t> defined;
   for (std::string_view line : ALines) {
     line = TrimStart(line);
     if (line.size() <= 1 || line.front() == ';') continue;
@@ -202,7 +201,7 @@ TNlsLocalizedTextElements ParseLngDefElements(const std::vector<std::string_view
         if (SameTextAscii(key, "id") && !ParseLngInteger(value, id)) id = 0;
         if (SameTextAscii(key, "name")) name = Unquoted(value);
       }
-      if (id != 0 && !defined(id)) {
+      if (id != 0 && defined.insert(id).second) {
         current = {id, TLocalizedTextCollection(std::move(name))};
         open = true;
       }

@@ -10,10 +10,15 @@ std::string TLocalizedTextCollection::TextFor(double AValue) const {
   return {};
 }
 
+TNlsLocalizedTextElements::TNlsLocalizedTextElements(std::vector<TItem> AItems)
+    : TNlsLocalizedItems(std::move(AItems)) {
+  for (const auto& e : Items())
+    if (!e.FItem.Name().empty()) FNames.emplace(UpperCaseAscii(e.FItem.Name()), e.ID);
+}
+
 std::int32_t TNlsLocalizedTextElements::FindByName(std::string_view AName) const {
   const std::string_view name = Unquoted(AName);
   if (name.empty()) return 0;
-  for (const auto& e : Items())
-    if (SameTextAscii(e.FItem.Name(), name)) return e.ID;
-  return 0;
+  const auto it = FNames.find(UpperCaseAscii(name));
+  return it == FNames.end() ? 0 : it->second;
 }

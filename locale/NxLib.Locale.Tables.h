@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -76,8 +77,14 @@ class TLocalizedTextCollection {
 
 class TNlsLocalizedTextElements : public TNlsLocalizedItems<TLocalizedTextCollection> {
  public:
-  using TNlsLocalizedItems::TNlsLocalizedItems;
+  TNlsLocalizedTextElements() = default;
+  explicit TNlsLocalizedTextElements(std::vector<TItem> AItems);
   // The number of the first element with that name (case-insensitive, surrounding double
   // quotes removed); 0 when none has it.
   std::int32_t FindByName(std::string_view AName) const;
+
+ private:
+  // Upper-cased names to numbers, so that a file with many references by name resolves
+  // them in time proportional to its size.
+  std::unordered_map<std::string, std::int32_t> FNames;
 };
