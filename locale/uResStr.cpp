@@ -213,6 +213,7 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {669, "Cannot save file. Reason: internal error."},
     {670, "%s (%s bytes)"},
     {690, "'%s' is not a valid number."},
+    {701, "Not a digest in hexadecimal, Base32 or Base64."},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

@@ -46,6 +46,9 @@ TEST_F(ShippedGerman, TranslatesEveryTextWithTheSameArguments) {
   EXPECT_EQ(FManager.GetFormattedString(517, {1}), "1 Datei.");
   EXPECT_EQ(FManager.GetFormattedString(517, {std::int64_t{2}}), "2 Dateien.");
   EXPECT_EQ(FManager.GetFormattedString(554, {3, 70, 4}), "Ergebnisse: 3/70 (4%)");
+  // Exactly the arguments, nothing stuck to them.
+  EXPECT_EQ(FManager.GetFormattedString(670, {"2 KiB", "2048"}), "2 KiB (2048 Bytes)");
+  EXPECT_EQ(FManager.GetFormattedString(690, {"x"}), "\xE2\x80\x9Ex\xE2\x80\x9C ist keine g\xC3\xBCltige Zahl.");
   for (const auto& s : TLocaleDefaultShortcuts) EXPECT_NE(FManager.GetShortCut(s.ID), 0) << s.ID;
 }
 

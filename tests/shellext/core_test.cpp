@@ -41,11 +41,11 @@ TLanguageFolder Folder(const char* AName, bool AInfo = true, std::vector<const c
 // A DROPFILES block: the header (list offset, point, non-client flag, wide flag), then
 // the list as given.
 std::vector<std::uint8_t> DropBlock(bool AWide, const std::string& AList, std::uint32_t AStart = 20) {
-  std::vector<std::uint8_t> block(20, 0);
-  for (int i = 0; i < 4; ++i) block[i] = static_cast<std::uint8_t>(AStart >> (8 * i));
+  std::string block(20, '\0');
+  for (int i = 0; i < 4; ++i) block[i] = static_cast<char>(AStart >> (8 * i));
   block[16] = AWide ? 1 : 0;
-  block.insert(block.end(), AList.begin(), AList.end());
-  return block;
+  block += AList;
+  return std::vector<std::uint8_t>(block.begin(), block.end());
 }
 
 std::string Wide16(std::u16string_view AText) {

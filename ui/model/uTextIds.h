@@ -50,3 +50,6 @@ inline constexpr std::int32_t StrSizeWithBytes = 670;  // "%s (%s bytes)"
 // Main window commands.
 inline constexpr std::int32_t StrCalculateMenu = 103;  // "&Calculate"
 inline constexpr std::int32_t StrStopCaption = 520;    // "Stop"
+
+// The compare dialog: a field holding no digest in any display form.
+inline constexpr std::int32_t StrNotADigest = 701;  // "Not a digest in hexadecimal, Base32 or Base64."
