@@ -131,26 +131,39 @@ int wmain(int argc, wchar_t** argv) {
   qvmenu::LocaleNameOf(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), locale);
   const std::wstring folder = root + L"\\" + reinterpret_cast<const wchar_t*>(locale.c_str());
   CreateDirectoryW(folder.c_str(), nullptr);
-  WriteText(folder + L"\\language.info", FillToCap("LanguageName=X\nAdditionalLocaleIDs=", [](std::size_t i) {
-              return "x" + std::to_string(i) + ",";
-            }));
   const std::wstring module = dll.substr(dll.rfind(L'\\') + 1);
-  WriteText(folder + L"\\" + module + L".lng", FillToCap("", [](std::size_t i) {
-              return std::to_string(i + 101) + "=Pr\xC3\xBC" "fsumme %" + std::to_string(i % 10) + " berechnen\n";
-            }));
-  double bestCpu = 1e300, bestWall = 1e300;
-  qvmenu::TText menu, help;
-  for (int r = 0; r < repeat; ++r) {
-    menu = u"&Calculate hash with Quorvex";
-    help = u"Calculate file hash with Quorvex";
-    const auto start = TClock::now();
-    const double cpu = ThreadCpuMillis();
-    qvmenu::LoadTranslation(reinterpret_cast<const char16_t*>(dll.c_str()), menu, help);
-    bestCpu = std::min(bestCpu, ThreadCpuMillis() - cpu);
-    bestWall = std::min(bestWall, Millis(start));
+  const std::string bigInfo = FillToCap("LanguageName=X\nAdditionalLocaleIDs=", [](std::size_t i) {
+    return "x" + std::to_string(i) + ",";
+  });
+  const std::string bigStrings = FillToCap("", [](std::size_t i) {
+    return std::to_string(i + 101) + "=Pr\xC3\xBC" "fsumme %" + std::to_string(i % 10) + " berechnen\n";
+  });
+  const struct {
+    const char* Name;
+    const std::string& Info;
+    std::string Strings;
+  } lookups[] = {
+      {"\"language.info\" at the cap", bigInfo, "101=&Pr\xC3\xBC" "fsumme berechnen\n"},
+      {"string file at the cap", "LanguageName=X\n", bigStrings},
+      {"both at the cap", bigInfo, bigStrings},
+  };
+  for (const auto& l : lookups) {
+    WriteText(folder + L"\\language.info", l.Info);
+    WriteText(folder + L"\\" + module + L".lng", l.Strings);
+    double bestCpu = 1e300, bestWall = 1e300;
+    qvmenu::TText menu;
+    for (int r = 0; r < repeat; ++r) {
+      menu = u"&Calculate hash with Quorvex";
+      qvmenu::TText help = u"Calculate file hash with Quorvex";
+      const auto start = TClock::now();
+      const double cpu = ThreadCpuMillis();
+      qvmenu::LoadTranslation(reinterpret_cast<const char16_t*>(dll.c_str()), menu, help);
+      bestCpu = std::min(bestCpu, ThreadCpuMillis() - cpu);
+      bestWall = std::min(bestWall, Millis(start));
+    }
+    std::printf("translation lookup, %s (%s): %.0f ms CPU, %.0f ms wall\n", l.Name,
+                menu == u"&Calculate hash with Quorvex" ? "not found" : "found", bestCpu, bestWall);
   }
-  std::printf("translation lookup, both files at the 16 MiB cap (%s): %.0f ms CPU, %.0f ms wall\n",
-              menu == u"&Calculate hash with Quorvex" ? "not found" : "found", bestCpu, bestWall);
 
   // A large selection through the DLL, as Explorer drives it.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -168,7 +181,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 0; i < files; ++i)
     paths.push_back(L"C:\\Users\\someone\\Pictures\\Holidays 2026\\IMG_" + std::to_wstring(100000 + i) + L".jpg");
   TDropData data(paths);
-  bestCpu = bestWall = 1e300;
+  double bestCpu = 1e300, bestWall = 1e300;
   for (int r = 0; r < repeat; ++r) {
     IContextMenu* contextMenu = nullptr;
     factory->CreateInstance(nullptr, IID_IContextMenu, reinterpret_cast<void**>(&contextMenu));

@@ -14,7 +14,7 @@ bool StrictlyAscending(const T& ATable) {
 
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
   // with "%s (%s bytes)" [670] of the details dialog and the add-path dialog's "'%s' is not a valid number." [690]
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 210u);
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 211u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));
@@ -33,7 +33,8 @@ TEST(BuiltInEnglish, TextsAndShortcuts) {
                {643, "* %s is a subsidiary of %s."},
                {669, "Cannot save file. Reason: internal error."},
                {670, "%s (%s bytes)"},
-               {690, "'%s' is not a valid number."}};
+               {690, "'%s' is not a valid number."},
+               {701, "Not a digest in hexadecimal, Base32 or Base64."}};
   for (const auto& c : texts) {
     std::string s;
     EXPECT_TRUE(t->GetString(s, c.ID));
