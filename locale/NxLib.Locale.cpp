@@ -91,8 +91,13 @@ bool LocaleStringToLCID(std::string_view AName, std::uint32_t& ALocale) {
   if (AName.empty()) return false;
   ALocale = LocaleApi().LocaleNameToLcid(std::string(AName));
   if (ALocale != 0) return true;
-  ILocaleInfo l = TLocaleManager::FindByName(AName);
-  if (!l) l = Find(LocaleTables().ByCode, AName);
+  const std::string name = UpperCaseAscii(AName);
+  const TLocaleTables& tables = LocaleTables();
+  ILocaleInfo l;
+  if (const auto it = tables.ByName.find(name); it != tables.ByName.end())
+    l = it->second;
+  else if (const auto code = tables.ByCode.find(name); code != tables.ByCode.end())
+    l = code->second;
   if (l) ALocale = l->Lcid();
   return l != nullptr;
 }

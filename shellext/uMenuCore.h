@@ -69,7 +69,9 @@ struct TLanguageFolder {
   TText Path;        // with trailing backslash
   TText LocaleName;  // may be empty
   std::uint32_t LocaleId = 0;
-  std::vector<TLocalePair> Additional;  // ordered by name without regard to case, each name once
+  // Ordered by name without regard to case, each name once. Only a numeric item has its
+  // identifier here; names are compared, never their identifiers.
+  std::vector<TLocalePair> Additional;
   bool HasInfo = false;
   // The pairs in the order "language.info" lists them become the ordered set (of equal
   // names the first stays), by one sort: a list of any length costs n log n.

@@ -153,8 +153,9 @@ std::vector<TLanguageFolder> ListLanguageFolders(const TText& ABaseFolder) {
           TText itemName;
           if (LocaleNameOf(number, itemName) && !itemName.empty()) additional.push_back({std::move(itemName), number});
         } else {
-          const std::uint32_t id = FolderLocaleId(item);
-          additional.push_back({std::move(item), id});
+          // Folders are chosen by an additional locale's name alone: its identifier is not
+          // looked up, which spares a system call per name on every right click.
+          additional.push_back({std::move(item), 0});
         }
       }
       folder.SetAdditional(std::move(additional));
