@@ -214,6 +214,9 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {670, "%s (%s bytes)"},
     {690, "'%s' is not a valid number."},
     {701, "Not a digest in hexadecimal, Base32 or Base64."},
+    {702, "The save dialog could not be opened."},
+    {703, "The file could not be written."},
+    {704, "The file types could not be registered."},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

@@ -13,8 +13,10 @@ bool StrictlyAscending(const T& ATable) {
 }
 
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
-  // with "%s (%s bytes)" [670] of the details dialog and the add-path dialog's "'%s' is not a valid number." [690]
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 211u);
+  // with "%s (%s bytes)" [670] of the details dialog, the add-path dialog's "'%s' is not a
+  // valid number." [690], the compare dialog's [701], the About box's two errors [702, 703]
+  // and the file types' [704]
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 214u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));
@@ -34,7 +36,8 @@ TEST(BuiltInEnglish, TextsAndShortcuts) {
                {669, "Cannot save file. Reason: internal error."},
                {670, "%s (%s bytes)"},
                {690, "'%s' is not a valid number."},
-               {701, "Not a digest in hexadecimal, Base32 or Base64."}};
+               {701, "Not a digest in hexadecimal, Base32 or Base64."},
+               {704, "The file types could not be registered."}};
   for (const auto& c : texts) {
     std::string s;
     EXPECT_TRUE(t->GetString(s, c.ID));

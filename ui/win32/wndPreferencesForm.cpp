@@ -490,7 +490,7 @@ void TPreferencesForm::OnAssociate() {
     NotifyAssociationsChanged();
     UpdateIntegrationButtons();
     if (!registered) {
-      ShowErrorBox(FWindow, FileTypesNotRegisteredText);
+      ShowErrorBox(FWindow, UiText(StrFileTypesNotRegistered));
       return;
     }
   }
