@@ -217,6 +217,7 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {702, "The save dialog could not be opened."},
     {703, "The file could not be written."},
     {704, "The file types could not be registered."},
+    {705, "Without a secure connection the API key travels in clear."},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

@@ -15,8 +15,8 @@ bool StrictlyAscending(const T& ATable) {
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
   // with "%s (%s bytes)" [670] of the details dialog, the add-path dialog's "'%s' is not a
   // valid number." [690], the compare dialog's [701], the About box's two errors [702, 703]
-  // and the file types' [704]
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 214u);
+  // the file types' [704] and the preferences' warning without HTTPS [705]
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 215u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));
