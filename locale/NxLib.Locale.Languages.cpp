@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unordered_set>
 
 #include "NxLib.Locale.Files.h"
 #include "NxLib.Locale.LngText.h"
@@ -20,6 +19,39 @@ bool IsDecimal(std::string_view AText) {
 }
 
 std::string LocaleNameOfLanguageID(std::uint32_t AID) { return GetISOLocaleNameFromLCID(AID & 0xFFFF); }
+
+// A name given again is dropped (the first stays, the order is kept). Found through the
+// names' hashes sorted once, which costs little per name even for millions of them.
+void DropRepeatedNames(TNlsLanguageInfo::TAltLocales& ALocales) {
+  std::vector<std::pair<std::size_t, std::size_t>> keys;  // hash of the upper-cased name, position
+  keys.reserve(ALocales.size());
+  for (std::size_t i = 0; i < ALocales.size(); ++i)
+    keys.emplace_back(std::hash<std::string>()(UpperCaseAscii(ALocales[i].first)), i);
+  std::sort(keys.begin(), keys.end());
+  std::vector<bool> repeated(ALocales.size(), false);
+  std::vector<std::size_t> distinct;  // the first of each name among equal hashes
+  for (std::size_t run = 0; run < keys.size();) {
+    std::size_t end = run + 1;
+    while (end < keys.size() && keys[end].first == keys[run].first) ++end;
+    distinct.assign(1, keys[run].second);
+    for (std::size_t i = run + 1; i < end; ++i) {
+      const std::string& name = ALocales[keys[i].second].first;
+      if (std::any_of(distinct.begin(), distinct.end(), [&](std::size_t j) { return SameTextAscii(name, ALocales[j].first); }))
+        repeated[keys[i].second] = true;
+      else
+        distinct.push_back(keys[i].second);
+    }
+    run = end;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < ALocales.size(); ++i) {
+    if (repeated[i]) continue;
+    if (kept != i) ALocales[kept] = std::move(ALocales[i]);
+    ++kept;
+  }
+  ALocales.resize(kept);
+}
+
 
 }  // namespace
 
@@ -77,11 +109,9 @@ void TNlsLanguageInfo::ReloadInfo() {
   FInfoAvailable = true;
 
   FAltLocales.clear();
-  // The names taken so far, upper-cased: a long list costs no more per name than a short one.
-  std::unordered_set<std::string> taken;
   const std::string alternatives = LngValueOf(lines, "AdditionalLocaleIDs");
   std::string_view rest = TrimControlAndSpace(alternatives);
-  taken.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ',')) + 1);
+  FAltLocales.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ',')) + 1);
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
@@ -97,8 +127,9 @@ void TNlsLanguageInfo::ReloadInfo() {
     }
     // An identifier the system does not know gives no name to select it by.
     if (locale.first.empty()) continue;
-    if (taken.insert(UpperCaseAscii(locale.first)).second) FAltLocales.push_back(std::move(locale));
+    FAltLocales.push_back(std::move(locale));
   }
+  DropRepeatedNames(FAltLocales);
 }
 
 // ---- TNlsLanguageList
