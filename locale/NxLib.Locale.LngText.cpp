@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <unordered_set>
 
 #include "NxLib.FileUtils.TextFiles.h"
 #include "NxLib.Locale.Files.h"
@@ -182,8 +181,8 @@ TNlsLocalizedTextElements ParseLngDefElements(const std::vector<std::string_view
   std::vector<TNlsLocalizedTextElements::TItem> items;
   TNlsLocalizedTextElements::TItem current;
   bool open = false;
-  // The numbers defined so far: a second element with one of them is ignored.
-  std::unordered_set<std::int32_t> defined;
+  // A second element with a number already defined is read too, and dropped by the table,
+  // which keeps the first of equal numbers.
   for (std::string_view line : ALines) {
     line = TrimStart(line);
     if (line.size() <= 1 || line.front() == ';') continue;
@@ -201,7 +200,7 @@ TNlsLocalizedTextElements ParseLngDefElements(const std::vector<std::string_view
         if (SameTextAscii(key, "id") && !ParseLngInteger(value, id)) id = 0;
         if (SameTextAscii(key, "name")) name = Unquoted(value);
       }
-      if (id != 0 && defined.insert(id).second) {
+      if (id != 0) {
         current = {id, TLocalizedTextCollection(std::move(name))};
         open = true;
       }

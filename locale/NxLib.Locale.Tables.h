@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,7 +83,7 @@ class TNlsLocalizedTextElements : public TNlsLocalizedItems<TLocalizedTextCollec
   std::int32_t FindByName(std::string_view AName) const;
 
  private:
-  // Upper-cased names to numbers, so that a file with many references by name resolves
-  // them in time proportional to its size.
-  std::unordered_map<std::string, std::int32_t> FNames;
+  // Upper-cased names with their numbers, sorted by name (the lowest number first among
+  // equal names), so that a file with many references by name resolves them quickly.
+  std::vector<std::pair<std::string, std::int32_t>> FNames;
 };
