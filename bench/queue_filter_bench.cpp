@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--records") && i + 1 < argc) records = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--no-jit")) TQueueFilter::JitEnabled = false;
+    else if (!std::strcmp(argv[i], "--no-jit")) TNxTextMatcher::JitEnabled = false;
   }
 
   TNxFileHashList files;
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("queue of %d records with MD5 and SHA-256 digests filled in %.0f ms; PCRE2 JIT %s\n", files.Count(),
-              Millis(startFill), TQueueFilter::JitEnabled ? "on (where available)" : "off");
+              Millis(startFill), TNxTextMatcher::JitEnabled ? "on (where available)" : "off");
 
   struct Case {
     const char* Name;

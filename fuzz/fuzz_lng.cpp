@@ -1,5 +1,5 @@
-// libFuzzer target for translation files: one input is read as a ".lng", a ".ksc" and a
-// ".lngdef" file at once, every text is formatted with numbers and with texts, and
+// libFuzzer target for translation files: one input is parsed as a ".lng", a ".ksc" and
+// a ".lngdef" file at once, every text is formatted with numbers and with texts, and
 // every condition is evaluated. Nothing may crash, hang or read out of bounds; a text
 // that formats must give well-formed UTF-8.
 
@@ -26,7 +26,9 @@ void Require(bool ACondition, const char* AWhat) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
-  const std::string text = DecodeLanguageFile(std::string_view(reinterpret_cast<const char*>(AData), ASize));
+  // The text reader (fuzzed on its own) hands over UTF-8 lines; malformed bytes stand in
+  // for what a hostile file can still bring through it.
+  const std::string text = DecodeText(std::span<const std::uint8_t>(AData, ASize), teUTF8);
   Require(IsWellFormedUtf8(text), "decoded text is not UTF-8");
   const auto lines = SplitTextLines(text);
 

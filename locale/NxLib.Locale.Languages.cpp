@@ -20,6 +20,39 @@ bool IsDecimal(std::string_view AText) {
 
 std::string LocaleNameOfLanguageID(std::uint32_t AID) { return GetISOLocaleNameFromLCID(AID & 0xFFFF); }
 
+// A name given again is dropped (the first stays, the order is kept). Found through the
+// names' hashes sorted once, which costs little per name even for millions of them.
+void DropRepeatedNames(TNlsLanguageInfo::TAltLocales& ALocales) {
+  std::vector<std::pair<std::size_t, std::size_t>> keys;  // hash of the upper-cased name, position
+  keys.reserve(ALocales.size());
+  for (std::size_t i = 0; i < ALocales.size(); ++i)
+    keys.emplace_back(std::hash<std::string>()(UpperCaseAscii(ALocales[i].first)), i);
+  std::sort(keys.begin(), keys.end());
+  std::vector<bool> repeated(ALocales.size(), false);
+  std::vector<std::size_t> distinct;  // the first of each name among equal hashes
+  for (std::size_t run = 0; run < keys.size();) {
+    std::size_t end = run + 1;
+    while (end < keys.size() && keys[end].first == keys[run].first) ++end;
+    distinct.assign(1, keys[run].second);
+    for (std::size_t i = run + 1; i < end; ++i) {
+      const std::string& name = ALocales[keys[i].second].first;
+      if (std::any_of(distinct.begin(), distinct.end(), [&](std::size_t j) { return SameTextAscii(name, ALocales[j].first); }))
+        repeated[keys[i].second] = true;
+      else
+        distinct.push_back(keys[i].second);
+    }
+    run = end;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < ALocales.size(); ++i) {
+    if (repeated[i]) continue;
+    if (kept != i) ALocales[kept] = std::move(ALocales[i]);
+    ++kept;
+  }
+  ALocales.resize(kept);
+}
+
+
 }  // namespace
 
 // ---- TNlsLanguageInfo
@@ -38,11 +71,13 @@ TNlsLanguageInfo::TNlsLanguageInfo(const std::string& APath, const TNlsLanguageL
 }
 
 TNlsLanguageInfo::TNlsLanguageInfo(std::string ALangName, std::string ANativeName, std::string ALocaleName,
-                                   std::uint32_t ALocaleID)
-    : FID(ALocaleName),
+                                   std::uint32_t ALocaleID, const std::string& APath, TAltLocales AAltLocales)
+    : FPath(APath.empty() ? std::string() : IncludeTrailingPathDelimiter(APath)),
+      FID(ALocaleName),
       FLangName(std::move(ALangName)),
       FLocaleName(std::move(ALocaleName)),
       FNativeName(std::move(ANativeName)),
+      FAltLocales(std::move(AAltLocales)),
       FInfoAvailable(true),
       FLocaleID(ALocaleID),
       FBuiltIn(true) {}
@@ -62,9 +97,9 @@ void TNlsLanguageInfo::ReloadInfo() {
     FInfoAvailable = true;
     return;
   }
-  std::string text;
+  std::vector<std::string> text;
   if (!ReadLanguageFile(FPath + LanguageInfoFileName, text)) return;
-  const auto lines = SplitTextLines(text);
+  const auto lines = LineViews(text);
   if (lines.empty()) return;
   FLangName = LngValueOf(lines, "LanguageName");
   FNativeName = LngValueOf(lines, "NativeName");
@@ -76,6 +111,7 @@ void TNlsLanguageInfo::ReloadInfo() {
   FAltLocales.clear();
   const std::string alternatives = LngValueOf(lines, "AdditionalLocaleIDs");
   std::string_view rest = TrimControlAndSpace(alternatives);
+  FAltLocales.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ',')) + 1);
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
@@ -91,10 +127,9 @@ void TNlsLanguageInfo::ReloadInfo() {
     }
     // An identifier the system does not know gives no name to select it by.
     if (locale.first.empty()) continue;
-    const bool present = std::any_of(FAltLocales.begin(), FAltLocales.end(),
-                                     [&](const auto& l) { return SameTextAscii(l.first, locale.first); });
-    if (!present) FAltLocales.push_back(std::move(locale));
+    FAltLocales.push_back(std::move(locale));
   }
+  DropRepeatedNames(FAltLocales);
 }
 
 // ---- TNlsLanguageList

@@ -23,8 +23,10 @@ class TNlsLanguageInfo {
   // A language folder: APath without a trailing separator; "language.info" is read at
   // once. A folder named by a number is that locale identifier's language.
   TNlsLanguageInfo(const std::string& APath, const TNlsLanguageList* AOwner);
-  // The language the program carries built in; it has no folder.
-  TNlsLanguageInfo(std::string ALangName, std::string ANativeName, std::string ALocaleName, std::uint32_t ALocaleID);
+  // The language the program carries built in: its texts need no files, and APath (the
+  // program's folder) only says where it lives.
+  TNlsLanguageInfo(std::string ALangName, std::string ANativeName, std::string ALocaleName, std::uint32_t ALocaleID,
+                   const std::string& APath = {}, TAltLocales AAltLocales = {});
 
   // The folder with a trailing separator.
   const std::string& GetPath() const { return FPath; }

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 
+#include "NxLib.FileUtils.TextFiles.h"
 #include "NxLib.Locale.Files.h"
 #include "NxLib.Unicode.h"
 #include "uText.h"
@@ -166,12 +166,13 @@ TNlsLocalizedStrings ParseLngStrings(const std::vector<std::string_view>& ALines
 
 TNlsLocalizedShortcuts ParseKscShortcuts(const std::vector<std::string_view>& ALines) {
   std::vector<TNlsLocalizedShortcuts::TItem> items;
+  TNxSystemKeyNames systemNames;
   for (const std::string_view line : ALines) {
     std::int32_t id;
     std::string_view text;
     if (line.size() < 2 || line.front() == ';' || !SplitNumbered(line, id, text)) continue;
     TNxShortCut shortcut;
-    if (shortcut.FromString(text)) items.push_back({id, shortcut.GetShortCut()});
+    if (shortcut.FromString(text, systemNames)) items.push_back({id, shortcut.GetShortCut()});
   }
   return TNlsLocalizedShortcuts(std::move(items));
 }
@@ -180,11 +181,8 @@ TNlsLocalizedTextElements ParseLngDefElements(const std::vector<std::string_view
   std::vector<TNlsLocalizedTextElements::TItem> items;
   TNlsLocalizedTextElements::TItem current;
   bool open = false;
-  auto defined = [&](std::int32_t AID) {
-    for (const auto& i : items)
-      if (i.ID == AID) return true;
-    return false;
-  };
+  // A second element with a number already defined is read too, and dropped by the table,
+  // which keeps the first of equal numbers.
   for (std::string_view line : ALines) {
     line = TrimStart(line);
     if (line.size() <= 1 || line.front() == ';') continue;
@@ -202,7 +200,7 @@ TNlsLocalizedTextElements ParseLngDefElements(const std::vector<std::string_view
         if (SameTextAscii(key, "id") && !ParseLngInteger(value, id)) id = 0;
         if (SameTextAscii(key, "name")) name = Unquoted(value);
       }
-      if (id != 0 && !defined(id)) {
+      if (id != 0) {
         current = {id, TLocalizedTextCollection(std::move(name))};
         open = true;
       }
@@ -224,22 +222,16 @@ std::string LngValueOf(const std::vector<std::string_view>& ALines, std::string_
   return {};
 }
 
-std::string DecodeLanguageFile(std::string_view ABytes) {
-  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(ABytes.data()), ABytes.size());
-  std::size_t markSize = 0;
-  const TTextEncoding encoding = GetBytesBOMEncoding(bytes, markSize);
-  return DecodeText(bytes.subspan(markSize), encoding == teUnknown ? teANSI : encoding);
+bool ReadLanguageFile(const std::string& AFileName, std::vector<std::string>& ALines) {
+  ALines.clear();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(Utf8Path(AFileName), ec);
+  if (ec || size > static_cast<std::uintmax_t>(LanguageFileMaxSize)) return false;
+  TNxTextFileReader reader;
+  return reader.ReadFile(
+      AFileName, [&](const std::string& ALine, bool&) { ALines.push_back(ALine); }, TNxTextFileReaderOptions{});
 }
 
-bool ReadLanguageFile(const std::string& AFileName, std::string& AText) {
-  const std::filesystem::path path = Utf8Path(AFileName);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > static_cast<std::uintmax_t>(LanguageFileMaxSize)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) && !bytes.empty()) return false;
-  AText = DecodeLanguageFile(bytes);
-  return true;
+std::vector<std::string_view> LineViews(const std::vector<std::string>& ALines) {
+  return std::vector<std::string_view>(ALines.begin(), ALines.end());
 }

@@ -37,8 +37,10 @@ std::string LngValueOf(const std::vector<std::string_view>& ALines, std::string_
 
 // Files larger than this are no translation and are not read.
 inline constexpr std::int64_t LanguageFileMaxSize = 16 * 1024 * 1024;
-// A translation file's text as UTF-8: UTF-8, UTF-16 or UTF-32 by its byte-order mark,
-// the system's ANSI code page without one. False when it cannot be read.
-bool ReadLanguageFile(const std::string& AFileName, std::string& AText);
-// The text of ABytes, decoded as ReadLanguageFile decodes a file.
-std::string DecodeLanguageFile(std::string_view ABytes);
+// A translation file's lines as UTF-8, read by the text reader: the encoding comes from a
+// byte-order mark (UTF-8, UTF-16, UTF-32), else from the content (UTF-8 when the bytes
+// are UTF-8, the system's ANSI code page otherwise). False when it cannot be read or is
+// larger than LanguageFileMaxSize.
+bool ReadLanguageFile(const std::string& AFileName, std::vector<std::string>& ALines);
+// Views of ALines, which the line parsers take.
+std::vector<std::string_view> LineViews(const std::vector<std::string>& ALines);

@@ -19,8 +19,7 @@ TNlsManager::TNlsManager(std::string ARootPath, INlsTranslation ADefaultTranslat
       FSystemDefaultLcid(LocaleApi().SystemDefaultLcid()),
       FUserDefaultLcid(LocaleApi().UserDefaultLcid()),
       FLngLocaleList(FRootPath),
-      FBuiltInLang(std::make_shared<TNlsLanguageInfo>(std::string(BuiltInLanguageName), std::string(BuiltInLanguageName),
-                                                      std::string(BuiltInLocaleName), BuiltInLocaleID)) {
+      FBuiltInLang(CreateBuiltInLanguage(FRootPath)) {
   FLngLocaleList.ReloadList();
 }
 

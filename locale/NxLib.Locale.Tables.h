@@ -76,8 +76,14 @@ class TLocalizedTextCollection {
 
 class TNlsLocalizedTextElements : public TNlsLocalizedItems<TLocalizedTextCollection> {
  public:
-  using TNlsLocalizedItems::TNlsLocalizedItems;
+  TNlsLocalizedTextElements() = default;
+  explicit TNlsLocalizedTextElements(std::vector<TItem> AItems);
   // The number of the first element with that name (case-insensitive, surrounding double
   // quotes removed); 0 when none has it.
   std::int32_t FindByName(std::string_view AName) const;
+
+ private:
+  // Upper-cased names with their numbers, sorted by name (the lowest number first among
+  // equal names), so that a file with many references by name resolves them quickly.
+  std::vector<std::pair<std::string, std::int32_t>> FNames;
 };

@@ -40,18 +40,57 @@ const std::array<std::string, 256>& OwnKeyNames() {
   return names;
 }
 
-// Our own names are read directly; only the rest asks the system for each key's name.
-// The first code with the name wins, so a digit is the digit key, never the number-pad
-// key of the same name.
-unsigned KeyFromName(std::string_view AName) {
-  // No key's name is longer; a long text need not be compared with all of them.
-  if (AName.empty() || AName.size() > MaxKeyNameLength) return 0;
+}  // namespace
+
+namespace {
+
+// Upper-cased names to the first code from 8 to 255 that has each, so that a digit is the
+// digit key, never the number-pad key of the same name.
+void IndexNames(const std::array<std::string, 256>& ANames, std::unordered_map<std::string, unsigned>& AIndex) {
+  for (unsigned key = 8; key <= 255; ++key)
+    if (!ANames[key].empty()) AIndex.emplace(UpperCaseAscii(ANames[key]), key);
+}
+
+const std::unordered_map<std::string, unsigned>& OwnKeyIndex() {
+  static const std::unordered_map<std::string, unsigned> index = [] {
+    std::unordered_map<std::string, unsigned> i;
+    IndexNames(OwnKeyNames(), i);
+    return i;
+  }();
+  return index;
+}
+
+}  // namespace
+
+void TNxSystemKeyNames::Fill() {
+  if (FFilled) return;
   const auto& own = OwnKeyNames();
   for (unsigned key = 8; key <= 255; ++key)
-    if (SameTextAscii(own[key], AName)) return key;
-  for (unsigned key = 8; key <= 255; ++key)
-    if (own[key].empty() && SameTextAscii(LocaleApi().KeyName(key), AName)) return key;
-  return 0;
+    if (own[key].empty()) FNames[key] = LocaleApi().KeyName(key);
+  IndexNames(FNames, FIndex);
+  FFilled = true;
+}
+
+const std::string& TNxSystemKeyNames::Name(unsigned AKey) {
+  Fill();
+  return FNames[AKey & 0xFF];
+}
+
+unsigned TNxSystemKeyNames::Find(const std::string& AUpperName) {
+  Fill();
+  const auto it = FIndex.find(AUpperName);
+  return it == FIndex.end() ? 0 : it->second;
+}
+
+namespace {
+
+// Our own names first; only a name we do not have asks the system's, once per set.
+unsigned KeyFromName(std::string_view AName, TNxSystemKeyNames& ASystemNames) {
+  // No key's name is longer; a long text need not be looked up.
+  if (AName.empty() || AName.size() > MaxKeyNameLength) return 0;
+  const std::string name = UpperCaseAscii(AName);
+  if (const auto it = OwnKeyIndex().find(name); it != OwnKeyIndex().end()) return it->second;
+  return ASystemNames.Find(name);
 }
 
 }  // namespace
@@ -73,6 +112,11 @@ TNxShortCut TNxShortCut::FromKey(TNxShiftState AShift, unsigned AKey) {
 }
 
 bool TNxShortCut::FromString(std::string_view S) {
+  TNxSystemKeyNames names;
+  return FromString(S, names);
+}
+
+bool TNxShortCut::FromString(std::string_view S, TNxSystemKeyNames& ASystemNames) {
   FShortCut = 0;
   TShortCut mods = 0;
   for (bool found = true; found;) {
@@ -92,7 +136,7 @@ bool TNxShortCut::FromString(std::string_view S) {
       }
     }
   }
-  const unsigned key = KeyFromName(S);
+  const unsigned key = KeyFromName(S, ASystemNames);
   if (key == 0) return false;
   FShortCut = static_cast<TShortCut>(mods | key);
   return true;

@@ -2,9 +2,11 @@
 // Keyboard shortcuts as one 16-bit value (the virtual-key code in the low byte, the
 // modifiers above it) and their texts, such as "Ctrl+Shift+S", in translation files.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 using TShortCut = std::uint16_t;
 
@@ -21,6 +23,23 @@ struct TNxShiftState {
   bool Win = false;
 };
 
+// The system's names of the keys we do not name ourselves, asked for once, when the first
+// text needs them: a file of shortcuts shares one set, so that names no key has cost the
+// system calls once per file rather than once per line.
+class TNxSystemKeyNames {
+ public:
+  const std::string& Name(unsigned AKey);
+  // The first code whose name is AUpperName (upper-cased); 0 when none has it.
+  unsigned Find(const std::string& AUpperName);
+
+ private:
+  void Fill();
+
+  std::array<std::string, 256> FNames;
+  std::unordered_map<std::string, unsigned> FIndex;
+  bool FFilled = false;
+};
+
 class TNxShortCut {
  public:
   constexpr TNxShortCut() = default;
@@ -31,6 +50,8 @@ class TNxShortCut {
   // Modifier prefixes in any order and case ("Shift+", "Ctrl+" or "^", "Alt+", "Win+"),
   // then a key name. False, with the shortcut 0, when the text names no key.
   bool FromString(std::string_view S);
+  // The same with the system's key names taken from ASystemNames.
+  bool FromString(std::string_view S, TNxSystemKeyNames& ASystemNames);
   // Prefixes in the order Shift, Ctrl, Alt, Win; empty for a key without a name.
   std::string ToString() const;
 

@@ -2,16 +2,28 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "NxLib.Locale.Api.h"
 #include "uText.h"
 
 namespace {
 
-std::optional<std::vector<ILocaleInfo>>& LocaleList() {
-  static std::optional<std::vector<ILocaleInfo>> list;
-  return list;
+// The installed locales and, made with them, every name each answers to (upper-cased,
+// the first locale in the system's order keeping a name), so that looking a name up
+// costs the same however many names a language file asks for.
+struct TLocaleTables {
+  std::vector<ILocaleInfo> List;
+  std::unordered_map<std::string, ILocaleInfo> ByName;
+  std::unordered_map<std::string, ILocaleInfo> ByCode;
+};
+
+std::optional<TLocaleTables>& Tables() {
+  static std::optional<TLocaleTables> tables;
+  return tables;
 }
+
+const TLocaleTables& LocaleTables();
 
 std::string_view Trimmed(std::string_view AName) { return TrimControlAndSpace(AName); }
 
@@ -34,22 +46,34 @@ std::string CountryPart(std::string_view AName) {
   return std::string(t.substr(t.rfind('-') + 1));
 }
 
-bool SameJoined(const TLocaleInfo& AInfo, std::string_view AName) {
-  return SameTextAscii(AInfo.GetLocaleEx(lloIso639_2, true, lcoIso3166), AName) ||
-         SameTextAscii(AInfo.GetLocaleEx(lloIso639_1, true, lcoIso3166_3Letter), AName) ||
-         SameTextAscii(AInfo.GetLocaleEx(lloIso639_2, true, lcoIso3166_3Letter), AName);
+const TLocaleTables& LocaleTables() {
+  auto& tables = Tables();
+  if (!tables) {
+    tables.emplace();
+    for (auto& info : LocaleApi().InstalledLocales()) tables->List.push_back(std::make_shared<const TLocaleInfo>(info));
+    auto add = [](std::unordered_map<std::string, ILocaleInfo>& AMap, const std::string& AName, const ILocaleInfo& AInfo) {
+      if (!AName.empty()) AMap.emplace(UpperCaseAscii(AName), AInfo);
+    };
+    for (const auto& l : tables->List) {
+      add(tables->ByName, l->Locale(), l);
+      // The ISO codes and the hyphen-joined forms of other systems.
+      for (const std::string& code :
+           {l->Iso639_1(), l->Iso639_2(), l->GetLocaleEx(lloIso639_2, true, lcoIso3166),
+            l->GetLocaleEx(lloIso639_1, true, lcoIso3166_3Letter), l->GetLocaleEx(lloIso639_2, true, lcoIso3166_3Letter)})
+        add(tables->ByCode, code, l);
+    }
+  }
+  return *tables;
+}
+
+ILocaleInfo Find(const std::unordered_map<std::string, ILocaleInfo>& AMap, std::string_view AName) {
+  const auto it = AMap.find(UpperCaseAscii(AName));
+  return it == AMap.end() ? nullptr : it->second;
 }
 
 }  // namespace
 
-const std::vector<ILocaleInfo>& TLocaleManager::Locales() {
-  auto& list = LocaleList();
-  if (!list) {
-    list.emplace();
-    for (auto& info : LocaleApi().InstalledLocales()) list->push_back(std::make_shared<const TLocaleInfo>(info));
-  }
-  return *list;
-}
+const std::vector<ILocaleInfo>& TLocaleManager::Locales() { return LocaleTables().List; }
 
 ILocaleInfo TLocaleManager::FindByLcid(std::uint32_t ALcid) {
   for (const auto& l : Locales())
@@ -57,13 +81,9 @@ ILocaleInfo TLocaleManager::FindByLcid(std::uint32_t ALcid) {
   return nullptr;
 }
 
-ILocaleInfo TLocaleManager::FindByName(std::string_view AName) {
-  for (const auto& l : Locales())
-    if (SameTextAscii(l->Locale(), AName)) return l;
-  return nullptr;
-}
+ILocaleInfo TLocaleManager::FindByName(std::string_view AName) { return Find(LocaleTables().ByName, AName); }
 
-void TLocaleManager::Reload() { LocaleList().reset(); }
+void TLocaleManager::Reload() { Tables().reset(); }
 
 std::string GetISOLocaleNameFromLCID(std::uint32_t ALocale) { return LocaleApi().LcidToLocaleName(ALocale); }
 
@@ -71,17 +91,15 @@ bool LocaleStringToLCID(std::string_view AName, std::uint32_t& ALocale) {
   if (AName.empty()) return false;
   ALocale = LocaleApi().LocaleNameToLcid(std::string(AName));
   if (ALocale != 0) return true;
-  if (const auto l = TLocaleManager::FindByName(AName)) {
-    ALocale = l->Lcid();
-    return true;
-  }
-  for (const auto& l : TLocaleManager::Locales()) {
-    if (SameTextAscii(l->Iso639_1(), AName) || SameTextAscii(l->Iso639_2(), AName) || SameJoined(*l, AName)) {
-      ALocale = l->Lcid();
-      return true;
-    }
-  }
-  return false;
+  const std::string name = UpperCaseAscii(AName);
+  const TLocaleTables& tables = LocaleTables();
+  ILocaleInfo l;
+  if (const auto it = tables.ByName.find(name); it != tables.ByName.end())
+    l = it->second;
+  else if (const auto code = tables.ByCode.find(name); code != tables.ByCode.end())
+    l = code->second;
+  if (l) ALocale = l->Lcid();
+  return l != nullptr;
 }
 
 std::string GetISO639FromLocaleName(std::string_view AName) {

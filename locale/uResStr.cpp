@@ -213,6 +213,11 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {669, "Cannot save file. Reason: internal error."},
     {670, "%s (%s bytes)"},
     {690, "'%s' is not a valid number."},
+    {701, "Not a digest in hexadecimal, Base32 or Base64."},
+    {702, "The save dialog could not be opened."},
+    {703, "The file could not be written."},
+    {704, "The file types could not be registered."},
+    {705, "Without a secure connection the API key travels in clear."},
     {720, "The batch file '%s' could not be read."},
     {721, "'%s' was not deleted: it is not a batch file of Quorvex."},
     {722, "%s: '%s' is not a valid number. The switch was ignored."},
@@ -238,4 +243,12 @@ INlsTranslation CreateDefaultTranslation() {
   translation->SetLocalizedStrings(TNlsLocalizedStrings(std::move(strings)));
   translation->SetLocalizedShortcuts(TNlsLocalizedShortcuts(std::move(shortcuts)));
   return translation;
+}
+
+INlsLanguageInfo CreateBuiltInLanguage(const std::string& AProgramFolder) {
+  auto language = std::make_shared<TNlsLanguageInfo>(
+      std::string(BuiltInLanguageName), std::string(BuiltInLanguageName), std::string(BuiltInLocaleName),
+      BuiltInLocaleID, AProgramFolder, TNlsLanguageInfo::TAltLocales{{"en", 0}});
+  language->SetAuthor(std::string(BuiltInLanguageAuthor));
+  return language;
 }

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "NxLib.Locale.Languages.h"
 #include "NxLib.Locale.Translation.h"
 
 struct TLocaleDefaultString {
@@ -16,7 +18,7 @@ struct TLocaleDefaultShortcut {
   std::string_view ShortCut;
 };
 
-inline constexpr std::size_t LocaleDefaultStringCount = 216;
+inline constexpr std::size_t LocaleDefaultStringCount = 221;
 inline constexpr std::size_t LocaleDefaultShortcutCount = 8;
 extern const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount];
 extern const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount];
@@ -24,6 +26,11 @@ extern const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcu
 inline constexpr std::string_view BuiltInLanguageName = "English (United States)";
 inline constexpr std::string_view BuiltInLocaleName = "en-US";
 inline constexpr std::uint32_t BuiltInLocaleID = 1033;
+inline constexpr std::string_view BuiltInLanguageAuthor = "Tarnwick";
 
 // A translation over the two tables.
 INlsTranslation CreateDefaultTranslation();
+// The built-in English as a language: "en-US", also serving the plain "en" (so that any
+// English asked for, "en-GB" too, finds it through its language), living in
+// AProgramFolder.
+INlsLanguageInfo CreateBuiltInLanguage(const std::string& AProgramFolder);

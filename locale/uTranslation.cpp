@@ -36,7 +36,10 @@ void FreeTranslationManager() { Manager().reset(); }
 
 bool SelectStartupLanguage(TNlsManager& AManager, const std::string& ASetting) {
   std::string value;
-  bool selected = FindCmdLineSwitchValue("LANG", true, value) && !value.empty() && AManager.SelectLocale(value);
+  // A blank value names no language: the choice goes on as without the switch, rather
+  // than closing the language the way a blank locale does.
+  bool selected = FindCmdLineSwitchValue("LANG", true, value) && !TrimControlAndSpace(value).empty() &&
+                  AManager.SelectLocale(value);
   if (!selected) {
     if (!ASetting.empty()) {
       selected = AManager.SelectLocale(ASetting);

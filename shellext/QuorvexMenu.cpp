@@ -101,9 +101,11 @@ HRESULT ResultOf(TCopyResult AResult) {
 class CQuorvexFileContextMenuExt final : public IShellExtInit, public IContextMenu {
  public:
   CQuorvexFileContextMenuExt() : FMenuText(DefaultMenuText), FHelpText(DefaultHelpText) {
-    ++GObjects;
     TText module;
     if (ModulePath(module)) LoadTranslation(module, FMenuText, FHelpText);
+    // Counted last: a constructor that throws (out of memory) runs no destructor, and an
+    // object counted before would keep the DLL loaded for good.
+    ++GObjects;
   }
   CQuorvexFileContextMenuExt(const CQuorvexFileContextMenuExt&) = delete;
   CQuorvexFileContextMenuExt& operator=(const CQuorvexFileContextMenuExt&) = delete;
@@ -142,7 +144,10 @@ class CQuorvexFileContextMenuExt final : public IShellExtInit, public IContextMe
   // IContextMenu
   STDMETHODIMP QueryContextMenu(HMENU AMenu, UINT AIndex, UINT AFirst, UINT, UINT AFlags) override {
     if (AFlags & CMF_DEFAULTONLY) return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0);
-    InsertMenuW(AMenu, AIndex, MF_BYPOSITION | MF_STRING, AFirst, W(FMenuText));
+    // Explorer reserves as many command numbers as we say we used: none when the item
+    // could not be inserted.
+    if (!InsertMenuW(AMenu, AIndex, MF_BYPOSITION | MF_STRING, AFirst, W(FMenuText)))
+      return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0);
     return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 1);
   }
 
@@ -192,28 +197,31 @@ class CQuorvexFileContextMenuExt final : public IShellExtInit, public IContextMe
       ReleaseStgMedium(&medium);
       return E_INVALIDARG;
     }
-    const auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal));
+    const auto* drop = static_cast<const std::uint8_t*>(GlobalLock(medium.hGlobal));
     if (!drop) {
       ReleaseStgMedium(&medium);
       return E_INVALIDARG;
     }
     HRESULT result = E_INVALIDARG;
     try {
-      const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-      if (count != 0) {
-        FSelection.clear();
-        std::vector<wchar_t> buffer;
-        for (UINT i = 0; i < count; ++i) {
-          // The length first, so that a path of any length is taken whole.
-          const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-          if (length == 0) continue;
-          buffer.assign(length + 1, L'\0');
-          const UINT got = DragQueryFileW(drop, i, buffer.data(), length + 1);
-          if (got == 0 || got > length) continue;
-          FSelection.emplace_back(reinterpret_cast<const char16_t*>(buffer.data()), got);
+      // One pass over the list: asking DragQueryFileW for each item walks the list from its
+      // start every time, which Explorer's thread pays for quadratically on large
+      // selections. Paths are taken whole at any length.
+      std::vector<TText> wide;
+      std::vector<std::string> ansi;
+      FSelection.clear();
+      if (ReadDropList(drop, GlobalSize(medium.hGlobal), wide, ansi)) {
+        FSelection = std::move(wide);
+        for (const std::string& name : ansi) {
+          const int length = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+          if (length <= 0) continue;
+          TText path(static_cast<std::size_t>(length), u'\0');
+          MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), reinterpret_cast<wchar_t*>(path.data()),
+                              length);
+          FSelection.push_back(std::move(path));
         }
-        result = FSelection.empty() ? E_INVALIDARG : S_OK;
       }
+      result = FSelection.empty() ? E_INVALIDARG : S_OK;
     } catch (...) {
       FSelection.clear();
       result = E_OUTOFMEMORY;

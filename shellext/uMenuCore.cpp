@@ -1,5 +1,7 @@
 #include "uMenuCore.h"
 
+#include <cstring>
+
 namespace qvmenu {
 
 namespace {
@@ -222,15 +224,37 @@ std::vector<TText> AdditionalLocaleItems(const std::vector<TText>& ALines) {
   return items;
 }
 
-void TLanguageFolder::AddAdditional(const TText& AName, std::uint32_t AId) {
-  auto less = [](const TText& A, const TText& B) {
-    return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
-                                        [](char16_t X, char16_t Y) { return FoldAscii(X) < FoldAscii(Y); });
-  };
-  const auto it = std::lower_bound(Additional.begin(), Additional.end(), AName,
-                                   [&](const TLocalePair& APair, const TText& AKey) { return less(APair.Name, AKey); });
-  if (it != Additional.end() && SameTextIgnoreCase(it->Name, AName)) return;
-  Additional.insert(it, TLocalePair{AName, AId});
+bool LessIgnoreCase(const TText& A, const TText& B) {
+  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
+                                      [](char16_t X, char16_t Y) { return FoldAscii(X) < FoldAscii(Y); });
+}
+
+namespace {
+
+// Sorted by name without regard to case, each name once: the first given of equal names.
+void SortUniqueByName(std::vector<TLocalePair>& APairs) {
+  std::stable_sort(APairs.begin(), APairs.end(),
+                   [](const TLocalePair& A, const TLocalePair& B) { return LessIgnoreCase(A.Name, B.Name); });
+  APairs.erase(std::unique(APairs.begin(), APairs.end(),
+                           [](const TLocalePair& A, const TLocalePair& B) { return SameTextIgnoreCase(A.Name, B.Name); }),
+               APairs.end());
+}
+
+}  // namespace
+
+void TLanguageFolder::SetAdditional(std::vector<TLocalePair> APairs) {
+  SortUniqueByName(APairs);
+  Additional = std::move(APairs);
+}
+
+TLocaleNameIndex::TLocaleNameIndex(std::vector<TLocalePair> APairs) : FPairs(std::move(APairs)) {
+  SortUniqueByName(FPairs);
+}
+
+std::uint32_t TLocaleNameIndex::Find(const TText& AName) const {
+  const auto it = std::lower_bound(FPairs.begin(), FPairs.end(), AName,
+                                   [](const TLocalePair& APair, const TText& AKey) { return LessIgnoreCase(APair.Name, AKey); });
+  return it != FPairs.end() && SameTextIgnoreCase(it->Name, AName) ? it->Id : 0;
 }
 
 int ChooseLanguageFolder(const std::vector<TLanguageFolder>& AFolders, const std::vector<TText>& AWanted) {
@@ -255,6 +279,50 @@ TText DirectoryPart(const TText& APath) {
 TText FileNamePart(const TText& APath) {
   const std::size_t p = APath.find_last_of(u'\\');
   return p == TText::npos ? APath : APath.substr(p + 1);
+}
+
+bool ReadDropList(const std::uint8_t* AData, std::size_t ASize, std::vector<TText>& AWide,
+                  std::vector<std::string>& AAnsi) {
+  AWide.clear();
+  AAnsi.clear();
+  constexpr std::size_t HeaderSize = 20;
+  if (AData == nullptr || ASize < HeaderSize) return false;
+  auto dword = [&](std::size_t AAt) {
+    return std::uint32_t(AData[AAt]) | std::uint32_t(AData[AAt + 1]) << 8 | std::uint32_t(AData[AAt + 2]) << 16 |
+           std::uint32_t(AData[AAt + 3]) << 24;
+  };
+  const std::size_t start = dword(0);
+  const bool wide = dword(16) != 0;
+  if (start > ASize) return false;
+  if (wide) {
+    std::size_t i = start;
+    while (i + 1 < ASize) {
+      TText name;
+      bool ended = false;
+      for (; i + 1 < ASize; i += 2) {
+        const char16_t c = char16_t(AData[i] | AData[i + 1] << 8);
+        if (c == 0) {
+          i += 2;
+          ended = true;
+          break;
+        }
+        name.push_back(c);
+      }
+      if (!ended || name.empty()) break;
+      AWide.push_back(std::move(name));
+    }
+  } else {
+    std::size_t i = start;
+    while (i < ASize) {
+      const void* nul = std::memchr(AData + i, 0, ASize - i);
+      if (!nul) break;
+      const std::size_t end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - AData);
+      if (end == i) break;
+      AAnsi.emplace_back(reinterpret_cast<const char*>(AData + i), end - i);
+      i = end + 1;
+    }
+  }
+  return true;
 }
 
 std::vector<std::uint8_t> BatchFileBytes(const std::vector<TText>& APaths) {

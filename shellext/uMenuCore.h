@@ -69,9 +69,28 @@ struct TLanguageFolder {
   TText Path;        // with trailing backslash
   TText LocaleName;  // may be empty
   std::uint32_t LocaleId = 0;
-  std::vector<TLocalePair> Additional;  // ordered by name without regard to case, each name once
+  // Ordered by name without regard to case, each name once. Only a numeric item has its
+  // identifier here; names are compared, never their identifiers.
+  std::vector<TLocalePair> Additional;
   bool HasInfo = false;
-  void AddAdditional(const TText& AName, std::uint32_t AId);
+  // The pairs in the order "language.info" lists them become the ordered set (of equal
+  // names the first stays), by one sort: a list of any length costs n log n.
+  void SetAdditional(std::vector<TLocalePair> APairs);
+};
+
+// Names ordered without regard to ASCII case.
+bool LessIgnoreCase(const TText& A, const TText& B);
+
+// Locale names to identifiers, looked up by name without regard to case in log n; of
+// equal names the first given wins.
+class TLocaleNameIndex {
+ public:
+  explicit TLocaleNameIndex(std::vector<TLocalePair> APairs);
+  // 0 when the name is not there.
+  std::uint32_t Find(const TText& AName) const;
+
+ private:
+  std::vector<TLocalePair> FPairs;
 };
 
 // Step 5 of LoadTranslation: for each wanted name in order, the first folder by locale
@@ -83,6 +102,15 @@ int ChooseLanguageFolder(const std::vector<TLanguageFolder>& AFolders, const std
 // after the last "\".
 TText DirectoryPart(const TText& APath);
 TText FileNamePart(const TText& APath);
+
+// The paths of a CF_HDROP block (DROPFILES: the list's offset in its first four bytes,
+// the wide flag in bytes 16 to 19; then NUL-terminated names, an empty one ending the
+// list), read in one pass and never beyond ASize. Wide names go to AWide, 8-bit ones
+// (in the system's code page, for the caller to convert) to AAnsi. A name not terminated
+// within the block is left out. False for a block too small for its header or whose
+// list starts outside it.
+bool ReadDropList(const std::uint8_t* AData, std::size_t ASize, std::vector<TText>& AWide,
+                  std::vector<std::string>& AAnsi);
 
 // The batch file the program reads: FF FE, then every path in UTF-16 little-endian followed by
 // a line feed.

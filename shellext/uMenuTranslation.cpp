@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <memory>
 
 namespace qvmenu {
 
@@ -63,6 +64,16 @@ BOOL CALLBACK CollectLocale(LPWSTR AText) {
 // The locale identifier of a name: the system's lookup, else the cache.
 std::uint32_t FolderLocaleId(const TText& AName) { return LocaleIdOfName(AName); }
 
+// The cache's names, indexed once, since a "language.info" may ask for any number of names.
+const TLocaleNameIndex& InstalledLocaleNames() {
+  static TOnceFilled<std::unique_ptr<TLocaleNameIndex>> index;
+  return *index.Get([](std::unique_ptr<TLocaleNameIndex>& AIndex) {
+    std::vector<TLocalePair> pairs;
+    for (const TInstalledLocale& entry : InstalledLocales()) pairs.push_back({entry.Name, entry.Id});
+    AIndex = std::make_unique<TLocaleNameIndex>(std::move(pairs));
+  });
+}
+
 }  // namespace
 
 bool LocaleNameOf(std::uint32_t ALocaleId, TText& AName) {
@@ -93,9 +104,7 @@ std::uint32_t LocaleIdOfName(const TText& AName) {
   if (AName.empty()) return 0;
   if (const TLocaleNameToLcid func = LocaleNameToLcidFunc())
     if (const LCID id = func(W(AName), 0)) return id;
-  for (const TInstalledLocale& entry : InstalledLocales())
-    if (SameTextIgnoreCase(entry.Name, AName)) return entry.Id;
-  return 0;
+  return InstalledLocaleNames().Find(AName);
 }
 
 bool ReadUtf8File(const TText& APath, std::vector<TText>& ALines) {
@@ -138,14 +147,18 @@ std::vector<TLanguageFolder> ListLanguageFolders(const TText& ABaseFolder) {
     std::vector<TText> info;
     if (ReadUtf8File(folder.Path + u"language.info", info) && !info.empty()) {
       folder.HasInfo = true;
-      for (const TText& item : AdditionalLocaleItems(info)) {
+      std::vector<TLocalePair> additional;
+      for (TText& item : AdditionalLocaleItems(info)) {
         if (ReadWholeNumber(item, number)) {
           TText itemName;
-          if (LocaleNameOf(number, itemName) && !itemName.empty()) folder.AddAdditional(itemName, number);
+          if (LocaleNameOf(number, itemName) && !itemName.empty()) additional.push_back({std::move(itemName), number});
         } else {
-          folder.AddAdditional(item, FolderLocaleId(item));
+          // Folders are chosen by an additional locale's name alone: its identifier is not
+          // looked up, which spares a system call per name on every right click.
+          additional.push_back({std::move(item), 0});
         }
       }
+      folder.SetAdditional(std::move(additional));
     }
     if (folder.HasInfo) folders.push_back(std::move(folder));
   } while (FindNextFileW(search, &found));

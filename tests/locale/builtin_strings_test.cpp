@@ -13,10 +13,12 @@ bool StrictlyAscending(const T& ATable) {
 }
 
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
-  // with "%s (%s bytes)" [670] of the details dialog, the add-path dialog's "'%s' is not a valid number." [690]
-  // the command line's refusals [720-722], the add-path dialog's blank path [723] and the
-  // algorithm button's count [730] and the context menu's Copy digest [731]
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 216u);
+  // with "%s (%s bytes)" [670] of the details dialog, the add-path dialog's "'%s' is not a
+  // valid number." [690], the compare dialog's [701], the About box's two errors [702, 703]
+  // the file types' [704], the preferences' warning without HTTPS [705], the command line's
+  // refusals [720-722], the add-path dialog's blank path [723], the algorithm button's count
+  // [730] and the context menu's Copy digest [731]
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 221u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));
@@ -35,7 +37,9 @@ TEST(BuiltInEnglish, TextsAndShortcuts) {
                {643, "* %s is a subsidiary of %s."},
                {669, "Cannot save file. Reason: internal error."},
                {670, "%s (%s bytes)"},
-               {690, "'%s' is not a valid number."}};
+               {690, "'%s' is not a valid number."},
+               {701, "Not a digest in hexadecimal, Base32 or Base64."},
+               {704, "The file types could not be registered."}};
   for (const auto& c : texts) {
     std::string s;
     EXPECT_TRUE(t->GetString(s, c.ID));

@@ -124,20 +124,33 @@ TEST(LngDefFile, PluralChosenByNumericArgument) {
   EXPECT_EQ(r, "files left");
 }
 
-TEST(LanguageFileEncoding, MarkDecidesElseAnsi) {
+// The text reader decides: a mark, else UTF-8 when the bytes are UTF-8, else ANSI.
+TEST(LanguageFileEncoding, MarkElseContentDecides) {
   const std::string umlaut = "\xC3\xA4";  // ä in UTF-8
   const struct {
     std::string Bytes;
     const char* Name;
   } cases[] = {
       {"\xEF\xBB\xBF" "1=" + umlaut, "UTF-8 with mark"},
+      {"1=" + umlaut, "UTF-8 without mark"},
+      {"1=Pr\xC3\xBC" "fsumme\n2=" + umlaut, "UTF-8 without mark, several lines"},
       {std::string("\xFF\xFE" "1\0=\0\xE4\0", 8), "UTF-16LE"},
       {std::string("\xFE\xFF\0" "1\0=\0\xE4", 8), "UTF-16BE"},
-      {"1=\xE4", "ANSI"},
+      {"1=\xE4\r\n", "ANSI"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeLanguageFile(c.Bytes), "1=" + umlaut) << c.Name;
-  // Without a mark even valid UTF-8 is read as the 8-bit code page.
-  EXPECT_EQ(DecodeLanguageFile("1=" + umlaut), "1=\xC3\x83\xC2\xA4");
+  for (const auto& c : cases) {
+    TTempFiles files;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadLanguageFile(files.Write("x.lng", c.Bytes), lines)) << c.Name;
+    const auto strings = ParseLngStrings(LineViews(lines));
+    ASSERT_NE(strings.Find(1), nullptr) << c.Name;
+    EXPECT_EQ(*strings.Find(1), c.Bytes.find("Pr") != std::string::npos ? "Pr\xC3\xBC" "fsumme" : umlaut) << c.Name;
+  }
+  TTempFiles files;
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ReadLanguageFile(files.Path("missing.lng"), lines));
+  // Beyond the cap a file is no translation.
+  EXPECT_FALSE(ReadLanguageFile(files.Write("huge.lng", std::string(LanguageFileMaxSize + 1, 'x')), lines));
 }
 
 }  // namespace
@@ -162,6 +175,7 @@ TEST(LanguageFileEncoding, EveryFileKindInEveryEncoding) {
     std::string (*Encode)(std::string_view);
   } encodings[] = {
       {"UTF-8", [](std::string_view t) { return "\xEF\xBB\xBF" + std::string(t); }},
+      {"UTF-8 without mark", [](std::string_view t) { return std::string(t); }},
       {"UTF-16LE", [](std::string_view t) { return Utf16(t, false); }},
       {"UTF-16BE", [](std::string_view t) { return Utf16(t, true); }},
       {"ANSI", [](std::string_view t) { return Utf8ToAnsi(t); }},

@@ -72,6 +72,46 @@ TEST(NlsManager, SwitchBeatsSettingAndSettingBeatsSystem) {
   }
 }
 
+// The switch against the shipped German on an English and on a German system: any
+// English asked for is the built-in English, any German the shipped one, and what is no
+// language leaves the choice to the system.
+TEST(NlsManager, LangSwitchOnEnglishAndGermanSystems) {
+  constexpr std::uint16_t English = 1033, German = 1031;
+  const struct {
+    const char* Switch;
+    const char* OnEnglish;
+    const char* OnGerman;
+  } cases[] = {
+      {"/LANG:en", "en-US", "en-US"},    {"/LANG:en-GB", "en-US", "en-US"}, {"/LANG:EN", "en-US", "en-US"},
+      {"/LANG:de", "de-DE", "de-DE"},    {"/LANG:de-DE", "de-DE", "de-DE"}, {"/LANG:de-AT", "de-DE", "de-DE"},
+      {"/LANG:xx", "en-US", "de-DE"},    {"/LANG:", "en-US", "de-DE"},      {"/LANG: ", "en-US", "de-DE"},
+  };
+  for (const auto& c : cases) {
+    for (const std::uint16_t system : {English, German}) {
+      const std::string expected = system == English ? c.OnEnglish : c.OnGerman;
+      TLanguageFolders api(system, system);
+      TArguments args({c.Switch});
+      TNlsManager& m = CreateTranslationManager(QV_LANGUAGES_DIR);
+      EXPECT_TRUE(SelectStartupLanguage(m, {})) << c.Switch << " on " << system;
+      EXPECT_EQ(SelectedLocale(m), expected) << c.Switch << " on " << system;
+      EXPECT_EQ(m.GetString(1), expected == "de-DE" ? "Sprache" : "Language") << c.Switch << " on " << system;
+      FreeTranslationManager();
+    }
+  }
+}
+
+TEST(NlsManager, BuiltInEnglishServesPlainEnglishFromTheProgramFolder) {
+  TLanguageFolders f;
+  TNlsManager m(f.Root(), CreateDefaultTranslation());
+  const INlsLanguageInfo& english = m.BuiltInLanguage();
+  EXPECT_EQ(english->GetLocaleName(), "en-US");
+  EXPECT_EQ(english->GetNativeName(), "English (United States)");
+  EXPECT_EQ(english->GetAuthor(), "Tarnwick");
+  EXPECT_EQ(english->GetPath(), IncludeTrailingPathDelimiter(f.Root()));
+  EXPECT_EQ(english->AltLocaleIDs(), (TNlsLanguageInfo::TAltLocales{{"en", 0}}));
+  EXPECT_TRUE(english->GetBuiltIn());
+}
+
 TEST(NlsManager, SelectLocaleByNameAndIdentifier) {
   TLanguageFolders f;
   f.Language("de-DE", "Deutsch", "AdditionalLocaleIDs=de-AT,2055\n");

@@ -28,9 +28,9 @@ TEST_F(ShippedGerman, TranslatesEveryTextWithTheSameArguments) {
   ASSERT_TRUE(FManager.SelectLocale("de-AT"));
   EXPECT_EQ(FManager.SelectedLanguage()->GetNativeName(), "Deutsch");
   ASSERT_TRUE(FManager.OpenLngFile(TranslatedProgramFile));
-  std::string text;
-  ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/Quorvex.exe.lng", text));
-  EXPECT_EQ(ParseLngStrings(SplitTextLines(text)).Count(), LocaleDefaultStringCount);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/Quorvex.exe.lng", lines));
+  EXPECT_EQ(ParseLngStrings(LineViews(lines)).Count(), LocaleDefaultStringCount);
   for (const auto& s : TLocaleDefaultStrings) {
     const TNlsArgs args = ArgumentsFor(s.Text);
     std::string german, english;
@@ -46,14 +46,17 @@ TEST_F(ShippedGerman, TranslatesEveryTextWithTheSameArguments) {
   EXPECT_EQ(FManager.GetFormattedString(517, {1}), "1 Datei.");
   EXPECT_EQ(FManager.GetFormattedString(517, {std::int64_t{2}}), "2 Dateien.");
   EXPECT_EQ(FManager.GetFormattedString(554, {3, 70, 4}), "Ergebnisse: 3/70 (4%)");
+  // Exactly the arguments, nothing stuck to them.
+  EXPECT_EQ(FManager.GetFormattedString(670, {"2 KiB", "2048"}), "2 KiB (2048 Bytes)");
+  EXPECT_EQ(FManager.GetFormattedString(690, {"x"}), "\xE2\x80\x9Ex\xE2\x80\x9C ist keine g\xC3\xBCltige Zahl.");
   for (const auto& s : TLocaleDefaultShortcuts) EXPECT_NE(FManager.GetShortCut(s.ID), 0) << s.ID;
 }
 
 TEST_F(ShippedGerman, ContextMenuTexts) {
   for (const char* file : {"QuorvexMenu64.dll.lng", "QuorvexMenu.dll.lng"}) {
-    std::string text;
-    ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/" + file, text)) << file;
-    const auto strings = ParseLngStrings(SplitTextLines(text));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/" + file, lines)) << file;
+    const auto strings = ParseLngStrings(LineViews(lines));
     ASSERT_EQ(strings.Count(), 2u) << file;
     EXPECT_EQ(*strings.Find(101), "&Hash mit Quorvex berechnen") << file;
     EXPECT_NE(strings.Find(102), nullptr) << file;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "LanguageFolders.h"
+#include "NxLib.Locale.LngText.h"
 #include "NxLib.Locale.Utils.h"
+#include "NxLib.Unicode.h"
 
 namespace {
 
@@ -49,6 +51,41 @@ TEST(NxShortCut, OtherKeysTakeTheSystemsNames) {
   EXPECT_EQ(s.GetShortCut(), scAlt | 0x6A);
   EXPECT_EQ(s.ToString(), "Alt+Num *");
   EXPECT_EQ(TNxShortCut(0xBD).ToString(), "");
+}
+
+// The table API, counting how often the system is asked for a key's name.
+class TCountingKeyNames final : public TNxLocaleApi {
+ public:
+  std::string LcidToLocaleName(std::uint32_t ALcid) const override { return FTable.LcidToLocaleName(ALcid); }
+  std::uint32_t LocaleNameToLcid(const std::string& AName) const override { return FTable.LocaleNameToLcid(AName); }
+  std::vector<TLocaleInfo> InstalledLocales() const override { return FTable.InstalledLocales(); }
+  std::uint16_t UserDefaultUILanguage() const override { return FTable.UserDefaultUILanguage(); }
+  std::uint16_t SystemDefaultUILanguage() const override { return FTable.SystemDefaultUILanguage(); }
+  std::uint32_t UserDefaultLcid() const override { return FTable.UserDefaultLcid(); }
+  std::uint32_t SystemDefaultLcid() const override { return FTable.SystemDefaultLcid(); }
+  std::string KeyName(unsigned AKey) const override {
+    ++Calls;
+    return FTable.KeyName(AKey);
+  }
+  mutable int Calls = 0;
+
+ private:
+  TNxTableLocaleApi FTable;
+};
+
+// Each key the system names is asked for once per file, however many lines name keys
+// that do not exist.
+TEST(NxShortCut, AShortcutFileAsksTheSystemOncePerKey) {
+  auto api = std::make_shared<TCountingKeyNames>();
+  SetLocaleApi(api);
+  std::string text = "1=Alt+Num *\n";
+  for (int i = 2; i < 1000; ++i) text += std::to_string(i) + "=Ctrl+Nokey\n";
+  const auto shortcuts = ParseKscShortcuts(SplitTextLines(text));
+  SetLocaleApi(nullptr);
+  EXPECT_EQ(shortcuts.Count(), 1u);
+  EXPECT_EQ(*shortcuts.Find(1), scAlt | 0x6A);
+  EXPECT_GT(api->Calls, 0);
+  EXPECT_LE(api->Calls, 256);
 }
 
 }  // namespace

@@ -136,7 +136,9 @@ TEST_F(MenuComTest, QueryContextMenuAddsOneItemUnlessDefaultOnly) {
   EXPECT_EQ(item.fType, static_cast<UINT>(MFT_STRING));
   EXPECT_EQ(item.hSubMenu, nullptr);
   EXPECT_EQ(item.hbmpItem, nullptr);
+  // A menu the item cannot go into: no command number is claimed.
   DestroyMenu(popup);
+  EXPECT_EQ(menu->QueryContextMenu(popup, 0, 300, 400, CMF_NORMAL), MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0));
   menu->Release();
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,8 +31,56 @@ TLanguageFolder Folder(const char* AName, bool AInfo = true, std::vector<const c
   folder.Path = AsciiText(AName) + u"\\";
   folder.LocaleName = AsciiText(AName);
   folder.HasInfo = AInfo;
-  for (const char* name : AAdditional) folder.AddAdditional(AsciiText(name), 0);
+  std::vector<TLocalePair> pairs;
+  for (const char* name : AAdditional) pairs.push_back({AsciiText(name), 0});
+  folder.SetAdditional(std::move(pairs));
   return folder;
+}
+
+
+// A DROPFILES block: the header (list offset, point, non-client flag, wide flag), then
+// the list as given.
+std::vector<std::uint8_t> DropBlock(bool AWide, const std::string& AList, std::uint32_t AStart = 20) {
+  std::string block(20, '\0');
+  for (int i = 0; i < 4; ++i) block[i] = static_cast<char>(AStart >> (8 * i));
+  block[16] = AWide ? 1 : 0;
+  block += AList;
+  return std::vector<std::uint8_t>(block.begin(), block.end());
+}
+
+std::string Wide16(std::u16string_view AText) {
+  std::string bytes;
+  for (const char16_t c : AText) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  return bytes;
+}
+
+TEST(MenuDropList, OnePassWithinTheBlock) {
+  using namespace std::string_literals;
+  const struct {
+    const char* Name;
+    std::vector<std::uint8_t> Block;
+    bool Result;
+    std::vector<TText> Wide;
+    std::vector<std::string> Ansi;
+  } cases[] = {
+      {"wide", DropBlock(true, Wide16(u"C:\\a.txt\0D:\\\u00c4rger\0C:\\\0\0"s)), true,
+       {u"C:\\a.txt", u"D:\\\u00c4rger", u"C:\\"}, {}},
+      {"8-bit", DropBlock(false, "C:\\a\0C:\\\xC4\0\0"s), true, {}, {"C:\\a", "C:\\\xC4"}},
+      {"empty list", DropBlock(true, Wide16(u"\0\0"s)), true, {}, {}},
+      {"last name not terminated", DropBlock(true, Wide16(u"C:\\a\0C:\\b"s)), true, {u"C:\\a"}, {}},
+      {"8-bit not terminated", DropBlock(false, "C:\\a"s), true, {}, {}},
+      {"odd byte at the end", DropBlock(true, Wide16(u"C:\\a\0"s) + "x"), true, {u"C:\\a"}, {}},
+      {"list after the header's gap", DropBlock(true, "gap!"s + Wide16(u"x\0\0"s), 24), true, {u"x"}, {}},
+      {"list beyond the block", DropBlock(true, Wide16(u"x\0\0"s), 4000), false, {}, {}},
+      {"header cut short", std::vector<std::uint8_t>(19, 0), false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<TText> wide{u"old"};
+    std::vector<std::string> ansi{"old"};
+    EXPECT_EQ(ReadDropList(c.Block.data(), c.Block.size(), wide, ansi), c.Result) << c.Name;
+    EXPECT_EQ(wide, c.Wide) << c.Name;
+    EXPECT_EQ(ansi, c.Ansi) << c.Name;
+  }
 }
 
 }  // namespace
@@ -169,13 +218,15 @@ TEST(MenuLanguageInfo, AdditionalLocaleItems) {
 
 TEST(MenuLanguageInfo, AdditionalLocalesAreASetByNameWithoutCase) {
   TLanguageFolder folder;
-  folder.AddAdditional(u"de-CH", 2055);
-  folder.AddAdditional(u"de-AT", 3079);
-  folder.AddAdditional(u"DE-at", 1);
+  folder.SetAdditional({{u"de-CH", 2055}, {u"de-AT", 3079}, {u"DE-at", 1}});
   ASSERT_EQ(folder.Additional.size(), 2u);
   EXPECT_EQ(folder.Additional[0].Name, u"de-AT");
   EXPECT_EQ(folder.Additional[0].Id, 3079u);
   EXPECT_EQ(folder.Additional[1].Name, u"de-CH");
+  const TLocaleNameIndex index({{u"fr-FR", 1036}, {u"de-DE", 1031}, {u"DE-de", 7}});
+  EXPECT_EQ(index.Find(u"de-de"), 1031u);
+  EXPECT_EQ(index.Find(u"FR-fr"), 1036u);
+  EXPECT_EQ(index.Find(u"de"), 0u);
 }
 
 TEST(MenuFolderChoice, ByLocaleNameFirstThenAdditional) {

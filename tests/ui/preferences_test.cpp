@@ -228,6 +228,10 @@ TEST(PreferenceOptions, ApiKeyIsComparedExactly) {
   EXPECT_EQ(Settings()->VirusTotalApiKey(), "abcd");
   DetectPortableMode();
   EXPECT_EQ(Settings()->VirusTotalApiKey(), "abcd");
+  // Blanks and line breaks pasted along are no part of the key.
+  EXPECT_FALSE(model.CommitVirusTotalApiKey(" abcd\r\n"));
+  EXPECT_TRUE(model.CommitVirusTotalApiKey("\tkey 2 "));
+  EXPECT_EQ(Settings()->VirusTotalApiKey(), "key 2");
 }
 
 TEST(PreferenceOptions, ReadOnlySettingsAreWrittenOnlyWhenForced) {

@@ -87,6 +87,30 @@ TEST(ProcessList, SearchByPathOrId) {
   EXPECT_EQ(Shown(model).size(), 3u);
 }
 
+// Letter case is ignored beyond ASCII, as Windows ignores it in file names; the search is
+// text, never an expression.
+TEST(ProcessList, SearchIgnoresCaseBeyondAscii) {
+  TFakeProcesses fake;
+  fake.Paths = {{1, "C:\\Spiele\\\xC3\x84rger.exe"}, {2, "C:\\\xCE\xA3\xCE\xA5\xCE\xA3.exe"}, {3, "C:\\a.b.exe"}};
+  TProcessListModel model;
+  model.Build(fake);
+  const struct {
+    const char* Search;
+    std::size_t Shown;
+  } cases[] = {
+      {"\xC3\xA4rger", 1},         // ärger finds Ärger.exe
+      {"\xC3\x84RGER.EXE", 1},
+      {"\xCF\x83\xCF\x85\xCF\x82", 1},  // συς finds ΣΥΣ (final sigma folds too)
+      {"a.b", 1},
+      {"a.*", 0},  // no expression
+      {"\xC3\xB6", 0},
+  };
+  for (const auto& c : cases) {
+    model.SetSearch(c.Search);
+    EXPECT_EQ(Shown(model).size(), c.Shown) << c.Search;
+  }
+}
+
 TEST(ProcessList, TicksStayWithTheirRowsAndOnlyShownOnesCount) {
   TFakeProcesses fake = Running();
   TProcessListModel model;

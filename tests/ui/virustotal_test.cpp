@@ -261,4 +261,33 @@ TEST(VirusTotalDialog, StatusLine) {
   EXPECT_EQ(VTStatus(2, 3).Percent, "67");
 }
 
+
+// Links from the service's answers open only as its own well-formed https pages.
+TEST(VirusTotalAnswer, OnlyTheServicesOwnLinksOpen) {
+  const struct {
+    const char* Link;
+    bool Opens;
+  } cases[] = {
+      {"https://www.virustotal.com/file/abc/analysis/1388631845/", true},
+      {"https://www.virustotal.com/gui/file/abc?x=1&y=%20#top", true},
+      {"HTTPS://WWW.VIRUSTOTAL.COM/", true},
+      {"https://virustotal.com/", true},
+      {"https://www.virustotal.com", true},
+      {"http://www.virustotal.com/file/abc/", false},
+      {"https://www.virustotal.com.example.org/", false},
+      {"https://www.virustotal.com@example.org/", false},
+      {"https://evil@www.virustotal.com/", false},
+      {"https://www.virustotal.com:8443/", false},
+      {"https://www.virustotal.com/\" --x", false},
+      {"https://www.virustotal.com/ a", false},
+      {"https://www.virustotal.com/'a'", false},
+      {"https://www.virustotal.com/\\..\\", false},
+      {"https://www.virustotal.com/\n", false},
+      {"https://", false},
+      {"file:///C:/Windows/notepad.exe", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsVirusTotalLink(c.Link), c.Opens) << c.Link;
+}
+
 }  // namespace

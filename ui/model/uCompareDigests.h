@@ -12,6 +12,19 @@
 #include "uDigest.h"
 #include "uFileHashInfo.h"
 
+// What the dialog shows: the comparison's result, or that a field's text is a digest in
+// none of the program's display forms.
+enum class TDigestEvaluation : std::uint8_t { devUndefined, devEqual, devNotEqual, devUnreadable };
+using enum TDigestEvaluation;
+
+// Every byte value AText stands for in one of the program's display forms: hexadecimal
+// in either letter case, Base32 (letter case ignored: its alphabet has one) and Base64
+// (letter case counts), each with or without its padding and exactly as the program
+// writes it. A text may read in several forms (64 hexadecimal digits are also 48 bytes of
+// Base64); only AByteCount long values count, or, with AByteCount 0, values as long as
+// one of the ten algorithms' digests.
+std::vector<TNxBytes> DigestTextReadings(std::string_view AText, std::size_t AByteCount = 0);
+
 class TCompareDigestsModel {
  public:
   // Item mode (or nothing with a null record); the digest list is dropped.
@@ -31,11 +44,19 @@ class TCompareDigestsModel {
   std::string ComputedDigest() const;
 
   // The two fields' texts, blanks at either end ignored: an empty one leaves the result
-  // undefined; "Other" compares them without regard to letter case, an algorithm
-  // compares ADigest with the digest of the record or list.
-  TDigestComparisonResult Evaluate(std::string_view AComputed, std::string_view ADigest) const;
+  // undefined. Each text is read in every display form the program writes digests in and
+  // compared as bytes: with an algorithm, ADigest against the digest of the record or
+  // list; with "Other", the two fields against each other (equal when some reading of the
+  // one is a reading of the other). A text that reads in no form is unreadable.
+  TDigestEvaluation Evaluate(std::string_view AComputed, std::string_view ADigest) const;
+  // The text a field shows for AText: the selected algorithm's hexadecimal digest is
+  // shown in upper case, anything else as typed (Base64's letter case is part of it).
+  std::string ShownText(std::string_view AText) const;
 
  private:
+  // The selected algorithm's digest of the record or list; null for "Other" or none.
+  INxDigest SelectedDigest() const;
+
   const TNxFileHashInfo* FInfo = nullptr;
   INxDigestList FDigests;
   std::string FTitle;
@@ -43,8 +64,8 @@ class TCompareDigestsModel {
   std::size_t FSelected = 0;
 };
 
-// A dropped text, blanks at either end dropped, when it is hexadecimal digits only;
-// false (and nothing to put in) otherwise.
+// A dropped text, blanks at either end dropped, when it is a digest in one of the
+// display forms; false (and nothing to put in) otherwise.
 bool DroppedDigestText(std::string_view AText, std::string& ADigest);
 
 // The result's round sign in a AWidth x AHeight picture at ADpi.
@@ -55,4 +76,4 @@ struct TComparisonSign {
   int Margin = 5;            // of the check and the cross, from the inner rectangle's edges
   int CirclePoints = 0;      // corners of the polygon that draws the circle
 };
-TComparisonSign DescribeComparisonSign(TDigestComparisonResult AResult, int AWidth, int ADpi);
+TComparisonSign DescribeComparisonSign(TDigestEvaluation AResult, int AWidth, int ADpi);

@@ -170,8 +170,10 @@ bool TPreferencesModel::CommitRecentListsSize(std::string_view AText, std::strin
 std::string TPreferencesModel::VirusTotalApiKey() const { return Settings()->VirusTotalApiKey(); }
 
 bool TPreferencesModel::CommitVirusTotalApiKey(const std::string& AText) {
-  if (AText == Settings()->VirusTotalApiKey()) return false;
-  Settings()->SetVirusTotalApiKey(AText);
+  // A key pasted with a blank or a line break around it would be sent with it, and refused.
+  const std::string key(TrimControlAndSpace(AText));
+  if (key == Settings()->VirusTotalApiKey()) return false;
+  Settings()->SetVirusTotalApiKey(key);
   Save();
   return true;
 }

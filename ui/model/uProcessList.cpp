@@ -13,10 +13,6 @@ std::string_view WithoutNtPrefix(std::string_view APath) {
   return APath.starts_with("\\??\\") ? APath.substr(4) : APath;
 }
 
-bool ContainsIgnoringCase(std::string_view AText, std::string_view APart) {
-  return UpperCaseAscii(AText).find(UpperCaseAscii(APart)) != std::string::npos;
-}
-
 }  // namespace
 
 TProcessInfo::TProcessInfo(const std::string& AFile, std::uint32_t APid) : FFilename(WithoutNtPrefix(AFile)) {
@@ -71,9 +67,10 @@ void TProcessListModel::Sort() {
 
 void TProcessListModel::Filter() {
   FVisible.clear();
+  FSearchMatcher.StartPass();
   for (int i = 0; i < Count(); ++i) {
     const TProcessInfo& info = Row(i);
-    if (FSearch.empty() || ContainsIgnoringCase(info.FileName(), FSearch) ||
+    if (FSearch.empty() || FSearchMatcher.Matches(info.FileName()) ||
         info.PIDsToString(", ").find(FSearch) != std::string::npos)
       FVisible.push_back(i);
   }
@@ -81,6 +78,8 @@ void TProcessListModel::Filter() {
 
 void TProcessListModel::SetSearch(const std::string& AText) {
   FSearch = AText;
+  // Letter case is ignored as Windows ignores it in file names, beyond ASCII too.
+  if (!FSearch.empty()) FSearchMatcher.Compile(FSearch, false);
   Filter();
 }
 

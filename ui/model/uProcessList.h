@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "uTextMatcher.h"
+
 // Where the processes come from: the system, or a fake in tests.
 class IProcessSource {
  public:
@@ -73,6 +75,7 @@ class TProcessListModel {
   std::vector<TRow> FRows;
   std::vector<int> FVisible;
   std::string FSearch;
+  TNxTextMatcher FSearchMatcher;
   int FSortColumn = 0;
   bool FAscending = true;
 };

@@ -1,84 +1,9 @@
 #include "uQueueFilter.h"
 
-#include <pcre2.h>
-
 #include <algorithm>
 
 #include "NxLib.Locale.NLS.h"
-#include "NxLib.Unicode.h"
 #include "uTextIds.h"
-
-// The search, compiled once per text: PCRE2 for both modes, so that literal text and
-// expressions ignore case alike (Unicode simple case folding) and malformed UTF-8 in a
-// path never stops a match. JIT-compiled where the library has a JIT.
-class TQueueFilter::TMatcher {
- public:
-  TMatcher() = default;
-  ~TMatcher() {
-    pcre2_match_data_free(FMatchData);
-    pcre2_match_context_free(FContext);
-    pcre2_jit_stack_free(FJitStack);
-    pcre2_code_free(FCode);
-  }
-  TMatcher(const TMatcher&) = delete;
-  TMatcher& operator=(const TMatcher&) = delete;
-
-  bool Compile(const std::string& AText, bool ARegularExpression, TQueueFilterError* AError) {
-    std::uint32_t options = PCRE2_CASELESS | PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
-    std::string pattern = AText;
-    if (ARegularExpression) {
-      options |= PCRE2_UNGREEDY | PCRE2_UCP;
-    } else {
-      options |= PCRE2_LITERAL;
-      // A literal text must itself be UTF-8 to be compiled in UTF mode: malformed
-      // sequences become U+FFFD (which then matches nothing a path holds).
-      if (!IsWellFormedUtf8(pattern)) pattern = Utf32ToUtf8(Utf8ToUtf32(pattern));
-    }
-    int errorCode = 0;
-    PCRE2_SIZE errorOffset = 0;
-    FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &errorCode,
-                          &errorOffset, nullptr);
-    if (!FCode) {
-      if (AError) {
-        PCRE2_UCHAR message[256];
-        const int n = pcre2_get_error_message(errorCode, message, sizeof message);
-        AError->Message = n > 0 ? std::string(reinterpret_cast<const char*>(message), static_cast<std::size_t>(n))
-                                : std::string("error ") + std::to_string(errorCode);
-        AError->Offset = errorOffset;
-      }
-      return false;
-    }
-    FContext = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(FContext, MatchLimit);
-    pcre2_set_depth_limit(FContext, DepthLimit);
-    pcre2_set_heap_limit(FContext, HeapLimitKiB);
-    if (JitEnabled && pcre2_jit_compile(FCode, PCRE2_JIT_COMPLETE) == 0) {
-      FJitStack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
-      if (FJitStack) pcre2_jit_stack_assign(FContext, nullptr, FJitStack);
-    }
-    FMatchData = pcre2_match_data_create_from_pattern(FCode, nullptr);
-    return FMatchData != nullptr;
-  }
-
-  // True for a match and for a match that failed; a pass that failed too often stops trying.
-  bool Matches(std::string_view ASubject) {
-    if (FFailures >= FailuresPerPass) return true;
-    const int rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(ASubject.data()), ASubject.size(), 0, 0,
-                               FMatchData, FContext);
-    if (rc >= 0) return true;
-    if (rc == PCRE2_ERROR_NOMATCH) return false;
-    ++FFailures;
-    return true;
-  }
-  void StartPass() { FFailures = 0; }
-
- private:
-  pcre2_code* FCode = nullptr;
-  pcre2_match_context* FContext = nullptr;
-  pcre2_jit_stack* FJitStack = nullptr;
-  pcre2_match_data* FMatchData = nullptr;
-  int FFailures = 0;
-};
 
 TQueueFilter::TQueueFilter() = default;
 TQueueFilter::~TQueueFilter() = default;
@@ -94,9 +19,9 @@ bool IsBlank(std::string_view AText) {
 }  // namespace
 
 bool TQueueFilter::SetOptions(const TQueueFilterOptions& AOptions, TQueueFilterError* AError) {
-  std::unique_ptr<TMatcher> matcher;
+  std::unique_ptr<TNxTextMatcher> matcher;
   if (!AOptions.Text.empty()) {
-    matcher = std::make_unique<TMatcher>();
+    matcher = std::make_unique<TNxTextMatcher>();
     if (!matcher->Compile(AOptions.Text, AOptions.RegularExpression && !IsBlank(AOptions.Text), AError)) {
       // The search in force stays; the kind and the digest option still follow.
       FOptions.Kind = AOptions.Kind;

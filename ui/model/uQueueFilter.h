@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "uFileHashList.h"
+#include "uTextMatcher.h"
 
 class TNlsManager;
 
@@ -41,23 +42,16 @@ struct TQueueFilterOptions {
 };
 
 // Why a text did not compile: PCRE2's message and the offset (in bytes) it points at.
-struct TQueueFilterError {
-  std::string Message;
-  std::size_t Offset = 0;
-};
+using TQueueFilterError = TNxTextMatchError;
 
 class TQueueFilter {
  public:
   // Work limits of one match, and the number of failed matches after which one pass stops
   // trying the expression.
-  static constexpr std::uint32_t MatchLimit = 200000;
-  static constexpr std::uint32_t DepthLimit = 5000;
-  static constexpr std::uint32_t HeapLimitKiB = 16384;
-  static constexpr int FailuresPerPass = 16;
-
-  // PCRE2's JIT compiler where the library has one (Debian's has, the Windows builds'
-  // has not). Off only to measure the interpreter the Windows builds use.
-  static inline bool JitEnabled = true;
+  static constexpr std::uint32_t MatchLimit = TNxTextMatcher::MatchLimit;
+  static constexpr std::uint32_t DepthLimit = TNxTextMatcher::DepthLimit;
+  static constexpr std::uint32_t HeapLimitKiB = TNxTextMatcher::HeapLimitKiB;
+  static constexpr int FailuresPerPass = TNxTextMatcher::FailuresPerPass;
 
   TQueueFilter();
   ~TQueueFilter();
@@ -89,12 +83,11 @@ class TQueueFilter {
   static const std::string& SearchedPath(const TNxFileHashInfo& AInfo);
 
  private:
-  class TMatcher;
   bool KindPasses(const TNxFileHashInfo& AInfo) const;
   bool SearchPasses(const TNxFileHashInfo& AInfo);
 
   TQueueFilterOptions FOptions;
-  std::unique_ptr<TMatcher> FMatcher;  // null without a search text
+  std::unique_ptr<TNxTextMatcher> FMatcher;  // null without a search text
 };
 
 // The three filter buttons' captions: "All (%s)" with the number of records; "Invalids"

@@ -51,6 +51,9 @@ inline constexpr std::int32_t StrSizeWithBytes = 670;  // "%s (%s bytes)"
 inline constexpr std::int32_t StrCalculateMenu = 103;  // "&Calculate"
 inline constexpr std::int32_t StrStopCaption = 520;    // "Stop"
 
+// The compare dialog: a field holding no digest in any display form.
+inline constexpr std::int32_t StrNotADigest = 701;  // "Not a digest in hexadecimal, Base32 or Base64."
+
 // Refusals of a command line.
 inline constexpr std::int32_t StrBatchUnreadable = 720;   // "The batch file '%s' could not be read."
 inline constexpr std::int32_t StrBatchKept = 721;         // "'%s' was not deleted: it is not a batch file of Quorvex."

@@ -7,6 +7,7 @@
 #include "NxLib.Json2.h"
 #include "uPathNames.h"
 #include "uSearchOnline.h"
+#include "uText.h"
 
 namespace {
 
@@ -169,6 +170,19 @@ std::uint16_t ReadScanJson(std::string_view AData, std::string& APermalink) {
   if (!link || !link->IsString()) return VTMsg::Unparsable;
   APermalink = link->AsString();
   return VTMsg::ScanQueued;
+}
+
+bool IsVirusTotalLink(std::string_view AUrl) {
+  constexpr std::string_view scheme = "https://";
+  if (AUrl.size() <= scheme.size() || !SameTextAscii(AUrl.substr(0, scheme.size()), scheme)) return false;
+  const std::string_view rest = AUrl.substr(scheme.size());
+  const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+  if (!SameTextAscii(host, VTApiHost) && !SameTextAscii(host, "virustotal.com")) return false;
+  constexpr std::string_view allowed = "-._~:/?#[]@!$&()*+,;=%";
+  return std::all_of(rest.begin(), rest.end(), [&](char C) {
+    const bool alnum = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9');
+    return alnum || allowed.find(C) != std::string_view::npos;
+  });
 }
 
 std::string VTLatestReportUrl(std::string_view ALowerHex) {

@@ -107,6 +107,10 @@ std::uint16_t ReadScanJson(std::string_view AData, std::string& APermalink);
 
 // The web page of the latest report for a digest (lower-case hex), over https.
 std::string VTLatestReportUrl(std::string_view ALowerHex);
+// Whether a link that came from the service may be opened: a well-formed "https://"
+// address on the service's own host (no user name, no port), nothing in it but the
+// characters an address consists of (no blank, quote, control or backslash).
+bool IsVirusTotalLink(std::string_view AUrl);
 
 // What the dialog does for a message that ends a request, or shows a step.
 enum class TVTButton : std::uint8_t { vbNone, vbRetry, vbUpload };

@@ -29,6 +29,7 @@ enum : int {
   StrAbout = 301, StrLicense = 304, StrVisitWebsite = 305, StrReportBug = 306, StrTranslation = 312,
   StrAuthor = 313, StrLocale = 314, StrLocaleId = 315, StrName = 316, StrNativeName = 317, StrSave = 329,
   StrSaveAs = 330, StrInformation = 595, StrFileVersion = 596, StrBuildTime = 597,
+  StrSaveDialogNotOpened = 702, StrFileNotWritten = 703,
 };
 
 constexpr char ProgramFileVersion[] = "2.8.2.0";
@@ -261,7 +262,7 @@ void TAboutForm::SaveLicense() {
     typeName = info.szTypeName;
   IFileSaveDialog* dialog = nullptr;
   if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
-    ShowErrorBox(FWindow, L"The save dialog could not be opened.");
+    ShowErrorBox(FWindow, UiText(StrSaveDialogNotOpened));
     return;
   }
   const COMDLG_FILTERSPEC types[] = {{typeName.c_str(), L"*.txt"}};
@@ -289,7 +290,7 @@ void TAboutForm::SaveLicense() {
     wchar_t* message = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                    error, 0, reinterpret_cast<LPWSTR>(&message), 0, nullptr);
-    ShowErrorBox(FWindow, target + L"\r\n\r\n" + (message ? message : L"The file could not be written."));
+    ShowErrorBox(FWindow, target + L"\r\n\r\n" + (message ? std::wstring(message) : UiText(StrFileNotWritten)));
     if (message) LocalFree(message);
   }
 }

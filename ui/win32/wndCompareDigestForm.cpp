@@ -121,9 +121,8 @@ void TCompareDigestForm::HashChanged() {
 void TCompareDigestForm::EditChanged(HWND AEdit) {
   if (FUpdating) return;
   const std::wstring text = WindowText(AEdit);
-  std::wstring upper = text;
-  for (wchar_t& c : upper)
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
+  // Only a hexadecimal digest is shown in upper case: Base64's letter case is its value.
+  const std::wstring upper = Utf8ToWide(FModel.ShownText(WideToUtf8(text)));
   if (upper != text) {
     DWORD start = 0, end = 0;
     SendMessageW(AEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));

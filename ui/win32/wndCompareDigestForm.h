@@ -29,7 +29,7 @@ class TCompareDigestForm final : public TDialogBase {
   // Text mode: the hashed text and its digests.
   void SetDigestList(const std::string& ATitle, const INxDigestList& ADigests);
 
-  TDigestComparisonResult ComparisonResult() const { return FResult; }
+  TDigestEvaluation ComparisonResult() const { return FResult; }
   // The drop targets of the computed and the typed digest, for tests.
   IDropTarget* ComputedDropTarget() const;
   IDropTarget* DigestDropTarget() const;
@@ -50,7 +50,7 @@ class TCompareDigestForm final : public TDialogBase {
   void DrawSign(const DRAWITEMSTRUCT& AItem) const;
 
   TCompareDigestsModel FModel;
-  TDigestComparisonResult FResult = dcrUndefined;
+  TDigestEvaluation FResult = devUndefined;
   HWND FFile = nullptr, FHash = nullptr, FComputed = nullptr, FDigest = nullptr, FSign = nullptr, FStatus = nullptr,
        FClose = nullptr;
   HFONT FDigestFont = nullptr;

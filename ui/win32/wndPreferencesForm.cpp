@@ -32,7 +32,7 @@ namespace {
 enum : int {
   StrLanguage = 1, StrPreferences = 324, StrAssociate = 331, StrRemoveAssociations = 332, StrBasics = 543,
   StrAdvanced = 544, StrStartCalc = 545, StrFolderRecursion = 546, StrVTDescription = 547, StrApiKey = 548,
-  StrUseHttps = 577, StrSystemIntegration = 588, StrShowInMenuBar = 603, StrUnresolvedPaths = 609,
+  StrUseHttps = 577, StrKeyInClear = 705, StrSystemIntegration = 588, StrShowInMenuBar = 603, StrUnresolvedPaths = 609,
   StrUserOnly = 616, StrSingleWindow = 618, StrTrackProgress = 620, StrAutoSelect = 621, StrRecentSize = 623,
   StrSubsidiary = 643, StrDigestAs = 651, StrSample = 652, StrHexLower = 661, StrHexUpper = 662,
 };
@@ -83,6 +83,7 @@ class TPreferencesForm final : public TDialogBase {
   void OnInit() override;
   void OnLayout(int, int) override { Layout(); }
   void OnCommand(int AId, int ACode, HWND) override;
+  void ShowHttpsWarning();
   bool OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) override;
   // "Close", Esc and the close box.
   void OnCancel() override;
@@ -184,6 +185,7 @@ void TPreferencesForm::OnInit() {
   Add(pgVirusTotal, WC_LINK, IdVTDescription, WS_TABSTOP);
   Add(pgVirusTotal, L"STATIC", IdVTKeyLabel, SS_LEFT | SS_CENTERIMAGE);
   Add(pgVirusTotal, WC_EDITW, IdVTKey, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+  Add(pgVirusTotal, L"STATIC", IdVTHttpsWarning, SS_LEFT | SS_NOPREFIX);
   Add(pgVirusTotal, WC_LINK, IdVTAbout, WS_TABSTOP);
 
   Add(pgAdvanced, L"STATIC", IdRecentLabel, SS_LEFT | SS_CENTERIMAGE);
@@ -262,6 +264,7 @@ void TPreferencesForm::Layout() {
   place(IdVTKeyLabel, left, y, keyLabel, s(23));
   place(IdVTKey, left + keyLabel + s(8), y, w - keyLabel - s(8), s(23));
   place(IdVTUseHttps, left, y += s(32), w, row);
+  place(IdVTHttpsWarning, left + s(17), y += row, w - s(17), row);
   place(IdVTAbout, left, bottom - row, w, row);
 
   // Advanced: the number and the list follow their labels' lengths.
@@ -288,6 +291,7 @@ void TPreferencesForm::LoadOptions() {
   SetWindowTextW(Item(IdVTKey), Utf8ToWide(FModel.VirusTotalApiKey()).c_str());
   SetWindowTextW(Item(IdRecentSize), Utf8ToWide(FModel.RecentListsSizeText()).c_str());
   ComboBox_SetCurSel(Item(IdDigestOutput), FModel.DigestOutputIndex());
+  ShowHttpsWarning();
   FInit = false;
 }
 
@@ -359,6 +363,7 @@ void TPreferencesForm::ApplyTranslation() {
   SetWindowTextW(Item(IdVTDescription),
                  Utf8ToWide(texts.GetFormattedString(StrVTDescription, {"<a href=\"linkVT\">VirusTotal</a>"})).c_str());
   SetWindowTextW(Item(IdVTKeyLabel), UiText(StrApiKey).c_str());
+  SetWindowTextW(Item(IdVTHttpsWarning), UiText(StrKeyInClear).c_str());
   SetWindowTextW(Item(IdVTAbout), Utf8ToWide(texts.GetFormattedString(StrSubsidiary, {"VirusTotal", "Google"})).c_str());
   SetWindowTextW(Item(IdRecentLabel), UiText(StrRecentSize).c_str());
   SetWindowTextW(Item(IdDigestLabel), UiText(StrDigestAs).c_str());
@@ -441,6 +446,12 @@ void TPreferencesForm::OnCommand(int AId, int ACode, HWND) {
 void TPreferencesForm::OnCheckClicked(const TCheckControl& ACheck) {
   if (FInit) return;
   FModel.SetChecked(ACheck.Check, Button_GetCheck(Item(ACheck.Id)) == BST_CHECKED);
+  if (ACheck.Id == IdVTUseHttps) ShowHttpsWarning();
+}
+
+void TPreferencesForm::ShowHttpsWarning() {
+  // Without HTTPS the API key goes over the network as it stands.
+  ShowWindow(Item(IdVTHttpsWarning), FModel.Checked(pcVirusTotalUseHttps) ? SW_HIDE : SW_SHOW);
 }
 
 void TPreferencesForm::CommitRecentSize() {
@@ -490,7 +501,7 @@ void TPreferencesForm::OnAssociate() {
     NotifyAssociationsChanged();
     UpdateIntegrationButtons();
     if (!registered) {
-      ShowErrorBox(FWindow, FileTypesNotRegisteredText);
+      ShowErrorBox(FWindow, UiText(StrFileTypesNotRegistered));
       return;
     }
   }

@@ -51,6 +51,7 @@ enum : int {
   IdVTKeyLabel,
   IdVTKey,
   IdVTUseHttps,
+  IdVTHttpsWarning,  // shown while the connection is not secure
   IdVTAbout,
   // Advanced
   IdSingleWindow = 140,

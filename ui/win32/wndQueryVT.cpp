@@ -35,8 +35,6 @@ std::wstring Formatted(std::int32_t AId, const TNlsArgs& AArgs) {
 
 void OpenInBrowser(HWND AWindow, const std::string& AUrl) { OpenWithShell(AWindow, AUrl); }
 
-// Only web addresses open from a report: the link came from the network.
-bool IsWebAddress(const std::string& AUrl) { return AUrl.starts_with("https://") || AUrl.starts_with("http://"); }
 
 }  // namespace
 
@@ -281,7 +279,7 @@ void TQueryVirusTotalForm::TaskMessage(TNxTaskMessage& AMessage) {
     ShowProgressText(StrUploadComplete);
     FRing->Change([](TNxCircularProgress& ARing) { ARing.SetProgress(ARing.Max()); });
     const auto* link = std::get_if<std::string>(&AMessage.Value);
-    if (link && IsWebAddress(*link)) OpenInBrowser(FWindow, *link);
+    if (link && IsVirusTotalLink(*link)) OpenInBrowser(FWindow, *link);
     Close(IDOK);
     return;
   }
@@ -342,7 +340,8 @@ void TQueryVirusTotalForm::TaskTerminated() {
 
 void TQueryVirusTotalForm::FullReport() {
   if (!FPermalink.empty()) {
-    if (IsWebAddress(FPermalink)) OpenInBrowser(FWindow, FPermalink);
+    // The link came from the network: only the service's own pages open.
+    if (IsVirusTotalLink(FPermalink)) OpenInBrowser(FWindow, FPermalink);
   } else {
     ShowLatestReport(FWindow, FFileInfo.get());
   }

@@ -73,7 +73,7 @@ class TSystemIntegrationForm final : public TDialogBase {
     bool checked[BoxCount] = {};
     for (int i = 0; i < BoxCount; ++i) checked[i] = Button_GetCheck(Item(IdFirstBox + i)) == BST_CHECKED;
     if (!AssociateChosenFileTypes(FWindow, AssociateMask(checked), FLook.Ok.Marked))
-      ShowErrorBox(FWindow, FileTypesNotRegisteredText);
+      ShowErrorBox(FWindow, UiText(StrFileTypesNotRegistered));
     Close(IDOK);
   }
 

@@ -18,8 +18,9 @@ HWND CreateSystemIntegrationForm(HWND AOwner);
 // associations are then left alone).
 bool AssociateChosenFileTypes(HWND AOwner, std::uint8_t AMask, bool AMarked);
 
-// What both association paths say when registering failed.
-inline constexpr wchar_t FileTypesNotRegisteredText[] = L"The file types could not be registered.";
+// What both association paths say when registering failed: "The file types could not be
+// registered."
+inline constexpr std::int32_t StrFileTypesNotRegistered = 704;
 
 namespace SystemIntegrationIds {
 // The boxes are IdFirstBox onwards in the order they are shown.

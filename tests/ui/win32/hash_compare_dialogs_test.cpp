@@ -166,11 +166,11 @@ TEST_F(ToolDialogs, CompareDigestsEvaluatesWhileTyping) {
   EXPECT_EQ(end, 6u);
   EXPECT_EQ(TextOf(digest), L"90015A0983CD24FB0D6963F7D28E17F7");
   EXPECT_EQ(TextOf(status), L"Digests do not match.");
-  EXPECT_EQ(form.ComparisonResult(), dcrNotEqual);
+  EXPECT_EQ(form.ComparisonResult(), devNotEqual);
   SaveWindowShot(window, "compare-digests-mismatch");
   SetWindowTextW(digest, L"900150983cd24fb0d6963f7d28e17f72 ");  // a blank copied along
   EXPECT_EQ(TextOf(status), L"Digests match.");
-  EXPECT_EQ(form.ComparisonResult(), dcrEqual);
+  EXPECT_EQ(form.ComparisonResult(), devEqual);
   SaveWindowShot(window, "compare-digests-match");
 
   // Drops: hexadecimal digits only, blanks around them dropped; never on the read-only field.
@@ -179,10 +179,10 @@ TEST_F(ToolDialogs, CompareDigestsEvaluatesWhileTyping) {
   EXPECT_NE(DropOn(form.DigestDropTarget(), padded), static_cast<DWORD>(DROPEFFECT_NONE));
   padded->Release();
   EXPECT_EQ(TextOf(digest), Utf8ToWide(Sha256Abc));
-  EXPECT_EQ(form.ComparisonResult(), dcrNotEqual) << "against the MD5";
+  EXPECT_EQ(form.ComparisonResult(), devNotEqual) << "against the MD5";
   SendMessageW(combo, CB_SETCURSEL, 1, 0);
   SendMessageW(window, WM_COMMAND, MAKEWPARAM(IdHash, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-  EXPECT_EQ(form.ComparisonResult(), dcrEqual);
+  EXPECT_EQ(form.ComparisonResult(), devEqual);
   TTestDataObject* hyphen = TTestDataObject::Text(L"9001-5098");
   EXPECT_EQ(DragEffect(form.DigestDropTarget(), hyphen), static_cast<DWORD>(DROPEFFECT_NONE));
   EXPECT_EQ(DropOn(form.DigestDropTarget(), hyphen), static_cast<DWORD>(DROPEFFECT_NONE));
@@ -194,11 +194,11 @@ TEST_F(ToolDialogs, CompareDigestsEvaluatesWhileTyping) {
   SendMessageW(window, WM_COMMAND, MAKEWPARAM(IdHash, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
   EXPECT_EQ(TextOf(computed), L"");
   EXPECT_FALSE(GetWindowLongW(computed, GWL_STYLE) & ES_READONLY);
-  EXPECT_EQ(form.ComparisonResult(), dcrUndefined);
+  EXPECT_EQ(form.ComparisonResult(), devUndefined);
   TTestDataObject* lower = TTestDataObject::Text(L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_NE(DropOn(form.ComputedDropTarget(), lower), static_cast<DWORD>(DROPEFFECT_NONE));
   lower->Release();
-  EXPECT_EQ(form.ComparisonResult(), dcrEqual);
+  EXPECT_EQ(form.ComparisonResult(), devEqual);
   SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(IsWindow(window));
 }
@@ -224,7 +224,7 @@ TEST_F(ToolDialogs, CompareDigestsWithNothingAndWithTextResults) {
   EXPECT_EQ(TextOf(GetDlgItem(textWindow, IdFile)), L"abc");
   EXPECT_EQ(TextOf(GetDlgItem(textWindow, IdComputed)), Utf8ToWide(Md5Abc));
   SetWindowTextW(GetDlgItem(textWindow, IdDigest), L" 900150983CD24FB0D6963F7D28E17F72");
-  EXPECT_EQ(text.ComparisonResult(), dcrEqual);
+  EXPECT_EQ(text.ComparisonResult(), devEqual);
   SendMessageW(textWindow, WM_COMMAND, IDCANCEL, 0);
 }
 

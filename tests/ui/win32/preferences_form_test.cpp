@@ -96,6 +96,25 @@ TEST_F(PreferencesForm, EachCheckBoxWritesItsKeyAndClosingWritesNothingElse) {
   Close(again);
 }
 
+// Turning HTTPS off says in one line what that means for the key.
+TEST_F(PreferencesForm, WithoutHttpsAWarningShows) {
+  TSettingsSandbox box;
+  const HWND form = CreatePreferencesForm(nullptr);
+  ASSERT_TRUE(form);
+  const HWND warning = Control(form, IdVTHttpsWarning);
+  EXPECT_FALSE(GetWindowLongW(warning, GWL_STYLE) & WS_VISIBLE);
+  Tick(form, IdVTUseHttps, false);
+  EXPECT_TRUE(GetWindowLongW(warning, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(Text(form, IdVTHttpsWarning), "Without a secure connection the API key travels in clear.");
+  Close(form);
+  // Opened again with HTTPS off, the warning is there from the start.
+  const HWND again = CreatePreferencesForm(nullptr);
+  EXPECT_TRUE(GetWindowLongW(Control(again, IdVTHttpsWarning), GWL_STYLE) & WS_VISIBLE);
+  Tick(again, IdVTUseHttps, true);
+  EXPECT_FALSE(GetWindowLongW(Control(again, IdVTHttpsWarning), GWL_STYLE) & WS_VISIBLE);
+  Close(again);
+}
+
 TEST_F(PreferencesForm, DigestSampleRecentSizeAndKey) {
   TSettingsSandbox box;
   const HWND form = CreatePreferencesForm(nullptr);

@@ -290,7 +290,7 @@ class VirusTotalDialog : public ToolDialogs {
 
 TEST_F(VirusTotalDialog, ReportWithVerdicts) {
   Service.Answer([](const TRequest&) {
-    return Http(200, R"({"response_code": 1, "permalink": "https://example.test/r/1", "scan_date": "2014-01-02 03:04:05",
+    return Http(200, R"({"response_code": 1, "permalink": "https://www.virustotal.com/r/1", "scan_date": "2014-01-02 03:04:05",
       "scans": {"B": {"detected": true, "result": "Trojan.X \" & calc"}, "a": {"detected": false, "result": null}}})");
   });
   const auto info = Item("C:\\data\\abc.txt", 3);
@@ -340,7 +340,7 @@ TEST_F(VirusTotalDialog, ReportWithVerdicts) {
   SaveWindowShot(Form->Handle(), "virustotal-results");
   NMHDR click{Form->Item(IdFullReport), static_cast<UINT_PTR>(IdFullReport), static_cast<UINT>(NM_CLICK)};
   SendMessageW(Form->Handle(), WM_NOTIFY, IdFullReport, reinterpret_cast<LPARAM>(&click));
-  EXPECT_EQ(Opened, std::vector<std::string>{"https://example.test/r/1"});
+  EXPECT_EQ(Opened, std::vector<std::string>{"https://www.virustotal.com/r/1"});
   EXPECT_EQ(Service.Raw().find("k&ey+1%"), std::string::npos);
 }
 
@@ -396,7 +396,7 @@ TEST_F(VirusTotalDialog, UploadStreamsTheFileAndCloses) {
   }
   Service.Answer([](const TRequest& ARequest) {
     if (ARequest.Target.ends_with("/report")) return Http(200, R"({"response_code": 0})");
-    return Http(200, R"({"response_code": 1, "permalink": "https://example.test/scan/2"})");
+    return Http(200, R"({"response_code": 1, "permalink": "https://www.virustotal.com/scan/2"})");
   });
   const auto info = Item(WideToUtf8(path), size);
   Open(*info);
@@ -413,7 +413,7 @@ TEST_F(VirusTotalDialog, UploadStreamsTheFileAndCloses) {
   SaveWindowShot(Form->Handle(), "virustotal-uploading");
   Service.Release();
   ASSERT_TRUE(PumpUntil([&] { return Form->Handle() == nullptr; })) << "the dialog closes after the upload";
-  EXPECT_EQ(Opened, std::vector<std::string>{"https://example.test/scan/2"});
+  EXPECT_EQ(Opened, std::vector<std::string>{"https://www.virustotal.com/scan/2"});
 
   const std::vector<TRequest> requests = Service.Requests();
   ASSERT_EQ(requests.size(), 2u);
