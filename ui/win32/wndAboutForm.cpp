@@ -31,7 +31,6 @@ enum : int {
   StrSaveAs = 330, StrInformation = 595, StrFileVersion = 596, StrBuildTime = 597,
 };
 
-constexpr char ProgramFileVersion[] = "2.8.2.0";
 constexpr char LicenseFileName[] = "license.txt";
 
 bool FileExists(const std::string& AName) {
@@ -150,7 +149,7 @@ void TAboutForm::OnInit() {
   Add(pgInformation, WC_LINK, IdReportBug, WS_TABSTOP);
   SetWindowTextW(Item(IdReportBug), (L"<a href=\"openLink\">" + UiText(StrReportBug) + L"</a>").c_str());
   Add(pgInformation, L"STATIC", IdFileVersion, SS_LEFT | SS_NOPREFIX);
-  SetWindowTextW(Item(IdFileVersion), Formatted(StrFileVersion, {ProgramFileVersion}).c_str());
+  SetWindowTextW(Item(IdFileVersion), Formatted(StrFileVersion, {std::string(ProductFileVersion)}).c_str());
   Add(pgInformation, L"STATIC", IdBuildDate, SS_LEFT | SS_NOPREFIX);
   const std::uint32_t built = ReadBuildTimestamp(ProgramPath());
   FShowsBuildDate = built != 0;
