@@ -2,8 +2,15 @@
 // lines reach the callback as well-formed UTF-8 and agree with the line count, and the
 // byte passes give the same result however the bytes are cut into views.
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +29,24 @@ void Require(bool ACondition, const char* AWhat) {
   std::abort();
 }
 
+#ifdef _WIN32
+// One scratch file per process in the temporary folder (the corpus replay's build),
+// removed when the process ends normally.
+const std::string& ScratchFile() {
+  static const std::string name =
+      (std::filesystem::temp_directory_path() / ("qv-fuzz-textreader-" + std::to_string(GetCurrentProcessId())))
+          .string();
+  // Registered after the name exists, so it runs before the name is destroyed.
+  [[maybe_unused]] static const bool removedAtExit = std::atexit([] { std::remove(ScratchFile().c_str()); }) == 0;
+  return name;
+}
+
+void WriteScratch(const std::uint8_t* AData, std::size_t ASize) {
+  std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(AData), static_cast<std::streamsize>(ASize));
+  Require(static_cast<bool>(out.flush()), "cannot write");
+}
+#else
 // One scratch file per process, in memory: nothing is left behind however the run ends.
 int ScratchDescriptor() {
   static const int fd = ::memfd_create("qv-fuzz-textreader", MFD_CLOEXEC);
@@ -33,6 +58,13 @@ const std::string& ScratchFile() {
   static const std::string name = "/proc/self/fd/" + std::to_string(ScratchDescriptor());
   return name;
 }
+
+void WriteScratch(const std::uint8_t* AData, std::size_t ASize) {
+  const int fd = ScratchDescriptor();
+  Require(::ftruncate(fd, 0) == 0, "cannot empty the scratch file");
+  Require(ASize == 0 || ::pwrite(fd, AData, ASize, 0) == static_cast<ssize_t>(ASize), "cannot write");
+}
+#endif
 
 std::vector<TLineInfo> Scan(const std::uint8_t* AData, std::size_t ASize, TTextEncoding AEncoding,
                             TNxTextFileReaderOptions AOptions, std::size_t APiece) {
@@ -63,9 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   for (std::size_t i = 0; i < ASize; ++i) bytewise.Feed(AData + i, 1, static_cast<std::int64_t>(i));
   Require(whole.Remaining() == bytewise.Remaining(), "pieces change the guess");
 
-  const int fd = ScratchDescriptor();
-  Require(::ftruncate(fd, 0) == 0, "cannot empty the scratch file");
-  Require(ASize == 0 || ::pwrite(fd, AData, ASize, 0) == static_cast<ssize_t>(ASize), "cannot write");
+  WriteScratch(AData, ASize);
 
   TNxTextFileReader reader;
   INxTextFileInformation info;

@@ -13,10 +13,11 @@
 #include "NxLib.Settings.h"
 #include "uDigest.h"
 #include "uHashAlgorithms.h"
+#include "uProductInfo.h"
 #include "uSettingsKeys.h"
 
 // Written into the document on every save; never read.
-inline constexpr std::string_view SettingsAppVersion = "2.8.2.0";
+inline constexpr std::string_view SettingsAppVersion = ProductFileVersion;
 
 class TSettings;
 // Raised after a change of the options the main window reacts to at once.

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "WaitUntil.h"
 #include "uThreadedEnumFolder.h"
 
 struct TListingOutcome {
@@ -18,11 +18,10 @@ struct TListingOutcome {
   std::vector<std::int64_t> Sizes;
 };
 
-// Delivers the task's messages until the end callback ran; fails the test past a
-// generous deadline (only a lost message gets there).
+// Delivers the task's messages until the end callback ran; fails the test past the
+// deadline (only a lost message gets there).
 inline void PumpUntilEnded(TNxQueueDispatcher& ADispatcher, const TListingOutcome& AOutcome) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (AOutcome.EndCallbacks == 0 && std::chrono::steady_clock::now() < deadline) ADispatcher.WaitAndProcess(100);
+  WaitUntil([&] { return AOutcome.EndCallbacks != 0; }, [&](int AMaxMs) { ADispatcher.WaitAndProcess(AMaxMs); });
   ASSERT_EQ(AOutcome.EndCallbacks, 1) << "the listing never reported its end";
 }
 

@@ -197,12 +197,11 @@ TEST(FolderListingControl, CountsWhileRunningAndACancelEndsItOnceWithoutAList) {
   ASSERT_EQ(listing->StartOperation(0), esShowBusyWindow);
   EXPECT_EQ(listing->StartOperation(0), esNotStarted) << "one listing at a time";
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (counted < 0 && std::chrono::steady_clock::now() < deadline) {
-    ASSERT_TRUE(listing->RequestCount());
-    dispatcher.WaitAndProcess(100);
-  }
-  EXPECT_GT(counted, 0);
+  // A count asked for before the worker found anything may come back as none: ask again.
+  EXPECT_TRUE(WaitUntil([&] { return counted > 0; }, [&](int AMaxMs) {
+    EXPECT_TRUE(listing->RequestCount());
+    dispatcher.WaitAndProcess(std::min(AMaxMs, 100));
+  }));
   EXPECT_EQ(outcome.EndCallbacks, 0);
 
   listing->Cancel();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TempFiles.h"
+#include "WaitUntil.h"
 #include "uFileHashList.h"
 #include "uHashCalculator.h"
 
@@ -32,7 +33,7 @@ class TReadGate {
   }
   bool WaitUntilHeld() {
     std::unique_lock lock(FMutex);
-    return FChanged.wait_for(lock, std::chrono::seconds(30), [this] { return FHeld; });
+    return FChanged.wait_for(lock, WaitDeadline, [this] { return FHeld; });
   }
   void Release() {
     std::lock_guard lock(FMutex);
@@ -133,15 +134,10 @@ class HashCalculator : public testing::Test {
     return info;
   }
 
-  // Delivers the worker's messages until APredicate holds; false after a generous timeout.
+  // Delivers the worker's messages until APredicate holds; false past the deadline.
   template <typename TPredicate>
   bool RunUntil(TPredicate APredicate) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!APredicate()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Dispatcher.WaitAndProcess(50);
-    }
-    return true;
+    return WaitUntil(APredicate, [this](int AMaxMs) { Dispatcher.WaitAndProcess(AMaxMs); });
   }
   bool RunUntilIdle() {
     return RunUntil([this] { return !Calc.IsCalculating(); });

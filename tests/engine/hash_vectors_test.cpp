@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "DigestPaths.h"
 #include "VectorFile.h"
@@ -128,22 +130,47 @@ TEST_P(HashPaths, UnalignedInputGivesTheSameDigest) {
   }
 }
 
-// Every length up to a few folds and blocks, at several alignments, against the
-// portable code: the vector paths change strategy at 16, 64 and 256 bytes and take
-// the unaligned head and the tail separately.
-TEST_P(HashPaths, EveryLengthAndAlignmentAgreesWithPortable) {
+// The sweep's answers from the independent implementation (length_sweep.txt, made by
+// make_boundary_vectors.py): "key offset" to the SHA-256 of the sweep's digests.
+const std::map<std::string, std::string>& SweepAnswers() {
+  static const std::map<std::string, std::string> answers = [] {
+    std::map<std::string, std::string> read;
+    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/hash/length_sweep.txt");
+    std::string key, offset, digest;
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '#' && std::istringstream(line) >> key >> offset >> digest)
+        read[key + " " + offset] = digest;
+    return read;
+  }();
+  return answers;
+}
+
+// Every length up to a few folds and blocks, at several alignments: the vector paths
+// change strategy at 16, 64 and 256 bytes and take the unaligned head and the tail
+// separately. Each path's digests of the whole sweep are checked against the independent
+// implementation's; a path other than the portable one is also compared length by length
+// with the portable code, which names the first length that differs.
+TEST_P(HashPaths, EveryLengthAndAlignment) {
+  ASSERT_EQ(SweepAnswers().size(), 40u) << "length_sweep.txt";
   std::vector<std::uint8_t> storage(1100 + 64);
   for (std::size_t i = 0; i < storage.size(); ++i) storage[i] = PatternByte(i);
+  const auto sha256 = CreateHashAlgorithm(hshSha256, "portable");
   for (TNxHash h : Algorithms()) {
     auto ours = CreateHashAlgorithm(h, GetParam());
     auto portable = CreateHashAlgorithm(h, "portable");
     for (std::size_t offset : {0, 1, 7, 33}) {
+      std::string digests;
       for (std::size_t length = 0; length <= 1100; length += (length < 300 ? 1 : 37)) {
         const std::uint8_t* data = storage.data() + offset;
-        ASSERT_EQ(ours->HashFull(data, length)->AsString(dotHexLowerCase),
-                  portable->HashFull(data, length)->AsString(dotHexLowerCase))
-            << HashDisplayName(h) << ", " << length << " bytes at offset " << offset;
+        const std::string digest = ours->HashFull(data, length)->AsString(dotHexLowerCase);
+        digests += digest + "\n";
+        if (GetParam() != "portable")
+          ASSERT_EQ(digest, portable->HashFull(data, length)->AsString(dotHexLowerCase))
+              << HashDisplayName(h) << ", " << length << " bytes at offset " << offset;
       }
+      EXPECT_EQ(sha256->HashFull(digests.data(), digests.size())->AsString(dotHexLowerCase),
+                SweepAnswers().at(std::string(HashKey(h)) + " " + std::to_string(offset)))
+          << HashDisplayName(h) << " at offset " << offset;
     }
   }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "WaitUntil.h"
+
 std::wstring Wide(const std::string& AUtf8) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, AUtf8.data(), static_cast<int>(AUtf8.size()), nullptr, 0);
   std::wstring text(n, L'\0');
@@ -147,7 +149,10 @@ void MenuTest::TearDown() {
   CoUninitialize();
 }
 
-void MenuTest::RemoveProgram() { ASSERT_TRUE(DeleteFileW((FProgram + L"\\Quorvex.exe").c_str())); }
+void MenuTest::RemoveProgram() {
+  // A recording program started just before may still be ending.
+  ASSERT_TRUE(WaitUntil([this] { return DeleteFileW((FProgram + L"\\Quorvex.exe").c_str()) != 0; }));
+}
 
 IContextMenu* MenuTest::NewMenu() {
   IClassFactory* factory = nullptr;
@@ -216,11 +221,7 @@ std::string MenuTest::HelpTextA(IContextMenu* AMenu) {
 
 std::vector<std::wstring> MenuTest::TakeRecord(DWORD AWaitMs) {
   const std::wstring path = FProgram + L"\\record.txt";
-  const DWORD start = GetTickCount();
-  while (!Exists(path)) {
-    if (GetTickCount() - start > AWaitMs) return {};
-    Sleep(20);
-  }
+  if (!WaitUntil([&] { return Exists(path); }, PollStep, std::chrono::milliseconds(AWaitMs))) return {};
   const std::vector<std::uint8_t> bytes = ReadBytes(path);
   DeleteFileW(path.c_str());
   std::vector<std::wstring> lines;

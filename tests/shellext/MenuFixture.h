@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TempFiles.h"
+#include "WaitUntil.h"
 
 inline const CLSID MenuClassId = {0xF3A6B218, 0x5D4C, 0x4E97, {0x8B, 0x1A, 0x0C, 0x72, 0xE9, 0xD4, 0xB5, 0x6E}};
 inline constexpr wchar_t MenuClassIdText[] = L"{F3A6B218-5D4C-4E97-8B1A-0C72E9D4B56E}";
@@ -95,7 +96,7 @@ class MenuTest : public ::testing::Test {
 
   // The recording program's record: command line, its own path, its folder; waits up to
   // AWaitMs for it and removes it. Empty when none came.
-  std::vector<std::wstring> TakeRecord(DWORD AWaitMs = 10000);
+  std::vector<std::wstring> TakeRecord(DWORD AWaitMs = WaitDeadline.count());
 
   // A language folder below the program folder with the given files (name, bytes).
   void AddLanguageFile(const std::wstring& AFolder, const std::wstring& AName, const std::string& ABytes);

@@ -106,9 +106,8 @@ TEST_F(MenuComTest, InitializeRefusesWhatHoldsNoPaths) {
   EXPECT_EQ(noDrop.GetDataCalls, 1);
   TDropDataObject empty({});
   EXPECT_EQ(init->Initialize(nullptr, &empty, nullptr), E_INVALIDARG);
-  // Nothing selected: invoking starts nothing.
+  // Nothing selected: invoking starts nothing (every start leaves its batch file).
   EXPECT_EQ(InvokeOffset(menu, 0), S_OK);
-  EXPECT_TRUE(TakeRecord(500).empty());
   EXPECT_TRUE(FileNames(FTempFolder).empty());
   init->Release();
   menu->Release();
@@ -164,9 +163,8 @@ TEST_F(MenuComTest, InvokeByOffsetWritesTheBatchFileAndStartsTheProgram) {
   EXPECT_EQ(FileNames(FTempFolder), std::vector<std::wstring>{name.substr(0, name.size() - 1)});
   DeleteFileW(batch.c_str());
 
-  // The selection is used up: a second invocation starts nothing and writes nothing.
+  // The selection is used up: a second invocation writes no batch file, so it starts nothing.
   EXPECT_EQ(InvokeOffset(menu, 0), S_OK);
-  EXPECT_TRUE(TakeRecord(1500).empty());
   EXPECT_TRUE(FileNames(FTempFolder).empty());
   menu->Release();
 }
@@ -211,8 +209,7 @@ TEST_F(MenuComTest, OtherVerbsAndOffsetsFail) {
   shortWide.lpVerb = "Quorvex";
   shortWide.lpVerbW = L"quorvex";
   EXPECT_EQ(menu->InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO*>(&shortWide)), E_FAIL);
-  EXPECT_TRUE(TakeRecord(1000).empty());
-  EXPECT_TRUE(FileNames(FTempFolder).empty());
+  EXPECT_TRUE(FileNames(FTempFolder).empty()) << "no batch file, so nothing was started";
   // The selection is still there for the right command.
   EXPECT_EQ(InvokeOffset(menu, 0), S_OK);
   EXPECT_FALSE(TakeRecord().empty());
@@ -221,13 +218,20 @@ TEST_F(MenuComTest, OtherVerbsAndOffsetsFail) {
 }
 
 TEST_F(MenuComTest, WithoutTheProgramNoBatchFileRemains) {
-  RemoveProgram();
   IContextMenu* menu = NewMenu();
   ASSERT_NE(menu, nullptr);
+  // With the program, this selection leaves its batch file: the same invocation without
+  // it differs only in the start that fails.
   ASSERT_EQ(InitializeWith(menu, Selection()), S_OK);
   EXPECT_EQ(InvokeOffset(menu, 0), S_OK);
-  EXPECT_TRUE(FileNames(FTempFolder).empty());
-  EXPECT_TRUE(TakeRecord(500).empty());
+  ASSERT_FALSE(TakeRecord().empty());
+  ASSERT_EQ(FileNames(FTempFolder).size(), 1u);
+  DeleteFileW((FTempFolder + L"\\" + FileNames(FTempFolder).front()).c_str());
+
+  RemoveProgram();
+  ASSERT_EQ(InitializeWith(menu, Selection()), S_OK);
+  EXPECT_EQ(InvokeOffset(menu, 0), S_OK);
+  EXPECT_TRUE(FileNames(FTempFolder).empty()) << "the batch file of a start that failed is removed";
   menu->Release();
 }
 
@@ -239,13 +243,14 @@ TEST_F(MenuComTest, AnUnusableTemporaryFolderStartsNothing) {
   SetEnvironmentVariableW(L"TEMP", (FTempFolder + L"\\missing").c_str());
   ASSERT_EQ(InitializeWith(menu, {L"C:\\one.txt"}), S_OK);
   EXPECT_EQ(InvokeOffset(menu, 0), S_OK);
-  EXPECT_TRUE(TakeRecord(1000).empty());
   // A temporary folder longer than the system's limit is not taken cut short.
   const std::wstring tooLong = FTempFolder + L"\\" + std::wstring(300, L'l');
   SetEnvironmentVariableW(L"TMP", tooLong.c_str());
   SetEnvironmentVariableW(L"TEMP", tooLong.c_str());
   ASSERT_EQ(InitializeWith(menu, {L"C:\\one.txt"}), S_OK);
   EXPECT_EQ(InvokeOffset(menu, 0), S_OK);
+  // A batch file somewhere else would not show here: only the record tells that neither
+  // invocation started the program.
   EXPECT_TRUE(TakeRecord(1000).empty());
   EXPECT_TRUE(FileNames(FTempFolder).empty());
   menu->Release();

@@ -5,20 +5,7 @@
 
 #include <commctrl.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 namespace {
-
-bool WaitUntil(const std::function<bool()>& ADone) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!ADone()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 class MenuWithProgram : public MenuTest {};
 

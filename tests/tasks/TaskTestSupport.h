@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the task tests: objects that count their destruction, the worker's way of
-// sending through a full channel, and an owner-side pump with a generous deadline.
+// sending through a full channel, and an owner-side pump with the tests' deadline.
 
 #include <chrono>
 #include <functional>
@@ -8,12 +8,14 @@
 #include <mutex>
 #include <thread>
 
+#include "NxLib.Spin.h"
 #include "NxLib.Task.h"
+#include "WaitUntil.h"
 
 namespace tasktest {
 
 // Reached only when a wake-up or a message got lost.
-constexpr int DeadlineMs = 20000;
+constexpr int DeadlineMs = static_cast<int>(WaitDeadline.count());
 
 class TCounter {
  public:
@@ -76,21 +78,17 @@ inline std::int64_t NumberOf(const TNxTaskMessage& AMessage) {
   return value ? *value : -1;
 }
 
-// How workers send: a full channel is waited out in 1 ms steps.
+// How workers send: the channel offers no wait for room, so a full one is looked at
+// again for a moment (the owner drains it meanwhile) before sleeping 1 ms.
 inline void SendWaiting(TNxTaskContext& ATask, TNxTaskMessage AMessage) {
-  while (!ATask.TrySend(std::move(AMessage))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  constexpr std::int64_t LookNanoseconds = 50'000;
+  while (!SpinFor(LookNanoseconds, [&] { return ATask.TrySend(std::move(AMessage)); }))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // Delivers wake-ups on this thread until ADone holds; false when the deadline passed first.
 inline bool PumpUntil(TNxQueueDispatcher& ADispatcher, const std::function<bool()>& ADone) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs);
-  while (!ADone()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    ADispatcher.WaitAndProcess(static_cast<int>(left.count()));
-  }
-  return true;
+  return WaitUntil(ADone, [&](int AMaxMs) { ADispatcher.WaitAndProcess(AMaxMs); });
 }
 
 }  // namespace tasktest

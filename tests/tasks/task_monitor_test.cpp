@@ -207,8 +207,7 @@ TEST_F(TaskMonitorTest, AHandlerMovingTheTaskToAnotherMonitorHandsOverTheRestInO
   };
   task.MonitorWith(FMonitor);
   ASSERT_TRUE(task.Run());
-  for (int waited = 0; !allSent && waited < DeadlineMs; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(allSent);
+  ASSERT_TRUE(WaitUntil([&] { return allSent.load(); }));
   FMonitor.ProcessMessages();  // the first delivery takes all six
   ASSERT_TRUE(PumpUntil(otherDispatcher, [&] { return FLog.size() == 6; }));
   task.Terminate();
@@ -344,9 +343,10 @@ TEST(TaskLifetime, MonitorAndDispatcherMayGoWhileTheTaskKeepsSending) {
   }
   // The task goes on sending into a channel nobody drains and asks a gone monitor to wake.
   const int before = sent;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DeadlineMs);
-  while (sent < before + 50 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_TRUE(WaitUntil([&] { return sent >= before + 50; })) << "sending stopped once the monitor was gone";
   EXPECT_TRUE(task.Running());
+  task.Terminate();
+  EXPECT_TRUE(task.WaitFor(static_cast<int>(WaitDeadline.count()))) << "the task did not end on its token";
 }
 
 TEST_F(TaskMonitorTest, AHandlerMayDestroyTheMonitor) {

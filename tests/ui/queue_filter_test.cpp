@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "../engine/TempFiles.h"
 #include "NxLib.Locale.NLS.h"
 #include "uHash.h"
@@ -217,10 +215,9 @@ TEST_F(QueueFilter, ACatastrophicExpressionDoesNotFreezeTheWindow) {
   TQueueFilter filter;
   ASSERT_TRUE(filter.SetOptions({qfkAll, "^c:\\\\(a|aa|a?a)+$", false, true}));
   std::vector<TNxFileHashInfo*> visible;
-  const auto start = std::chrono::steady_clock::now();
   filter.Apply(Pointers, visible);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 10.0);  // generous for sanitizer builds; the benchmark measures it
+  // No name matches, so every record shown is one whose match hit the limit: without the
+  // limit this would not finish. How fast the limit stops it is the benchmark's business.
   EXPECT_EQ(visible.size(), Pointers.size()) << "a match that fails counts as a match";
   // A single record still gets its own try and also counts as a match.
   EXPECT_TRUE(filter.Passes(*Pointers[0]));

@@ -32,7 +32,6 @@ enum : int {
   StrSaveDialogNotOpened = 702, StrFileNotWritten = 703,
 };
 
-constexpr char ProgramFileVersion[] = "2.8.2.0";
 constexpr char LicenseFileName[] = "license.txt";
 
 bool FileExists(const std::string& AName) {
@@ -151,7 +150,7 @@ void TAboutForm::OnInit() {
   Add(pgInformation, WC_LINK, IdReportBug, WS_TABSTOP);
   SetWindowTextW(Item(IdReportBug), (L"<a href=\"openLink\">" + UiText(StrReportBug) + L"</a>").c_str());
   Add(pgInformation, L"STATIC", IdFileVersion, SS_LEFT | SS_NOPREFIX);
-  SetWindowTextW(Item(IdFileVersion), Formatted(StrFileVersion, {ProgramFileVersion}).c_str());
+  SetWindowTextW(Item(IdFileVersion), Formatted(StrFileVersion, {std::string(ProductFileVersion)}).c_str());
   Add(pgInformation, L"STATIC", IdBuildDate, SS_LEFT | SS_NOPREFIX);
   const std::uint32_t built = ReadBuildTimestamp(ProgramPath());
   FShowsBuildDate = built != 0;

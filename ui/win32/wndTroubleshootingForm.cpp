@@ -10,6 +10,7 @@
 #include "uContextMenuRegistration.h"
 #include "uDialogBase.h"
 #include "uDialogParts.h"
+#include "uProductInfo.h"
 #include "uSettingsStore.h"
 #include "uSystemIntegration.h"
 #include "uTranslation.h"
@@ -21,8 +22,6 @@ using namespace TroubleshootingFormIds;
 namespace {
 
 enum : int { StrTroubleshooting = 125, StrCopyToClipboard = 333 };
-
-constexpr char ProgramFileVersion[] = "2.8.2.0";
 
 std::string BuildTimeText(const std::string& AFile) {
   const std::uint32_t seconds = ReadBuildTimestamp(AFile);
@@ -145,7 +144,7 @@ TTroubleshootingFacts GatherTroubleshootingFacts() {
   facts.Virtualization = DetectVirtualization(facts.WineVersion);
   facts.ProgramFile = ProgramPath();
   facts.ProcessId = GetCurrentProcessId();
-  facts.FileVersion = ProgramFileVersion;
+  facts.FileVersion = ProductFileVersion;
   facts.BuildTime = BuildTimeText(ProgramPath());
   facts.Portable = IsPortable();
   facts.Installed = IsInstalledByInstaller();

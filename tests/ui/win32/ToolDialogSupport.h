@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "NxLib.CmdLineSwitches.h"
+#include "WaitUntil.h"
 
 inline std::wstring TextOf(HWND AWindow) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
@@ -45,16 +46,13 @@ class TDialogCloser {
   explicit TDialogCloser(std::wstring ACaption, std::function<void(HWND)> AAction = nullptr)
       : FCaption(std::move(ACaption)), FAction(std::move(AAction)) {
     FThread = std::thread([this] {
-      for (int i = 0; i < 300 && !FFound; ++i) {
-        if (const HWND dialog = FindWindowW(L"#32770", FCaption.c_str())) {
-          FFound = true;
-          if (FAction)
-            FAction(dialog);
-          else
-            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-        Sleep(50);
-      }
+      HWND dialog = nullptr;
+      if (!WaitUntil([&] { return (dialog = FindWindowW(L"#32770", FCaption.c_str())) != nullptr; })) return;
+      FFound = true;
+      if (FAction)
+        FAction(dialog);
+      else
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
   }
   bool Found() {
@@ -75,13 +73,13 @@ class TDialogCloser {
 // Closes the main form and takes the quit message its end posts.
 inline void CloseMainForm(HWND AForm) {
   SendMessageW(AForm, WM_CLOSE, 0, 0);
-  MSG msg;
-  for (int i = 0; i < 200; ++i) {
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) return;
-      DispatchMessageW(&msg);
-    } else {
-      Sleep(10);
-    }
-  }
+  bool quit = false;
+  EXPECT_TRUE(WaitUntil([&] { return quit; }, [&](int AMaxMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min(AMaxMs, 50)), QS_ALLINPUT);
+    for (MSG msg; !quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);)
+      if (msg.message == WM_QUIT)
+        quit = true;
+      else
+        DispatchMessageW(&msg);
+  })) << "the main form's end posted no quit message";
 }

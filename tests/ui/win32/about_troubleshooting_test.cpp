@@ -6,8 +6,6 @@
 
 #include <commctrl.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 #include "SettingsSandbox.h"
@@ -91,24 +89,16 @@ TEST_F(Windows, TroubleshootingReportAndCopy) {
   EXPECT_FALSE(IsWindow(form));
 }
 
-// Run in a copy of this program (below): writes its report where QV_REPORT_FILE says.
-TEST(TroubleshootingProbe, WriteReport) {
-  const char* file = std::getenv("QV_REPORT_FILE");
-  if (!file) GTEST_SKIP() << "runs only in the copies the version tests start";
-  std::ofstream(file, std::ios::binary) << TroubleshootingText(BuildTroubleshootingReport());
-}
-
-// The report of a copy of this program that Wine tells AVersion ("winxp", "win10").
+// The report of a copy of the report-writing tool that Wine tells AVersion ("winxp", "win10").
 std::vector<std::string> ReportUnderVersion(const char* AVersion) {
   TTempFiles files;
   const std::string probe = files.Root() + "\\qv_version_probe.exe", report = files.Root() + "\\report.txt";
-  if (!CopyFileW(Utf8ToWide(ProgramPath()).c_str(), Utf8ToWide(probe).c_str(), FALSE)) return {};
+  if (!CopyFileW(Utf8ToWide(QV_TROUBLESHOOTING_PROBE_EXE).c_str(), Utf8ToWide(probe).c_str(), FALSE)) return {};
   const std::wstring key = L"Software\\Wine\\AppDefaults\\qv_version_probe.exe";
   const std::wstring version = Utf8ToWide(AVersion);
   RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Version", REG_SZ, version.c_str(),
                   static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)));
-  SetEnvironmentVariableW(L"QV_REPORT_FILE", Utf8ToWide(report).c_str());
-  std::wstring command = L"\"" + Utf8ToWide(probe) + L"\" --gtest_filter=TroubleshootingProbe.*";
+  std::wstring command = L"\"" + Utf8ToWide(probe) + L"\" \"" + Utf8ToWide(report) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
@@ -117,7 +107,6 @@ std::vector<std::string> ReportUnderVersion(const char* AVersion) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  SetEnvironmentVariableW(L"QV_REPORT_FILE", nullptr);
   RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
   return Lines(ReadText(report));
 }

@@ -150,12 +150,8 @@ TEST_F(ToolDialogs, MainWindowAddsThePath) {
     SendMessageW(form, WM_COMMAND, addPath, 0);
     EXPECT_TRUE(closer.Found());
   }
-  MSG msg;
-  for (int i = 0; i < 3000 && ListView_GetItemCount(list) != 3; ++i) {  // up to 30 s on a loaded machine
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(10);
-  }
-  EXPECT_EQ(ListView_GetItemCount(list), 3);
+  EXPECT_TRUE(WaitUntil([&] { return ListView_GetItemCount(list) == 3; }, PumpMessagesStep))
+      << ListView_GetItemCount(list) << " queued";
   {
     // Shift held as the command is chosen: the file replaces the queue.
     TDialogCloser closer(L"Add path", Answer(TTempFiles::FromUtf8(b).wstring()));

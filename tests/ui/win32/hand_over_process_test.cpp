@@ -7,26 +7,15 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TempFiles.h"
+#include "WaitUntil.h"
 #include "uWideText.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& ADone) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!ADone()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 BOOL CALLBACK CollectMainWindow(HWND AWindow, LPARAM AList) {
   wchar_t name[64] = {};
@@ -135,11 +124,16 @@ TEST(HandOver, SecondStartQueuesInTheRunningWindowAndEnds) {
   EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesW(batch.c_str()) == INVALID_FILE_ATTRIBUTES; }))
       << "the batch file is deleted once read";
 
-  // A relative name means the second start's working folder, not the first one's.
+  // A relative name means the second start's working folder, not the first one's: the
+  // same name from another folder is another file (resolved in the running window's
+  // folder it would be the queued one again, which the queue refuses).
   const std::wstring otherFolder = TTempFiles::FromUtf8(programFolder.Root()).wstring();
+  programFolder.Write("relative b.txt", PatternBytes(300));
   EXPECT_EQ(WaitForExit(program.Start(L"\"relative b.txt\"", dataFolder)), 0u);
   EXPECT_TRUE(WaitUntil([&] { return ListView_GetItemCount(list) == 2; }));
   EXPECT_EQ(WaitForExit(program.Start(L"\"relative b.txt\"", otherFolder)), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return ListView_GetItemCount(list) == 3; }))
+      << "the name was not resolved in the folder of the start that gave it";
   EXPECT_EQ(MainWindows().size(), 1u) << "the second starts opened no window";
 
   SendMessageW(form, WM_CLOSE, 0, 0);

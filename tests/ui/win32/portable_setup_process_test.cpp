@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "SettingsSandbox.h"
 #include "TempFiles.h"
+#include "WaitUntil.h"
 #include "WindowShot.h"
 #include "uWideText.h"
 #include "wndPortableConfigForm.h"
@@ -37,16 +36,17 @@ class TSetupProcess {
 
   // A top-level window of this process with that title; null when none came in time.
   HWND WaitForWindow(const wchar_t* ATitle) const {
-    for (int i = 0; FStarted && i < 300; ++i) {
-      for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", ATitle); window;
+    HWND found = nullptr;
+    WaitUntil([&] {
+      for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", ATitle); FStarted && window;
            window = FindWindowExW(nullptr, window, L"#32770", ATitle)) {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process == FInfo.dwProcessId && IsWindowVisible(window)) return window;
+        if (process == FInfo.dwProcessId && IsWindowVisible(window)) found = window;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return nullptr;
+      return found != nullptr || !FStarted;
+    });
+    return found;
   }
   bool WaitForEnd() const { return FStarted && WaitForSingleObject(FInfo.hProcess, 30000) == WAIT_OBJECT_0; }
   bool Running() const { return FStarted && WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT; }
@@ -106,7 +106,11 @@ TEST(PortableSetupProcess, WritesTheConfigurationAndTheSettingsWhereChosen) {
     const HWND box = setup.WaitForWindow(L"Quorvex");
     ASSERT_TRUE(box);
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A message sent to the window is answered once its thread is back in a message loop,
+    // that is once whatever followed the box has been done.
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(WaitDeadline.count()), &answer);
     EXPECT_TRUE(setup.Running());
     EXPECT_TRUE(IsWindow(form));
     PostMessageW(form, WM_COMMAND, MAKEWPARAM(IdCancel, BN_CLICKED), 0);

@@ -14,6 +14,7 @@
 #include "NxLib.Processes.h"
 #include "TempFiles.h"
 #include "ToolDialogSupport.h"
+#include "WaitUntil.h"
 #include "WindowShot.h"
 #include "uText.h"
 #include "uWideText.h"
@@ -39,7 +40,13 @@ class TwoSleepers : public ToolDialogs {
       ASSERT_TRUE(CreateProcessW(nullptr, cmdLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                  &process));
     }
-    Sleep(500);
+    // Both are listed by their image once they have started.
+    for (const PROCESS_INFORMATION& process : Processes)
+      ASSERT_TRUE(WaitUntil([&] {
+        std::string image;
+        GetProcessImagePath(process.dwProcessId, nullptr, image);
+        return !image.empty();
+      }));
   }
   void TearDown() override {
     for (PROCESS_INFORMATION& process : Processes) {

@@ -231,19 +231,7 @@ class TProxySetting {
   std::vector<BYTE> FOldEnable, FOldServer;
 };
 
-bool PumpUntil(const std::function<bool()>& ADone, int ATimeoutMs = 15000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
-  while (!ADone()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(10);
-  }
-  return true;
-}
+bool PumpUntil(const std::function<bool()>& ADone) { return WaitUntil(ADone, PumpMessagesStep); }
 
 class VirusTotalDialog : public ToolDialogs {
  protected:
