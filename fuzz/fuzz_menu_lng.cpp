@@ -56,10 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   folder.LocaleName = u"de-DE";
   folder.HasInfo = true;
   const std::vector<TText> items = AdditionalLocaleItems(lines);
+  std::vector<TLocalePair> pairs;
   for (const TText& item : items) {
     Require(!item.empty() && item.find(u',') == TText::npos, "a bad additional locale item");
-    folder.AddAdditional(item, 0);
+    pairs.push_back({item, 0});
   }
+  folder.SetAdditional(std::move(pairs));
   for (std::size_t i = 1; i < folder.Additional.size(); ++i)
     Require(!SameTextIgnoreCase(folder.Additional[i - 1].Name, folder.Additional[i].Name), "a name twice");
   if (!items.empty()) Require(ChooseLanguageFolder({folder}, {items.front()}) == 0, "a listed locale not chosen");
