@@ -27,8 +27,18 @@ for _ in $(seq 300); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; d
 work=$(mktemp -d)
 settings_dir=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Tarnwick/Quorvex
 saved=
+# Only what this script started is ended: other Wine runs on the machine (a test run in
+# another clone) go on. The wineserver of this prefix takes whatever a program left.
+program_pid=
+stop_program() {
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+  fi
+}
 cleanup() {
-  pkill -f 'Quorvex\.exe' 2>/dev/null || true
+  stop_program
   wine reg delete 'HKCU\Software\Wine\AppDefaults\Quorvex.exe' /f >/dev/null 2>&1 || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
@@ -49,6 +59,7 @@ settings() { printf '%s' "$1" >"$settings_dir/User Preferences.json"; }
 # Starts the program with ARGS and sets id to its first window once that is there.
 start() { # args...
   wine "$program_dir/Quorvex.exe" "$@" >/dev/null 2>&1 &
+  program_pid=$!
   id=
   for _ in $(seq 100); do
     id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
@@ -73,7 +84,7 @@ shot() { # name seconds args...
   else
     import -window root "$out/$name.png"
   fi
-  pkill -f 'Quorvex\.exe' || true
+  stop_program
   sleep 1
 }
 # A window that the main window opens on KEYS (typed one after another), titled TITLE;
@@ -99,7 +110,7 @@ opened() { # name title pages keys...
     xdotool key Right
     sleep 0.7
   done
-  pkill -f 'Quorvex\.exe' || true
+  stop_program
   sleep 1
 }
 win() { echo "Z:$(echo "$work/$1" | tr / '\\')"; }
