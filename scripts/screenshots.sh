@@ -26,7 +26,8 @@ for _ in $(seq 300); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; d
 
 work=$(mktemp -d)
 settings_dir=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Tarnwick/Quorvex
-saved=
+# The user's files of the prefix (the tests share it) are set aside and put back as they were.
+user_files=("User Preferences.json" "Recent Lists")
 # Only what this script started is ended: other Wine runs on the machine (a test run in
 # another clone) go on. The wineserver of this prefix takes whatever a program left.
 program_pid=
@@ -42,18 +43,22 @@ cleanup() {
   wine reg delete 'HKCU\Software\Wine\AppDefaults\Quorvex.exe' /f >/dev/null 2>&1 || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work" "$program_dir/he-IL"
-  if [ -n "$saved" ]; then mv "$saved" "$settings_dir/User Preferences.json"; else rm -f "$settings_dir/User Preferences.json"; fi
+  rm -rf "$program_dir/he-IL"
+  for file in "${user_files[@]}"; do
+    rm -f "$settings_dir/$file"
+    if [ -f "$work/saved/$file" ]; then mv "$work/saved/$file" "$settings_dir/$file"; fi
+  done
+  rm -rf "$work"
 }
 trap cleanup EXIT
 wineserver -k 2>/dev/null || true
 wineserver -p
 cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
 mkdir -p "$settings_dir"
-if [ -f "$settings_dir/User Preferences.json" ]; then
-  saved=$work/settings.json
-  mv "$settings_dir/User Preferences.json" "$saved"
-fi
+mkdir -p "$work/saved"
+for file in "${user_files[@]}"; do
+  if [ -f "$settings_dir/$file" ]; then mv "$settings_dir/$file" "$work/saved/$file"; fi
+done
 settings() { printf '%s' "$1" >"$settings_dir/User Preferences.json"; }
 
 # Starts the program with ARGS and sets id to its first window once that is there.

@@ -75,6 +75,15 @@ HGLOBAL DropOf(const std::wstring& AFile) {
   return memory;
 }
 
+// The Reopen submenu of the File menu: the one that ends with "Empty list".
+HMENU ReopenMenuOf(HMENU AFileMenu) {
+  for (int i = 0; i < GetMenuItemCount(AFileMenu); ++i)
+    if (const HMENU sub = GetSubMenu(AFileMenu, i);
+        sub && GetMenuItemID(sub, GetMenuItemCount(sub) - 1) == static_cast<UINT>(CmdEmptyRecent))
+      return sub;
+  return nullptr;
+}
+
 // Read-only settings: the windows of these tests never write the user's settings file.
 class MainForm : public testing::Test {
  protected:
@@ -127,12 +136,7 @@ TEST_F(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
   const std::string checksums = files.Write("check.sha256", std::string(64, '0') + "  c.txt\n");
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(checksums).wstring())), 0);
   const HMENU fileMenu = GetSubMenu(GetMenu(form), 0);
-  HMENU reopen = nullptr;
-  // The Reopen submenu is the one that ends with "Empty list".
-  for (int i = 0; i < GetMenuItemCount(fileMenu) && !reopen; ++i)
-    if (const HMENU sub = GetSubMenu(fileMenu, i);
-        sub && GetMenuItemID(sub, GetMenuItemCount(sub) - 1) == static_cast<UINT>(CmdEmptyRecent))
-      reopen = sub;
+  const HMENU reopen = ReopenMenuOf(fileMenu);
   ASSERT_NE(reopen, nullptr);
   EXPECT_EQ(GetMenuItemID(reopen, 0), static_cast<UINT>(CmdRecentFirst));
   EXPECT_EQ(GetMenuItemCount(reopen), 3) << "the list, a separator, Empty list";
@@ -803,11 +807,7 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   EXPECT_FALSE(IsWindowVisible(spinner));
 
   // The list named on the command line leads the Reopen menu.
-  HMENU reopen = nullptr;
-  for (int i = 0; i < GetMenuItemCount(fileMenu) && !reopen; ++i)
-    if (const HMENU sub = GetSubMenu(fileMenu, i);
-        sub && GetMenuItemID(sub, GetMenuItemCount(sub) - 1) == static_cast<UINT>(CmdEmptyRecent))
-      reopen = sub;
+  const HMENU reopen = ReopenMenuOf(fileMenu);
   ASSERT_NE(reopen, nullptr);
   EXPECT_EQ(GetMenuItemID(reopen, 0), static_cast<UINT>(CmdRecentFirst));
 
