@@ -146,14 +146,23 @@ int main(int argc, char** argv) {
                 visible.size(), t.Wall, t.Cpu);
   }
 
-  // Select all, then the output pane: the text of every record and its RTF document.
+  // Select all, then the output pane: the text of every record, and the styles of all its
+  // lines (the control asks only for the lines it shows, so this is the most it can cost).
   std::vector<TNxFileHashInfo*> all;
   files.CopyToList(all);
-  std::string text, rtf;
+  std::string text, styles;
   const TTiming textT = Median(std::max(1, repeat / 3), [&] { text = BuildOutputText(all, dotHexLowerCase); });
-  const TTiming rtfT = Median(std::max(1, repeat / 3), [&] { rtf = BuildOutputRtf(text, {}); });
+  const TTiming styleT = Median(std::max(1, repeat / 3), [&] {
+    styles.clear();
+    TOutputRange range = rsUnKnown;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+      StyleOutputLine(std::string_view(text).substr(start, end - start), range, styles);
+      start = end;
+    }
+  });
   std::printf("\n| output pane for %zu selected records | MB | wall ms | CPU ms |\n|---|---:|---:|---:|\n", all.size());
   std::printf("| presentation text | %.1f | %.1f | %.1f |\n", text.size() / 1e6, textT.Wall, textT.Cpu);
-  std::printf("| RTF document (tokenized and styled) | %.1f | %.1f | %.1f |\n", rtf.size() / 1e6, rtfT.Wall, rtfT.Cpu);
+  std::printf("| styles of every line | %.1f | %.1f | %.1f |\n", styles.size() / 1e6, styleT.Wall, styleT.Cpu);
   return 0;
 }

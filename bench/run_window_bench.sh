@@ -3,7 +3,10 @@
 #  - a folder of FILES empty files (default 100000) handed to a fresh program: time to a
 #    listed and painted queue, the longest time the window did not answer, memory per record;
 #  - a run over SMALL files of 4 KiB (default 20000): time through the window against
-#    quorvex-cli.exe (the same engine, no window) on the same files, both under Wine.
+#    quorvex-cli.exe (the same engine, no window) on the same files, both under Wine;
+#  - the output pane over the FILES records calculated, with SHA-1 and with all ten
+#    algorithms: Select all of 1,000, 10,000 and every row to a filled, painted pane, Copy,
+#    memory per character, and a run that selects every record at its end.
 #   bench/run_window_bench.sh [FILES] [SMALL]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,3 +53,8 @@ cmake/wine-run.sh "$WINEPREFIX" "$build/bench/win32/window_bench.exe" "$build/ui
 start=$(date +%s%N)
 cmake/wine-run.sh "$WINEPREFIX" "$build/cli/quorvex-cli.exe" hash -r -a sha1 "$(win "$work/small")" >/dev/null
 echo "quorvex-cli.exe hash -r -a sha1: $(( ($(date +%s%N) - start) / 1000000 )) ms (Wine start included)"
+for algorithms in sha1 crc32,md5,ripemd160,sha1,sha224,sha256,sha384,sha512,sha512-224,sha512-256; do
+  echo "== the output pane over $files calculated records: $algorithms"
+  cmake/wine-run.sh "$WINEPREFIX" "$build/bench/win32/window_bench.exe" "$build/ui/win32/Quorvex.exe" \
+    "$(win "$work/empty")" "$files" pane "$algorithms"
+done

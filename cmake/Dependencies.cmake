@@ -11,6 +11,29 @@ add_library(qv::pcre2 ALIAS qv_pcre2)
 
 find_package(pugixml REQUIRED CONFIG)
 
+# Scintilla, the output pane's editor control: the Windows targets only, its static library
+# built from Debian's scite sources with the Win32 libraries its platform layer calls.
+if(WIN32)
+  find_path(SCINTILLA_INCLUDE_DIR Scintilla.h PATH_SUFFIXES scintilla REQUIRED)
+  find_library(SCINTILLA_LIBRARY NAMES scintilla REQUIRED)
+  add_library(qv_scintilla INTERFACE)
+  target_include_directories(qv_scintilla SYSTEM INTERFACE ${SCINTILLA_INCLUDE_DIR})
+  target_link_libraries(qv_scintilla INTERFACE ${SCINTILLA_LIBRARY} imm32 ole32 oleaut32 uuid msimg32 gdi32 user32)
+  add_library(qv::scintilla ALIAS qv_scintilla)
+  # The licences of the libraries linked into the program, shipped in its licence text:
+  # scripts/setup.sh puts them beside the libraries it builds.
+  get_filename_component(_qv_deps_prefix ${SCINTILLA_LIBRARY} DIRECTORY)
+  get_filename_component(_qv_deps_prefix ${_qv_deps_prefix} DIRECTORY)
+  set(QV_LICENSE_SCINTILLA ${_qv_deps_prefix}/share/licenses/scintilla/License.txt)
+  set(QV_LICENSE_PCRE2 ${_qv_deps_prefix}/share/licenses/pcre2/LICENCE)
+  set(QV_LICENSE_PUGIXML ${_qv_deps_prefix}/share/licenses/pugixml/LICENSE.md)
+  foreach(_qv_license ${QV_LICENSE_SCINTILLA} ${QV_LICENSE_PCRE2} ${QV_LICENSE_PUGIXML})
+    if(NOT EXISTS ${_qv_license})
+      message(FATAL_ERROR "${_qv_license} is missing: run scripts/setup.sh")
+    endif()
+  endforeach()
+endif()
+
 # GoogleTest from Debian's sources, built for every target alike.
 set(QV_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -1,6 +1,6 @@
 // libFuzzer target for names that lists bring into the main window: the output pane's
-// tokens cover any text without gaps and its RTF document stays 7-bit with balanced
-// groups; Search online puts any name into exactly one argument; and any text compiles
+// tokens cover any text without gaps and styling it line by line gives the same styles;
+// Search online puts any name into exactly one argument; and any text compiles
 // (or is refused) and matches as a search without a crash.
 
 #include <cstddef>
@@ -36,19 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   }
   Require(covered == text.size(), "tokens do not reach the end");
 
-  const std::string rtf = BuildOutputRtf(text, {});
-  int depth = 0;
-  for (std::size_t i = 0; i < rtf.size(); ++i) {
-    Require(static_cast<unsigned char>(rtf[i]) < 0x80, "RTF beyond 7 bits");
-    if (rtf[i] == '\\') {
-      ++i;
-      continue;
-    }
-    if (rtf[i] == '{') ++depth;
-    if (rtf[i] == '}') --depth;
-    Require(depth > 0 || i + 1 == rtf.size(), "RTF group closed early");
+  std::string whole;
+  for (const TOutputToken& t : TokenizeOutput(text)) whole.append(t.Length, static_cast<char>(OutputTokenStyle(t.Kind)));
+  std::string byLine;
+  TOutputRange range = rsUnKnown;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    end = end == std::string::npos ? text.size() : end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    StyleOutputLine(std::string_view(text).substr(start, end - start), range, byLine);
+    start = end;
   }
-  Require(depth == 0, "RTF groups unbalanced");
+  Require(byLine == whole, "line-by-line styles differ from the whole text's");
 
   const char* const browser = "\"C:\\Program Files\\b\\b.exe\" -osint -url \"%1\"";
   if (const auto line = BuildSearchOnlineCommand(browser, text)) {

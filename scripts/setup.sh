@@ -52,14 +52,17 @@ fi
 
 mkdir -p "$DEPS_CACHE/src"
 
-fetch_source() { # package -> prints the unpacked source folder
-  local pkg=$1 dir
-  dir=$(find "$DEPS_CACHE/src" -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
+# Scintilla's version is pinned: the pane relies on its messages and drawing.
+scite_version=5.3.3-1
+
+fetch_source() { # package [debian-version] -> prints the unpacked source folder
+  local pkg=$1 spec=$1${2:+=$2} folder="$1-${2:+${2%-*}}*" dir
+  dir=$(find "$DEPS_CACHE/src" -maxdepth 1 -type d -name "$folder" | head -n 1)
   if [ -z "$dir" ]; then
-    (cd "$DEPS_CACHE/src" && apt-get source -qq "$pkg" >/dev/null 2>&1) || {
-      apt-get update -qq && (cd "$DEPS_CACHE/src" && apt-get source -qq "$pkg" >/dev/null)
+    (cd "$DEPS_CACHE/src" && apt-get source -qq "$spec" >/dev/null 2>&1) || {
+      apt-get update -qq && (cd "$DEPS_CACHE/src" && apt-get source -qq "$spec" >/dev/null)
     }
-    dir=$(find "$DEPS_CACHE/src" -maxdepth 1 -type d -name "$pkg-*" | head -n 1)
+    dir=$(find "$DEPS_CACHE/src" -maxdepth 1 -type d -name "$folder" | head -n 1)
   fi
   echo "$dir"
 }
@@ -85,12 +88,39 @@ build_for_mingw() { # name source-dir triple extra-cmake-args...
   touch "$stamp"
 }
 
+# Scintilla (the output pane's editor control) comes from the scite source package, whose
+# original tarball carries it with its Win32 platform layer. Only the static library is
+# built, with its own makefile: the pane styles its text itself, so Lexilla is not needed.
+build_scintilla_for_mingw() { # source-dir triple
+  local src=$1/scintilla triple=$2
+  local prefix="$DEPS_CACHE/$triple"
+  local stamp="$prefix/.scintilla-$(basename "$1")"
+  [ -f "$stamp" ] && return 0
+  echo "setup: building scintilla for $triple"
+  local bdir="$DEPS_CACHE/build/scintilla-$triple"
+  rm -rf "$bdir" && mkdir -p "$bdir" && cp -r "$src/." "$bdir"
+  make -s -C "$bdir/win32" -j"$(nproc)" CXX="$triple-g++-posix" AR="$triple-ar" \
+    RANLIB="$triple-ranlib" WARNINGS= ../bin/libscintilla.a >/dev/null
+  mkdir -p "$prefix/lib" "$prefix/include/scintilla" "$prefix/share/licenses/scintilla"
+  cp "$bdir/bin/libscintilla.a" "$prefix/lib/"
+  cp "$bdir"/include/*.h "$prefix/include/scintilla/"
+  cp "$bdir/License.txt" "$prefix/share/licenses/scintilla/"
+  rm -rf "$bdir"
+  touch "$stamp"
+}
+
 pcre2_src=$(fetch_source pcre2)
 pugixml_src=$(fetch_source pugixml)
+scite_src=$(fetch_source scite "$scite_version")
 for triple in i686-w64-mingw32 x86_64-w64-mingw32; do
   build_for_mingw pcre2 "$pcre2_src" "$triple" \
     -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=ON -DPCRE2_BUILD_TESTS=OFF \
     -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_SUPPORT_UNICODE=ON -DPCRE2_STATIC_PIC=ON -DPCRE2_SUPPORT_JIT=ON
   build_for_mingw pugixml "$pugixml_src" "$triple" -DPUGIXML_BUILD_TESTS=OFF
+  build_scintilla_for_mingw "$scite_src" "$triple"
+  # The licences of what the program links, for the licence text it ships.
+  for license in pcre2:"$pcre2_src/LICENCE" pugixml:"$pugixml_src/LICENSE.md"; do
+    install -D -m 644 "${license#*:}" "$DEPS_CACHE/$triple/share/licenses/${license%%:*}/$(basename "${license#*:}")"
+  done
 done
 echo "setup: ready (Windows libraries in $DEPS_CACHE)"

@@ -2,8 +2,11 @@
 // program until its queue is listed, and a run over the queue until it ends; the longest
 // time the window did not answer meanwhile, and the memory each queued record costs; with
 // "search", after the run: keystrokes in the search box, Select all into the output pane,
-// and Remove of the rows a search shows.
-//   window_bench.exe <Quorvex.exe> <folder> <files in it> [calculate|search]
+// and Remove of the rows a search shows; with "pane" (files named f000000 on, ALGORITHMS the
+// settings' names with commas between): Select all of 1,000, 10,000 and every row into the
+// output pane, filled and painted, Copy of it, the pane's memory per character, and, in a
+// second program, a run that selects every record at its end.
+//   window_bench.exe <Quorvex.exe> <folder> <files in it> [calculate|search|pane ALGORITHMS]
 // The program runs from a scratch copy with its own read-only settings.
 
 #include <windows.h>
@@ -15,6 +18,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include <Scintilla.h>
 
 #include "wndMainFormIds.h"
 
@@ -144,6 +149,41 @@ void MeasureSearch(const TProgram& AProgram) {
               ListView_GetItemCount(AProgram.List));
 }
 
+// Select all of the rows each search shows, from 1,000 to every row, until the output
+// pane holds their text and has painted it; then Copy of the last one and the pane's
+// memory per character of its text.
+void MeasurePane(const TProgram& AProgram, int AFiles) {
+  using namespace MainFormIds;
+  const HWND search = GetDlgItem(AProgram.Form, IdSearch), output = GetDlgItem(AProgram.Form, IdOutput);
+  auto paneBytes = [&] {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(output, SCI_GETLENGTH, 0, 0, SMTO_BLOCK, 600000, &length);
+    return static_cast<std::size_t>(length);
+  };
+  const double emptyMiB = PrivateMiB(AProgram);
+  std::size_t bytes = 0;
+  for (const wchar_t* text : {L"f000", L"f00", L""}) {
+    SetSearch(AProgram, search, text);
+    const int rows = ListView_GetItemCount(AProgram.List);
+    if (rows > AFiles) break;
+    const std::size_t before = paneBytes();
+    const double selectAll = AnsweredMs([&] {
+      PostMessageW(AProgram.Form, WM_COMMAND, CmdSelectAll, 0);
+      while ((bytes = paneBytes()) == before) Sleep(1);
+      RedrawWindow(output, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    });
+    std::printf("Select all of %d rows to a filled and painted output pane: %.0f ms (%.1f MB of text)\n", rows,
+                selectAll, bytes / 1e6);
+  }
+  const double filledMiB = PrivateMiB(AProgram);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(output, SCI_SELECTALL, 0, 0, SMTO_BLOCK, 60000, &ignored);
+  const double copy = AnsweredMs([&] { SendMessageTimeoutW(output, WM_COPY, 0, 0, SMTO_BLOCK, 600000, &ignored); });
+  std::printf("Copy of the pane's %.1f MB to the clipboard: %.0f ms\n", bytes / 1e6, copy);
+  std::printf("memory: %.1f MiB before, %.1f MiB with the pane filled: %.2f bytes per character of its text\n",
+              emptyMiB, filledMiB, (filledMiB - emptyMiB) * 1048576.0 / static_cast<double>(bytes));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -153,19 +193,28 @@ int wmain(int argc, wchar_t** argv) {
   }
   const int files = _wtoi(argv[3]);
   const bool search = argc > 4 && std::wstring(argv[4]) == L"search";
+  const bool pane = argc > 5 && std::wstring(argv[4]) == L"pane";
   const bool calculate = argc > 4;
+  // The settings' list of algorithms, from "sha1,md5" to ["sha1","md5"].
+  std::wstring algorithms = L"[\"";
+  for (const wchar_t c : std::wstring(pane ? argv[5] : L"sha1")) algorithms += c == L',' ? std::wstring(L"\",\"") : std::wstring(1, c);
+  algorithms += L"\"]";
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);
   const std::filesystem::path folder = std::filesystem::path(temp) / L"quorvex-window-bench";
   std::filesystem::create_directories(folder);
   const std::filesystem::path program = folder / L"Quorvex.exe";
   std::filesystem::copy_file(argv[1], program, std::filesystem::copy_options::overwrite_existing);
-  FILE* settings = _wfopen((folder / L"User Preferences.json").c_str(), L"wb");
+  auto writeSettings = [&](bool ASelectAtEnd) {
+    FILE* settings = _wfopen((folder / L"User Preferences.json").c_str(), L"wb");
+    std::fprintf(settings,
+                 R"({"auto_start_calculation": %s, "folder_recursion": true, "hashes": %ls,)"
+                 R"( "ui": {"main_window": {"auto_select_files": %s}}})",
+                 calculate ? "true" : "false", algorithms.c_str(), ASelectAtEnd ? "true" : "false");
+    std::fclose(settings);
+  };
   // Nothing selected when the run ends: Select all is measured on its own.
-  std::fprintf(settings,
-               R"({"auto_start_calculation": %s, "folder_recursion": true, "ui": {"main_window": {"auto_select_files": false}}})",
-               calculate ? "true" : "false");
-  std::fclose(settings);
+  writeSettings(false);
 
   TProgram idle = Start(program, L"");
   Sleep(500);
@@ -195,7 +244,25 @@ int wmain(int argc, wchar_t** argv) {
                 MsSince(runStart), runStall);
   }
   if (search) MeasureSearch(run);
+  if (pane) MeasurePane(run, files);
   Stop(run);
+  if (pane) {
+    // The run selects every record at its end: how long the window is stuck then.
+    writeSettings(true);
+    TProgram selecting = Start(program, L"\"" + std::wstring(argv[2]) + L"\"");
+    const HWND calculateButton = GetDlgItem(selecting.Form, MainFormIds::IdCalculate);
+    const HWND output = GetDlgItem(selecting.Form, MainFormIds::IdOutput);
+    double listing = 0, stall = 0;
+    WaitAnswering(selecting, [&] { return ListView_GetItemCount(selecting.List) >= files; }, listing);
+    const double ms = WaitAnswering(selecting, [&] {
+      DWORD_PTR length = 0;
+      SendMessageTimeoutW(output, SCI_GETLENGTH, 0, 0, SMTO_BLOCK, 600000, &length);
+      return length > 0 && TextOf(calculateButton) == L"Calculate";
+    }, stall);
+    std::printf("a run selecting all %d records at its end: %.0f ms from queued to the filled pane, longest stall %.0f ms\n",
+                files, ms, stall);
+    Stop(selecting);
+  }
   std::filesystem::remove_all(folder);
   return 0;
 }

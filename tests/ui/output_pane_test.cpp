@@ -1,5 +1,5 @@
-// The output pane: the presentation text, the highlighter's tokens, and the RTF
-// document the window streams into its RichEdit.
+// The output pane: the presentation text with its records' blocks, the highlighter's
+// tokens, and the styles of the lines the editor control asks for.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,35 @@ TEST(OutputText, BlocksOfRecordsWithDigests) {
   EXPECT_EQ(BuildOutputText({}, dotHexLowerCase), "");
   std::vector<TNxFileHashInfo*> bare{r.Pointers[1]};
   EXPECT_EQ(BuildOutputText(bare, dotHexLowerCase), "") << "no record with digests: an empty pane";
+  // Each shown record's block starts at its header's line.
+  std::vector<TOutputBlock> blocks;
+  BuildOutputText(r.Pointers, dotHexLowerCase, &blocks);
+  EXPECT_EQ(blocks, (std::vector<TOutputBlock>{{a, 0}, {b, 4}}));
+}
+
+TEST(OutputText, ARebuildKeepsTheFirstShownRecordInView) {
+  Records r;
+  for (const char* name : {"a", "b", "c", "d"}) r.Add(name);
+  const TNxFileHashInfo* const* const p = r.Pointers.data();
+  // Blocks of 4 lines (header, two digests, blank) for records 0, 1, 2.
+  const std::vector<TOutputBlock> before{{p[0], 0}, {p[1], 4}, {p[2], 8}};
+  struct Case {
+    std::vector<TOutputBlock> After;
+    std::size_t OldFirst;
+    std::optional<std::size_t> Expected;
+    const char* What;
+  };
+  const Case cases[] = {
+      {{{p[0], 0}, {p[1], 4}, {p[2], 8}}, 6, 6, "the same blocks: the same line"},
+      {{{p[1], 0}, {p[2], 4}}, 6, 2, "a record above went away: the line moves up with its block"},
+      {{{p[3], 0}, {p[0], 3}, {p[1], 9}}, 5, 10, "a block above grew"},
+      {{{p[1], 0}, {p[2], 2}}, 7, 1, "the block shrank: its last line"},
+      {{{p[0], 0}, {p[2], 4}}, 5, std::nullopt, "the first shown record is no longer shown"},
+      {{{p[1], 0}}, 6, 2, "the last block: its line kept"},
+      {{}, 0, std::nullopt, "an empty pane"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeptFirstLine(before, c.After, c.OldFirst), c.Expected) << c.What;
+  EXPECT_EQ(KeptFirstLine({}, before, 3), std::nullopt) << "nothing was shown";
 }
 
 struct T {
@@ -165,72 +194,45 @@ TEST(OutputTokens, Styles) {
   EXPECT_FALSE(IsOutputKeyword("SHA"));
 }
 
-std::string Escaped(std::string_view AText) {
-  std::string rtf;
-  AppendRtfText(rtf, AText);
-  return rtf;
-}
-
-TEST(OutputRtf, Escaping) {
-  EXPECT_EQ(Escaped("C:\\dir\\{x}.txt"), "C:\\\\dir\\\\\\{x\\}.txt");
-  EXPECT_EQ(Escaped("Äé"), "\\u196?\\u233?");
-  EXPECT_EQ(Escaped("€"), "\\u8364?");
-  EXPECT_EQ(Escaped("\xEF\xBF\xBF"), "\\u-1?") << "above U+7FFF as a negative 16-bit number";
-  EXPECT_EQ(Escaped("😀"), "\\u-10179?\\u-8704?") << "beyond U+FFFF as a surrogate pair";
-  EXPECT_EQ(Escaped("\xff"), "\\u-3?") << "malformed UTF-8 as U+FFFD";
-  EXPECT_EQ(Escaped("a\r\nb\rc\nd"), "a\\par\r\nb\\par\r\nc\\par\r\nd");
-  EXPECT_EQ(Escaped("a\tb"), "a\\tab b");
-  EXPECT_EQ(Escaped(std::string("a\0\x01\x7f", 4)), "a\\'01\\'7f");
-}
-
-TEST(OutputRtf, StyledDocument) {
-  TOutputRtfStyle style;
-  style.FontName = "Consolas";
-  style.FileNameColor = 0x0066CC;
-  const std::string rtf = BuildOutputRtf("< C:\\{a}.iso >\r\n  SHA-512/224: ab\r\n\r\n", style);
-  EXPECT_EQ(rtf,
-            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Consolas;}}"
-            "{\\colortbl ;\\red0\\green102\\blue204;}\r\n\\pard\\f0\\fs20 "
-            "\\cf1 < C:\\\\\\{a\\}.iso >\\par\r\n  \\cf0\\b SHA-512/224\\b0 : ab\\par\r\n\\par\r\n}");
-  for (char c : rtf) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << "RTF is 7-bit";
-  // Braces balance whatever the text holds.
-  const std::string hostile = BuildOutputRtf("< }}}{{\\ >\r\n  MD5: }\\{\r\n", style);
-  int depth = 0, lowest = 1;
-  for (std::size_t i = 0; i < hostile.size(); ++i) {
-    if (hostile[i] == '\\') {
-      ++i;
-      continue;
-    }
-    if (hostile[i] == '{') ++depth;
-    if (hostile[i] == '}') --depth;
-    if (i + 1 < hostile.size()) lowest = std::min(lowest, depth);
+// The styles of AText line by line, as the control asks for them, each line from the
+// range the one before left.
+std::string StylesByLine(std::string_view AText) {
+  std::string styles;
+  TOutputRange range = rsUnKnown;
+  std::size_t start = 0;
+  while (start < AText.size()) {
+    std::size_t end = AText.find_first_of("\r\n", start);
+    if (end == std::string_view::npos)
+      end = AText.size();
+    else
+      end += AText.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    StyleOutputLine(AText.substr(start, end - start), range, styles);
+    start = end;
   }
-  EXPECT_EQ(lowest, 1) << "the document's group never closes early";
-  EXPECT_EQ(depth, 0);
+  return styles;
 }
 
-TEST(OutputRtf, LargeContentIsNeverCut) {
-  // 100 000 records: far beyond RichEdit's default 32 767 characters, all of it present.
-  std::vector<std::unique_ptr<TNxFileHashInfo>> items;
-  std::vector<TNxFileHashInfo*> pointers;
-  const INxDigest md5 = Digest(hshMd5, "abc");
-  for (int i = 0; i < 100000; ++i) {
-    const std::string path = "C:\\files\\file" + std::to_string(i) + ".bin";
-    items.push_back(std::make_unique<TNxFileHashInfo>(path, path, pthDos, 3, 0, 0));
-    items.back()->SetDigest(md5);
-    pointers.push_back(items.back().get());
-  }
-  const std::string text = BuildOutputText(pointers, dotHexLowerCase);
-  const std::string rtf = BuildOutputRtf(text, {});
-  EXPECT_NE(rtf.find("file99999.bin >"), std::string::npos);
-  std::size_t pars = 0;
-  for (std::size_t p = rtf.find("\\par\r\n"); p != std::string::npos; p = rtf.find("\\par\r\n", p + 4)) ++pars;
-  EXPECT_EQ(pars, 300000u);
+std::string StylesOfWholeText(std::string_view AText) {
+  std::string styles;
+  for (const TOutputToken& t : TokenizeOutput(AText))
+    styles.append(t.Length, static_cast<char>(OutputTokenStyle(t.Kind)));
+  return styles;
+}
+
+TEST(OutputStyles, LineByLineAsTheWholeText) {
+  const char P = static_cast<char>(osPlain), F = static_cast<char>(osFileName), B = static_cast<char>(osBold);
+  EXPECT_EQ(StylesByLine("< a >\r\n  MD5: 0f\r\n"), std::string(5, F) + std::string(4, P) + std::string(3, B) +
+                                                        std::string(4, P) + std::string(2, P));
+  for (std::string_view text : {"< C:\\a b.iso >\r\n  SHA-512/224: ab\r\n\r\n< x >\r\n  MD5: 00\r\n\r\n",
+                                "< C:\\open\nstill the name > MD5\r\n  SHA-1: 01",
+                                "< a\rb\r\n\r\nc>d\r\n", "<\r\r\nx>\n:\n< Ä😀 >\r\n",
+                                "\n\n\r\r", "< never closed\r\n\r\n"})
+    EXPECT_EQ(StylesByLine(text), StylesOfWholeText(text)) << text;
 }
 
 }  // namespace
 
-TEST(OutputRtf, FileNameColourStaysReadable) {
+TEST(OutputStyles, FileNameColourStaysReadable) {
   struct Case {
     std::uint32_t HotLight, Background, Expected;
   };

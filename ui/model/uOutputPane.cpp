@@ -7,15 +7,19 @@
 #include "NxLib.Unicode.h"
 #include "uText.h"
 
-std::string BuildOutputText(std::span<TNxFileHashInfo* const> AItems, TNxDigestOutputType AForm) {
+std::string BuildOutputText(std::span<TNxFileHashInfo* const> AItems, TNxDigestOutputType AForm,
+                            std::vector<TOutputBlock>* ABlocks) {
   std::string text;
+  std::size_t line = 0;
   for (const TNxFileHashInfo* info : AItems) {
     if (!info || !info->Digests() || info->Digests()->Count() == 0) continue;
+    if (ABlocks) ABlocks->push_back({info, line});
     const std::string& path = info->FileName().empty() ? info->FileCaption() : info->FileName();
     text.reserve(text.size() + path.size() + 8 + static_cast<std::size_t>(info->Digests()->Count()) * 160);
     text += "< ";
     text += path;
     text += " >\r\n";
+    ++line;
     for (const INxDigest& digest : *info->Digests()) {
       if (!digest) continue;
       text += "  ";
@@ -23,10 +27,29 @@ std::string BuildOutputText(std::span<TNxFileHashInfo* const> AItems, TNxDigestO
       text += ": ";
       text += digest->AsString(AForm);
       text += "\r\n";
+      ++line;
     }
     text += "\r\n";
+    ++line;
   }
   return text;
+}
+
+std::optional<std::size_t> KeptFirstLine(std::span<const TOutputBlock> AOld, std::span<const TOutputBlock> ANew,
+                                         std::size_t AOldFirstLine) {
+  // The block holding the old first line: the last one starting at or before it.
+  const auto after = std::upper_bound(AOld.begin(), AOld.end(), AOldFirstLine,
+                                      [](std::size_t ALine, const TOutputBlock& ABlock) { return ALine < ABlock.FirstLine; });
+  if (after == AOld.begin()) return std::nullopt;
+  const TOutputBlock& shown = *std::prev(after);
+  const auto same = std::find_if(ANew.begin(), ANew.end(),
+                                 [&](const TOutputBlock& ABlock) { return ABlock.Record == shown.Record; });
+  if (same == ANew.end()) return std::nullopt;
+  const std::size_t within = AOldFirstLine - shown.FirstLine;
+  const auto next = std::next(same);
+  // The block's last line is the blank one before the next block (or the text's end).
+  if (next != ANew.end()) return same->FirstLine + std::min(within, next->FirstLine - 1 - same->FirstLine);
+  return same->FirstLine + within;
 }
 
 namespace {
@@ -123,94 +146,6 @@ TOutputStyle OutputTokenStyle(TOutputTokenKind AKind) {
 
 namespace {
 
-void AppendUnicode(std::string& ARtf, unsigned AUnit) {
-  // \uN takes a signed 16-bit number; "?" stands in for readers without Unicode.
-  ARtf += "\\u";
-  ARtf += std::to_string(AUnit >= 0x8000 ? static_cast<int>(AUnit) - 0x10000 : static_cast<int>(AUnit));
-  ARtf += '?';
-}
-
-void AppendHexByte(std::string& ARtf, unsigned AByte) {
-  static constexpr char Hex[] = "0123456789abcdef";
-  ARtf += "\\'";
-  ARtf += Hex[(AByte >> 4) & 15];
-  ARtf += Hex[AByte & 15];
-}
-
-}  // namespace
-
-void AppendRtfText(std::string& ARtf, std::string_view AText) {
-  std::size_t pos = 0;
-  while (pos < AText.size()) {
-    const auto c = static_cast<unsigned char>(AText[pos]);
-    if (c < 0x80) {
-      ++pos;
-      switch (c) {
-        case '\\': ARtf += "\\\\"; break;
-        case '{': ARtf += "\\{"; break;
-        case '}': ARtf += "\\}"; break;
-        case '\t': ARtf += "\\tab "; break;
-        case '\r':
-          if (pos < AText.size() && AText[pos] == '\n') ++pos;
-          ARtf += "\\par\r\n";
-          break;
-        case '\n': ARtf += "\\par\r\n"; break;
-        case '\0': break;
-        default:
-          if (c < 0x20 || c == 0x7F)
-            AppendHexByte(ARtf, c);
-          else
-            ARtf += static_cast<char>(c);
-      }
-      continue;
-    }
-    const char32_t cp = NextUtf8CodePoint(AText, pos);
-    if (cp >= 0x10000) {
-      const unsigned v = static_cast<unsigned>(cp) - 0x10000;
-      AppendUnicode(ARtf, 0xD800 + (v >> 10));
-      AppendUnicode(ARtf, 0xDC00 + (v & 0x3FF));
-    } else {
-      AppendUnicode(ARtf, static_cast<unsigned>(cp));
-    }
-  }
-}
-
-std::string BuildOutputRtf(std::string_view AText, const TOutputRtfStyle& AStyle) {
-  std::string rtf;
-  rtf.reserve(AText.size() + AText.size() / 4 + 256);
-  rtf += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 ";
-  AppendRtfText(rtf, AStyle.FontName);
-  rtf += ";}}{\\colortbl ;\\red";
-  rtf += std::to_string((AStyle.FileNameColor >> 16) & 0xFF);
-  rtf += "\\green";
-  rtf += std::to_string((AStyle.FileNameColor >> 8) & 0xFF);
-  rtf += "\\blue";
-  rtf += std::to_string(AStyle.FileNameColor & 0xFF);
-  rtf += ";}\r\n\\pard\\f0\\fs";
-  rtf += std::to_string(AStyle.FontHalfPoints > 0 ? AStyle.FontHalfPoints : 20);
-  rtf += ' ';
-  TOutputStyle current = osPlain;
-  TOutputScanner scanner(AText);
-  TOutputToken token;
-  while (scanner.Next(token)) {
-    // Blanks and line ends take whatever style is on: fewer switches, the same look.
-    const TOutputStyle style = token.Kind == tkSpace || token.Kind == tkNull ? current : OutputTokenStyle(token.Kind);
-    if (style != current) {
-      if (current == osBold) rtf += "\\b0";
-      if (current == osFileName) rtf += "\\cf0";
-      if (style == osBold) rtf += "\\b";
-      if (style == osFileName) rtf += "\\cf1";
-      rtf += ' ';
-      current = style;
-    }
-    AppendRtfText(rtf, AText.substr(token.Start, token.Length));
-  }
-  rtf += "}";
-  return rtf;
-}
-
-namespace {
-
 // Relative luminance of an sRGB colour, by the usual contrast formula.
 double Luminance(std::uint32_t AColor) {
   auto channel = [](std::uint32_t AValue) {
@@ -225,5 +160,12 @@ double Luminance(std::uint32_t AColor) {
 std::uint32_t ReadableFileNameColor(std::uint32_t AHotLight, std::uint32_t ABackground) {
   const double a = Luminance(AHotLight), b = Luminance(ABackground);
   const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-  return ratio >= 3.0 ? AHotLight : TOutputRtfStyle{}.FileNameColor;
+  return ratio >= 3.0 ? AHotLight : ClassicHotLight;
+}
+
+void StyleOutputLine(std::string_view ALine, TOutputRange& ARange, std::string& AStyles) {
+  TOutputScanner scanner(ALine, ARange);
+  TOutputToken token;
+  while (scanner.Next(token)) AStyles.append(token.Length, static_cast<char>(OutputTokenStyle(token.Kind)));
+  ARange = scanner.Range();
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The output pane below the queue, without a window: the presentation text of
-// the selected visible records, the highlighter's tokens over that text (file-name
-// headers, algorithm names and signs, digests), and the whole styled text as one RTF
-// document, so that the window streams it into its RichEdit in one go (EM_STREAMIN with
-// SF_RTF, after EM_EXLIMITTEXT has lifted the 32 767-character limit).
+// The output pane below the queue, without a window: the presentation text of the
+// selected visible records, the highlighter's tokens over that text (file-name headers,
+// algorithm names and signs, digests), and the styles of the lines the editor control is
+// about to show, so that it keeps plain text and styles only what is seen.
 //
 // The text, per record that has at least one digest:
 //   "< " full path " >"
@@ -12,6 +11,7 @@
 // Lines end with CR LF.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,8 +19,24 @@
 
 #include "uFileHashInfo.h"
 
-// The pane's text for AItems: the selected visible records in view order.
-std::string BuildOutputText(std::span<TNxFileHashInfo* const> AItems, TNxDigestOutputType AForm);
+// Where a record's block starts in the pane's text: its header's line (0-based).
+struct TOutputBlock {
+  const TNxFileHashInfo* Record = nullptr;
+  std::size_t FirstLine = 0;
+  friend bool operator==(const TOutputBlock&, const TOutputBlock&) = default;
+};
+
+// The pane's text for AItems: the selected visible records in view order. ABlocks, when
+// given, receives each shown record's block in text order.
+std::string BuildOutputText(std::span<TNxFileHashInfo* const> AItems, TNxDigestOutputType AForm,
+                            std::vector<TOutputBlock>* ABlocks = nullptr);
+
+// The first line to show after a rebuild from AOld to ANew when AOldFirstLine was the
+// first line shown: the same line of the same record's block while that record is still
+// shown (its line within the block clamped to the block), otherwise none. The records are
+// compared by address only, so AOld may name records that are gone.
+std::optional<std::size_t> KeptFirstLine(std::span<const TOutputBlock> AOld, std::span<const TOutputBlock> ANew,
+                                         std::size_t AOldFirstLine);
 
 // The highlighter's token kinds and the state it carries from one line to the next.
 enum class TOutputTokenKind : std::uint8_t { tkDigest, tkFilename, tkIdentifier, tkKey, tkNull, tkSpace, tkUnknown };
@@ -73,21 +89,16 @@ enum class TOutputStyle : std::uint8_t { osPlain, osFileName, osBold };
 using enum TOutputStyle;
 TOutputStyle OutputTokenStyle(TOutputTokenKind AKind);
 
-// The look of the RTF document.
-struct TOutputRtfStyle {
-  std::string FontName = "Consolas";  // "Courier New" where Consolas is not installed
-  int FontHalfPoints = 20;            // 10 point
-  std::uint32_t FileNameColor = 0x0066CC;  // 0xRRGGBB: GetSysColor(COLOR_HOTLIGHT) turned round
-};
+// The system's classic hot-light blue (0xRRGGBB), for where its own colour cannot be read.
+inline constexpr std::uint32_t ClassicHotLight = 0x0066CC;
 
 // The file-name colour for a pane with background ABackground (both 0xRRGGBB): the
 // system's hot-light colour, unless it is too faint to read there (a contrast ratio below
 // 3:1, as some themes and Wine's default set it), then the classic hot-light blue.
 std::uint32_t ReadableFileNameColor(std::uint32_t AHotLight, std::uint32_t ABackground);
 
-// AText styled by its tokens as one RTF document (7-bit ASCII): "\", "{" and "}" escaped,
-// characters beyond ASCII as \uN? (two for those beyond U+FFFF), tabs as \tab, each line
-// end (CR LF, CR or LF) as \par, NUL left out, other control characters as \'hh.
-std::string BuildOutputRtf(std::string_view AText, const TOutputRtfStyle& AStyle);
-// The escaping alone: AText (UTF-8) appended to ARtf as RTF text.
-void AppendRtfText(std::string& ARtf, std::string_view AText);
+// The styles of one line of the pane's text, its line end included: one TOutputStyle per
+// byte appended to AStyles, scanned from ARange, which becomes the range the next line
+// starts in. Line by line from the first line in rsUnKnown, this styles exactly as the
+// tokens of the whole text do, so a control can style only the lines it shows.
+void StyleOutputLine(std::string_view ALine, TOutputRange& ARange, std::string& AStyles);

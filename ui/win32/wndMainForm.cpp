@@ -129,7 +129,7 @@ void TQuorvexMainForm::OnCreate() {
   filter.SearchDigests = Settings()->SearchIncludeDigests();
   filter.RegularExpression = Settings()->SearchUseRegExp();
   FFilter.SetOptions(filter);
-  FOutput = std::make_unique<TOutputPaneView>(FWindow, IdOutput, FDpi);
+  FOutput = std::make_unique<TOutputPaneView>(FWindow, IdOutput);
   SetWindowLongPtrW(FOutput->Handle(), GWL_STYLE, GetWindowLongPtrW(FOutput->Handle(), GWL_STYLE) | WS_TABSTOP);
   // Tab walks the window top to bottom: the tool bar, the drop page's links or the queue
   // with its output pane, the search box and the filter, then the command bar. The next
@@ -241,6 +241,7 @@ void TQuorvexMainForm::ApplyLanguage() {
   const bool rightToLeft = language && language->GetBiDi() != 0;
   SetRightToLeft(FWindow, rightToLeft);
   EnumChildWindows(FWindow, SetChildRightToLeft, rightToLeft);
+  if (FOutput) FOutput->KeepLeftToRight();
   ApplyTexts();
   SetHelpFileForLanguage();
   BuildMenu();
@@ -517,6 +518,7 @@ LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         if (HIWORD(AWParam) == EN_CHANGE) SearchChanged();
         return 0;
       }
+      if (LOWORD(AWParam) == IdOutput) return 0;  // the pane's focus and change notices
       OnCommand(LOWORD(AWParam));
       return 0;
     case WM_INITMENUPOPUP:
@@ -533,6 +535,13 @@ LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       }
       return 0;
     case WM_NOTIFY: return OnNotify(reinterpret_cast<NMHDR*>(ALParam));
+    case WM_SYSCOLORCHANGE:
+      // Only top-level windows hear of it: the pane takes the new colours from here.
+      if (FOutput) {
+        FOutput->ApplySystemColours();
+        SendMessageW(FOutput->Handle(), WM_SYSCOLORCHANGE, AWParam, ALParam);
+      }
+      return 0;
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(AWParam)); return 0;
     case WM_QV_CALCULATENEXT: FRun->CalculateNextPosted(); return 0;
     case WM_QV_FIRSTSHOW: AutoStartIfEnabled(); return 0;

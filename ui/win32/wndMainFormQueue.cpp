@@ -306,6 +306,7 @@ void TQuorvexMainForm::ShowPathHint(NMLVGETINFOTIPW& ATip) const {
 }
 
 LRESULT TQuorvexMainForm::OnNotify(NMHDR* AHeader) {
+  if (FOutput && FOutput->OnNotify(*AHeader)) return 0;
   if (AHeader->code == BCN_DROPDOWN && (AHeader->idFrom == IdAddFiles || AHeader->idFrom == IdRemove)) {
     ShowButtonDropDown(AHeader->hwndFrom);
     return 0;

@@ -7,9 +7,10 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <htmlhelp.h>
-#include <richedit.h>
 #include <shlobj.h>
 #include <windowsx.h>
+
+#include <Scintilla.h>
 
 #include <algorithm>
 #include <atomic>
@@ -364,7 +365,7 @@ TEST_F(MainForm, OutputPaneShowsTheSelectedRecordsWhole) {
   const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr);
   const HWND list = GetDlgItem(form, IdList), output = GetDlgItem(form, IdOutput);
   const HWND calculate = GetDlgItem(form, IdCalculate);
-  // Enough records for a text well beyond RichEdit's default limit of 32,767 characters.
+  // Enough records for a text well beyond an edit control's default limit of 32,767 characters.
   for (int i = 0; i < 300; ++i) files.Write("file" + std::to_string(1000 + i) + ".txt", PatternBytes(3));
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(files.Root()).wstring())), 0);
   // The listing's end arrives as a message: until then the status tells what goes on.
@@ -385,26 +386,45 @@ TEST_F(MainForm, OutputPaneShowsTheSelectedRecordsWhole) {
   EXPECT_EQ(ListView_GetSelectedCount(list), 300u);
   EXPECT_EQ(ListView_GetTopIndex(list), top);
 
-  // The header's name in colour, the algorithm's name bold, its digest plain.
-  auto formatAt = [&](LONG AFrom) {
-    CHARRANGE range{AFrom, AFrom + 1};
-    SendMessageW(output, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    SendMessageW(output, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    return format;
+  // The header's name in colour, the algorithm's name bold, its digest plain: styled as the
+  // pane draws them.
+  UpdateWindow(output);
+  auto styleAt = [&](std::size_t APosition) {
+    return static_cast<int>(SendMessageW(output, SCI_GETSTYLEAT, APosition, 0));
   };
-  auto find = [&](const wchar_t* AText) {
-    FINDTEXTEXW what{{0, -1}, AText, {}};
-    return static_cast<LONG>(SendMessageW(output, EM_FINDTEXTEXW, FR_DOWN, reinterpret_cast<LPARAM>(&what)));
+  auto colourOf = [&](int AStyle) { return static_cast<COLORREF>(SendMessageW(output, SCI_STYLEGETFORE, AStyle, 0)); };
+  auto boldOf = [&](int AStyle) { return SendMessageW(output, SCI_STYLEGETBOLD, AStyle, 0) != 0; };
+  std::string text8(static_cast<std::size_t>(SendMessageW(output, SCI_GETLENGTH, 0, 0)) + 1, '\0');
+  SendMessageW(output, SCI_GETTEXT, text8.size(), reinterpret_cast<LPARAM>(text8.data()));
+  const std::size_t name = text8.find("file1000.txt"), algorithm = text8.find("SHA-1:");
+  ASSERT_NE(name, std::string::npos);
+  ASSERT_NE(algorithm, std::string::npos);
+  EXPECT_NE(colourOf(styleAt(name)), colourOf(styleAt(algorithm + 8))) << "the file name in its own colour";
+  EXPECT_TRUE(boldOf(styleAt(algorithm)));
+  EXPECT_FALSE(boldOf(styleAt(algorithm + 8))) << "the digest";
+
+  // A rebuild keeps the first shown record in view: scrolled to record 1150's block, the
+  // pane stays there when a record below it leaves the selection.
+  const auto paneText = [&] {
+    std::string now(static_cast<std::size_t>(SendMessageW(output, SCI_GETLENGTH, 0, 0)) + 1, '\0');
+    SendMessageW(output, SCI_GETTEXT, now.size(), reinterpret_cast<LPARAM>(now.data()));
+    return now;
   };
-  const CHARFORMAT2W name = formatAt(find(L"file1000.txt"));
-  EXPECT_FALSE(name.dwEffects & CFE_AUTOCOLOR);
-  EXPECT_NE(name.crTextColor, RGB(0, 0, 0));
-  const LONG algorithm = find(L"SHA-1:");
-  ASSERT_GE(algorithm, 0);
-  EXPECT_TRUE(formatAt(algorithm).dwEffects & CFE_BOLD);
-  EXPECT_FALSE(formatAt(algorithm + 8).dwEffects & CFE_BOLD) << "the digest";
+  const auto lineOf = [&](const char* AName) {
+    return SendMessageW(output, SCI_LINEFROMPOSITION, paneText().find(AName), 0);
+  };
+  const auto shows = [&](const char* AName) { return paneText().find(AName) != std::string::npos; };
+  const LRESULT block = lineOf("file1150.txt");
+  SendMessageW(output, SCI_SETFIRSTVISIBLELINE, block + 1, 0);
+  ListView_SetItemState(list, 299, 0, LVIS_SELECTED);
+  ASSERT_TRUE(PumpUntil([&] { return !shows("file1299.txt"); }));
+  EXPECT_EQ(SendMessageW(output, SCI_GETFIRSTVISIBLELINE, 0, 0), block + 1);
+  ListView_SetItemState(list, 0, 0, LVIS_SELECTED);
+  ASSERT_TRUE(PumpUntil([&] { return !shows("file1000.txt"); }));
+  EXPECT_EQ(SendMessageW(output, SCI_GETFIRSTVISIBLELINE, 0, 0), lineOf("file1150.txt") + 1)
+      << "a record above left: the view moves with its record";
+  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  ASSERT_TRUE(PumpUntil([&] { return shows("file1000.txt") && shows("file1299.txt"); }));
 
   // Select all and Copy in the pane put its whole text on the clipboard.
   SetFocus(output);
@@ -464,6 +484,8 @@ TEST_F(MainForm, LanguageMenuSwitchesTextsShortcutsAndDirectionAtOnce) {
   EXPECT_EQ(MenuText(GetMenu(form), 0), L"&Kovetz");
   EXPECT_NE(GetWindowLongW(form, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
   EXPECT_NE(GetWindowLongW(list, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0) << "the children turn round too";
+  EXPECT_EQ(GetWindowLongW(GetDlgItem(form, IdOutput), GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0)
+      << "but the paths and digests of the output pane read left to right";
   language = LanguageMenuOf(form);
   ASSERT_NE(language, nullptr);
   EXPECT_EQ(GetMenuState(language, 3, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
@@ -644,7 +666,7 @@ TEST_F(MainForm, EveryShortcutCarriesOutItsCommand) {
   EXPECT_EQ(ListView_GetSelectedCount(list_view), 1u);
   settle();
   EXPECT_NE(LongTextOf(output).find(digest), std::wstring::npos);
-  SendMessageW(output, EM_SETSEL, 0, -1);
+  SendMessageW(output, SCI_SELECTALL, 0, 0);
   EXPECT_TRUE(PressShortcut(list_view, 'C', true));  // Copy
   EXPECT_NE(ClipboardText().find(L"a.txt"), std::wstring::npos);
 
