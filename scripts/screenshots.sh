@@ -73,8 +73,9 @@ start() { # args...
   done
 }
 # The main window of the program started with ARGS, SECONDS after it appeared; with
-# HOVER="x y" the mouse rests there (window coordinates) first; WHOLE_SCREEN=1 takes the
-# screen with every window on it.
+# HOVER="x y" the mouse rests there (window coordinates) first; with PANE_KEYS the output
+# pane is clicked and the keys are typed in it; WHOLE_SCREEN=1 takes the screen with every
+# window on it.
 shot() { # name seconds args...
   local name=$1 seconds=$2
   shift 2
@@ -82,6 +83,14 @@ shot() { # name seconds args...
   sleep "$seconds"
   if [ -n "${HOVER:-}" ] && [ -n "$id" ]; then
     xdotool mousemove --window "$id" $HOVER
+    sleep 1
+  fi
+  if [ -n "${PANE_KEYS:-}" ] && [ -n "$id" ]; then
+    local HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$id" | grep '^HEIGHT=')"
+    xdotool mousemove --window "$id" 200 $((HEIGHT - 90)) click 1
+    sleep 0.5
+    xdotool key $PANE_KEYS
     sleep 1
   fi
   if [ -n "$id" ] && [ -z "${WHOLE_SCREEN:-}" ]; then
@@ -129,6 +138,8 @@ printf 'changed' >"$work/data/changed.txt"
 (cd "$work/data" && sha256sum matching.txt >list.sha256 &&
   echo "0000000000000000000000000000000000000000000000000000000000000000  changed.txt" >>list.sha256)
 truncate -s 3G "$work/data/large.iso"
+mkdir -p "$work/data/many"
+for i in $(seq -w 1 600); do printf '%s' "$i" >"$work/data/many/file-$i.txt"; done
 
 settings '{"ui": {"main_window": {"auto_select_files": false}}}'
 shot empty 2
@@ -137,6 +148,14 @@ shot queue 4 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/random.
 # Every record selected when the run ends: the output pane shows their text.
 settings '{"ui": {"main_window": {"auto_select_files": true}}}'
 shot output 4 "$(win data/list.sha256)" "$(win data/abc.txt)"
+# A long selection, its pane scrolled to the end with the keyboard.
+PANE_KEYS="ctrl+End Page_Up" shot output-scrolled 6 "$(win data/many)"
+# In German, and right to left (the pane's paths and digests still read left to right).
+settings '{"ui": {"locale": "de-DE", "main_window": {"auto_select_files": true}}}'
+shot output-german 4 "$(win data/list.sha256)" "$(win data/abc.txt)"
+cp -r tests/data/locale/he-IL "$program_dir/he-IL"
+settings '{"ui": {"locale": "he-IL", "main_window": {"auto_select_files": true}}}'
+shot output-right-to-left 4 "$(win data/list.sha256)" "$(win data/abc.txt)"
 settings '{"ui": {"main_window": {"auto_select_files": false}}}'
 # A listing long enough for the busy window over the main one: the system's /usr tree.
 WHOLE_SCREEN=1 shot busy 2.5 /RECURSION 'Z:\usr'

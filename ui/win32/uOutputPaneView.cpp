@@ -1,6 +1,7 @@
 #include "uOutputPaneView.h"
 
 #include <Scintilla.h>
+#include <commctrl.h>
 
 #include <algorithm>
 
@@ -19,6 +20,13 @@ std::uint32_t RgbOf(COLORREF AColor) {
 
 COLORREF ColorRefOf(std::uint32_t ARgb) { return RGB((ARgb >> 16) & 0xFF, (ARgb >> 8) & 0xFF, ARgb & 0xFF); }
 
+// The pane is read-only: Tab, Enter and Esc belong to the window around it, as they do
+// around a read-only edit control, while arrows and the page keys move in its text.
+LRESULT CALLBACK ReadOnlyPaneKeys(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR, DWORD_PTR) {
+  if (AMsg == WM_GETDLGCODE) return DLGC_WANTARROWS | DLGC_WANTCHARS;
+  return DefSubclassProc(AWindow, AMsg, AWParam, ALParam);
+}
+
 void RegisterScintillaOnce() {
   static const bool registered = Scintilla_RegisterClasses(GetModuleHandleW(nullptr)) != 0;
   (void)registered;
@@ -32,6 +40,7 @@ TOutputPaneView::TOutputPaneView(HWND AParent, int AId) {
                             WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN, 0, 0, 0, 0, AParent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(AId)), GetModuleHandleW(nullptr), nullptr);
   if (!FWindow) return;
+  SetWindowSubclass(FWindow, ReadOnlyPaneKeys, 0, 0);
   KeepLeftToRight();
   Call(SCI_SETCODEPAGE, SC_CP_UTF8);
   Call(SCI_SETUNDOCOLLECTION, FALSE);

@@ -47,7 +47,12 @@ class TDialogCloser {
       : FCaption(std::move(ACaption)), FAction(std::move(AAction)) {
     FThread = std::thread([this] {
       HWND dialog = nullptr;
-      if (!WaitUntil([&] { return (dialog = FindWindowW(L"#32770", FCaption.c_str())) != nullptr; })) return;
+      // Visible only once its initialisation is over: text set earlier would be overwritten.
+      if (!WaitUntil([&] {
+            dialog = FindWindowW(L"#32770", FCaption.c_str());
+            return dialog && IsWindowVisible(dialog);
+          }))
+        return;
       FFound = true;
       if (FAction)
         FAction(dialog);
