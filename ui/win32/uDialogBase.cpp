@@ -70,12 +70,6 @@ HWND TDialogBase::Control(const wchar_t* AClass, int AId, DWORD AStyle, const st
   return CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle, AText);
 }
 
-void TDialogBase::KeepLeftToRight(HWND AControl) {
-  const LONG style = GetWindowLongW(AControl, GWL_EXSTYLE);
-  SetWindowLongW(AControl, GWL_EXSTYLE, style & ~(WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR));
-  SetWindowPos(AControl, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
 void TDialogBase::Close(INT_PTR AResult) {
   FResult = AResult;
   if (FModal) {

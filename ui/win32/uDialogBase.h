@@ -61,8 +61,6 @@ class TDialogBase {
 
   // A child control with the dialog's font.
   HWND Control(const wchar_t* AClass, int AId, DWORD AStyle, const std::wstring& AText = {}, DWORD AExStyle = 0);
-  // Digests and paths read left to right in every language: the control is not mirrored.
-  static void KeepLeftToRight(HWND AControl);
   // The control that has the focus when the dialog opens, instead of the first tab stop.
   void SetFirstFocus(HWND AControl) { FFirstFocus = AControl; }
   void Close(INT_PTR AResult);

@@ -36,12 +36,16 @@ void RegisterScintillaOnce() {
 
 TOutputPaneView::TOutputPaneView(HWND AParent, int AId) {
   RegisterScintillaOnce();
+  // Paths and digests read left to right in every language: the pane never takes a
+  // right-to-left parent's mirroring, which a child otherwise inherits as it is made.
+  const LONG_PTR parentStyle = GetWindowLongPtrW(AParent, GWL_EXSTYLE);
+  SetWindowLongPtrW(AParent, GWL_EXSTYLE, parentStyle | WS_EX_NOINHERITLAYOUT);
   FWindow = CreateWindowExW(WS_EX_CLIENTEDGE, L"Scintilla", L"",
                             WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN, 0, 0, 0, 0, AParent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(AId)), GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(AParent, GWL_EXSTYLE, parentStyle);
   if (!FWindow) return;
   SetWindowSubclass(FWindow, ReadOnlyPaneKeys, 0, 0);
-  KeepLeftToRight();
   Call(SCI_SETCODEPAGE, SC_CP_UTF8);
   Call(SCI_SETUNDOCOLLECTION, FALSE);
   Call(SCI_SETREADONLY, TRUE);
@@ -49,6 +53,7 @@ TOutputPaneView::TOutputPaneView(HWND AParent, int AId) {
   Call(SCI_SETWRAPMODE, SC_WRAP_NONE);
   Call(SCI_SETCARETLINEVISIBLE, FALSE);
   for (int margin = 0; margin < 5; ++margin) Call(SCI_SETMARGINWIDTHN, margin, 0);
+  Call(SCI_SETMARGINLEFT, 0, 3);  // the text off the border, as in an edit control
   // The horizontal scroll bar as wide as the longest line seen, not a fixed 2000 pixels.
   Call(SCI_SETSCROLLWIDTH, 1);
   Call(SCI_SETSCROLLWIDTHTRACKING, TRUE);
@@ -74,11 +79,6 @@ void TOutputPaneView::ApplySystemColours() {
   Call(SCI_SETSELFORE, TRUE, static_cast<LPARAM>(GetSysColor(COLOR_HIGHLIGHTTEXT)));
   Call(SCI_SETSELBACK, TRUE, static_cast<LPARAM>(GetSysColor(COLOR_HIGHLIGHT)));
   Call(SCI_SETCARETFORE, static_cast<WPARAM>(text));
-}
-
-void TOutputPaneView::KeepLeftToRight() const {
-  const LONG_PTR style = GetWindowLongPtrW(FWindow, GWL_EXSTYLE);
-  if (style & WS_EX_LAYOUTRTL) SetWindowLongPtrW(FWindow, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_LAYOUTRTL));
 }
 
 void TOutputPaneView::Show(std::span<TNxFileHashInfo* const> AItems, TNxDigestOutputType AForm) {

@@ -30,9 +30,6 @@ class TOutputPaneView {
   bool OnNotify(const NMHDR& AHeader);
   // Colours follow the system's after a theme or high-contrast change.
   void ApplySystemColours();
-  // The pane's text is paths and digests: it reads left to right in every language, so the
-  // pane never takes a right-to-left window's mirroring (children take it at creation).
-  void KeepLeftToRight() const;
 
  private:
   LRESULT Call(UINT AMessage, WPARAM AWParam = 0, LPARAM ALParam = 0) const;

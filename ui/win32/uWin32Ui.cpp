@@ -72,3 +72,13 @@ bool FontInstalled(const wchar_t* AFace) {
 void ShowErrorBox(HWND AOwner, const std::wstring& AText) {
   MessageBoxW(AOwner, AText.c_str(), L"Quorvex", MB_OK | MB_ICONERROR);
 }
+
+void KeepLeftToRight(HWND AControl) {
+  const LONG style = GetWindowLongW(AControl, GWL_EXSTYLE);
+  const LONG wanted = style & ~(WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR);
+  if (wanted == style) return;
+  SetWindowLongW(AControl, GWL_EXSTYLE, wanted);
+  // The frame and scroll bars were placed for the other direction: placed again.
+  SetWindowPos(AControl, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  InvalidateRect(AControl, nullptr, TRUE);
+}

@@ -34,6 +34,10 @@ HFONT CreateUiFont(const wchar_t* AFace, int APoints, bool ABold, int ADpi);
 // Whether a font family of that name is installed (Consolas is not always, under Wine).
 bool FontInstalled(const wchar_t* AFace);
 
+// Digests and paths read left to right in every language: AControl is not mirrored, nor
+// its text or scroll bar put on the right-to-left side, whatever it took from its parent.
+void KeepLeftToRight(HWND AControl);
+
 // An error box owned by AOwner, caption "Quorvex".
 void ShowErrorBox(HWND AOwner, const std::wstring& AText);
 

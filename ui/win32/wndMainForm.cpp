@@ -11,7 +11,8 @@ void SetRightToLeft(HWND AWindow, bool ARightToLeft) {
 }
 
 BOOL CALLBACK SetChildRightToLeft(HWND AChild, LPARAM ARightToLeft) {
-  SetRightToLeft(AChild, ARightToLeft != 0);
+  // The output pane's paths and digests read left to right in every language.
+  if (GetDlgCtrlID(AChild) != IdOutput) SetRightToLeft(AChild, ARightToLeft != 0);
   return TRUE;
 }
 
@@ -241,7 +242,6 @@ void TQuorvexMainForm::ApplyLanguage() {
   const bool rightToLeft = language && language->GetBiDi() != 0;
   SetRightToLeft(FWindow, rightToLeft);
   EnumChildWindows(FWindow, SetChildRightToLeft, rightToLeft);
-  if (FOutput) FOutput->KeepLeftToRight();
   ApplyTexts();
   SetHelpFileForLanguage();
   BuildMenu();
