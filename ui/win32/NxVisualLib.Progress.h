@@ -5,16 +5,13 @@
 #include <windows.h>
 
 #include "uCircularProgress.h"
+#include "uWindowBase.h"
 
-class TNxCircularProgressControl {
+class TNxCircularProgressControl final : public TWindowBase {
  public:
   // A child of AParent at the given place (device pixels).
   TNxCircularProgressControl(HWND AParent, int AX, int AY, int ASize);
-  ~TNxCircularProgressControl();
-  TNxCircularProgressControl(const TNxCircularProgressControl&) = delete;
-  TNxCircularProgressControl& operator=(const TNxCircularProgressControl&) = delete;
 
-  HWND Handle() const { return FWindow; }
   // Changes go through Change, which redraws and starts or stops the timer afterwards.
   template <typename TChange>
   void Change(TChange&& AChange) {
@@ -27,10 +24,9 @@ class TNxCircularProgressControl {
   void Refresh();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  LRESULT HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
   void Paint();
 
-  HWND FWindow = nullptr;
   TNxCircularProgress FRing;
   bool FTimerRunning = false;
 };

@@ -14,12 +14,6 @@ namespace {
 constexpr int StyleFileName = static_cast<int>(osFileName);
 constexpr int StyleBold = static_cast<int>(osBold);
 
-std::uint32_t RgbOf(COLORREF AColor) {
-  return (static_cast<std::uint32_t>(GetRValue(AColor)) << 16) | (GetGValue(AColor) << 8) | GetBValue(AColor);
-}
-
-COLORREF ColorRefOf(std::uint32_t ARgb) { return RGB((ARgb >> 16) & 0xFF, (ARgb >> 8) & 0xFF, ARgb & 0xFF); }
-
 // The pane is read-only: Tab, Enter and Esc belong to the window around it, as they do
 // around a read-only edit control, while arrows and the page keys move in its text.
 LRESULT CALLBACK ReadOnlyPaneKeys(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR, DWORD_PTR) {

@@ -26,6 +26,12 @@ void SetTextIfChanged(HWND AWindow, const std::wstring& AText);
 
 // The window's dots per inch (96 where the system cannot tell).
 int WindowDpi(HWND AWindow);
+
+// A COLORREF as the portable models take colours (0xRRGGBB), and back.
+inline std::uint32_t RgbOf(COLORREF AColor) {
+  return (static_cast<std::uint32_t>(GetRValue(AColor)) << 16) | (GetGValue(AColor) << 8) | GetBValue(AColor);
+}
+inline COLORREF ColorRefOf(std::uint32_t ARgb) { return RGB((ARgb >> 16) & 0xFF, (ARgb >> 8) & 0xFF, ARgb & 0xFF); }
 inline int Scale(int AValue, int ADpi) { return MulDiv(AValue, ADpi, 96); }
 
 // A GDI font at APoints for ADpi; the caller deletes it.

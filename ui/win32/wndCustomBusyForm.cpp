@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "uDialogParts.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 
@@ -13,27 +14,10 @@ constexpr int CancelId = IDCANCEL;
 // The designed client size and places, at 96 dpi.
 constexpr int ClientWidth = 409, ClientHeight = 74;
 
-void RegisterClassOnce(WNDPROC AProc) {
-  static const bool registered = [AProc] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = AProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = ClassName;
-    return RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-}
-
 }  // namespace
 
 TCustomBusyForm::TCustomBusyForm(HWND AOwner, const std::wstring& ACaption) : FOwner(AOwner) {
-  RegisterClassOnce(WindowProc);
-  const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
-  const DWORD exStyle = WS_EX_DLGMODALFRAME |
-                        (language && language->GetBiDi() != 0 ? WS_EX_LAYOUTRTL : 0);
+  const DWORD exStyle = WS_EX_DLGMODALFRAME | LanguageLayoutStyle();
   FDpi = WindowDpi(AOwner);
   RECT frame{0, 0, Scale(ClientWidth, FDpi), Scale(ClientHeight, FDpi)};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -43,18 +27,15 @@ TCustomBusyForm::TCustomBusyForm(HWND AOwner, const std::wstring& ACaption) : FO
   GetWindowRect(AOwner, &owner);
   const int x = owner.left + (owner.right - owner.left - width) / 2;
   const int y = owner.top + (owner.bottom - owner.top - height) / 2;
-  CreateWindowExW(exStyle, ClassName, ACaption.c_str(), style, x, y, width, height, AOwner, nullptr,
-                  GetModuleHandleW(nullptr), this);
+  CreateBound({ClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}, exStyle, ACaption.c_str(), style, x, y, width,
+              height, AOwner);
 }
 
 TCustomBusyForm::~TCustomBusyForm() {
   // The owner first, or Windows activates some other program's window.
   if (FOwnerDisabled) EnableWindow(FOwner, TRUE);
   FRing.reset();
-  if (FWindow) {
-    SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
-    DestroyWindow(FWindow);
-  }
+  DestroyBound();
   if (FFont) DeleteObject(FFont);
 }
 
@@ -93,17 +74,13 @@ void TCustomBusyForm::Layout() {
   MoveWindow(FCancel, s(296) + stretch, s(41), s(105), s(25), TRUE);
 }
 
-LRESULT TCustomBusyForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+LRESULT TCustomBusyForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
     case WM_CREATE: {
       // Segoe UI one point above the designed 8.
       FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
       auto child = [this](const wchar_t* AClass, DWORD AStyle, int AId) {
-        const HWND window = CreateWindowExW(0, AClass, L"", WS_CHILD | WS_VISIBLE | AStyle, 0, 0, 0, 0, FWindow,
-                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(AId)),
-                                            GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-        return window;
+        return CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont);
       };
       FMessage = child(WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0);
       FStatus = child(WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0);
@@ -120,7 +97,7 @@ LRESULT TCustomBusyForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       if (LOWORD(AWParam) == CancelId) Cancel();
       return 0;
     case WM_CLOSE: Cancel(); return 0;  // the work ends the window, never the user directly
-    default: return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
+    default: return Default(AMsg, AWParam, ALParam);
   }
 }
 
@@ -135,15 +112,4 @@ LRESULT CALLBACK TCustomBusyForm::CancelKeyProc(HWND AWindow, UINT AMsg, WPARAM 
   }
   if (AMsg == WM_NCDESTROY) RemoveWindowSubclass(AWindow, CancelKeyProc, 1);
   return DefSubclassProc(AWindow, AMsg, AWParam, ALParam);
-}
-
-LRESULT CALLBACK TCustomBusyForm::WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-  if (AMsg == WM_NCCREATE) {
-    auto* self = static_cast<TCustomBusyForm*>(reinterpret_cast<CREATESTRUCTW*>(ALParam)->lpCreateParams);
-    self->FWindow = AWindow;
-    SetWindowLongPtrW(AWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TCustomBusyForm*>(GetWindowLongPtrW(AWindow, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
-  return Guarded(AWindow, [&] { return self->Handle(AMsg, AWParam, ALParam); });
 }

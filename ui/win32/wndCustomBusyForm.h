@@ -10,8 +10,9 @@
 #include <string>
 
 #include "NxVisualLib.Progress.h"
+#include "uWindowBase.h"
 
-class TCustomBusyForm {
+class TCustomBusyForm final : public TWindowBase {
  public:
   // Created hidden, centred on AOwner, with ACaption.
   TCustomBusyForm(HWND AOwner, const std::wstring& ACaption);
@@ -27,20 +28,18 @@ class TCustomBusyForm {
   void Show();
   // The owner is disabled because of this window alone (no modal dialog of its own is up).
   bool HoldsOwner() const { return FOwnerDisabled; }
-  HWND Handle() const { return FWindow; }
 
   // Cancel, Esc and closing the window: the button disables itself until the work ends.
   std::function<void()> OnCancel;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   static LRESULT CALLBACK CancelKeyProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR,
                                         DWORD_PTR AData);
-  LRESULT Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  LRESULT HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
   void Layout();
   void Cancel();
 
-  HWND FOwner = nullptr, FWindow = nullptr;
+  HWND FOwner = nullptr;
   HWND FMessage = nullptr, FStatus = nullptr, FCancel = nullptr;
   HFONT FFont = nullptr;
   int FDpi = 96;

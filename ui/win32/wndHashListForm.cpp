@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "uDialogParts.h"
 #include "uSettingsStore.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
@@ -20,11 +21,6 @@ constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 // A click on the button that closed the list by taking the focus comes this soon after.
 constexpr DWORD ReopenGuardMs = 300;
 
-bool LanguageRightToLeft() {
-  const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
-  return language && language->GetBiDi() != 0;
-}
-
 }  // namespace
 
 THashListForm::THashListForm(HWND AOwner) : FModel(NlsManager()) {
@@ -36,10 +32,7 @@ THashListForm::THashListForm(HWND AOwner) : FModel(NlsManager()) {
 }
 
 THashListForm::~THashListForm() {
-  if (FWindow) {
-    SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
-    DestroyWindow(FWindow);
-  }
+  DestroyBound();
   if (FFont) DeleteObject(FFont);
   if (FBoldFont) DeleteObject(FBoldFont);
 }
@@ -47,31 +40,16 @@ THashListForm::~THashListForm() {
 void THashListForm::Create(HWND AOwner) {
   FInitForm = true;
   FOwner = AOwner;
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  if (!GetClassInfoExW(instance, ClassName, &wc)) {
-    wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = ClassName;
-    RegisterClassExW(&wc);
-  }
-  FRightToLeft = LanguageRightToLeft();
+  FRightToLeft = LanguageLayoutStyle() != 0;
   FDpi = WindowDpi(AOwner);
   FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
   FBoldFont = CreateUiFont(L"Segoe UI", 9, true, FDpi);
-  if (!CreateWindowExW(ExStyle | (FRightToLeft ? WS_EX_LAYOUTRTL : 0), ClassName, L"", Style, 0, 0, 0, 0, AOwner,
-                       nullptr, instance, this))
+  if (!CreateBound({ClassName, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)}, ExStyle | (FRightToLeft ? WS_EX_LAYOUTRTL : 0),
+                   L"", Style, 0, 0, 0, 0, AOwner))
     return;
-  FList = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                          WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
-                              LVS_SHOWSELALWAYS,
-                          0, 0, 0, 0, FWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdList)), instance, nullptr);
-  SendMessageW(FList, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+  FList = CreateControl(FWindow, WC_LISTVIEWW, IdList,
+                        WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                        FFont);
   // A double buffer comes back mirrored onto a right-to-left list under Wine.
   ListView_SetExtendedListViewStyle(FList, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT |
                                                (FRightToLeft ? 0 : LVS_EX_DOUBLEBUFFER));
@@ -238,7 +216,7 @@ LRESULT THashListForm::OnNotify(NMHDR* AHeader) {
   }
 }
 
-LRESULT THashListForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+LRESULT THashListForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
     case WM_SIZE: {
       const int width = LOWORD(ALParam), height = HIWORD(ALParam);
@@ -281,24 +259,10 @@ LRESULT THashListForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       if (LOWORD(AWParam) == IdSelectAll) FModel.SelectAll();
       if (LOWORD(AWParam) == IdSelectNone) FModel.SelectNone();
       return 0;
-    default: return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
+    case WM_DESTROY:
+      // The owner went first: the object lives on without a window.
+      FList = nullptr;
+      return 0;
+    default: return Default(AMsg, AWParam, ALParam);
   }
-}
-
-LRESULT CALLBACK THashListForm::WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-  auto* form = reinterpret_cast<THashListForm*>(GetWindowLongPtrW(AWindow, GWLP_USERDATA));
-  if (AMsg == WM_NCCREATE) {
-    form = static_cast<THashListForm*>(reinterpret_cast<CREATESTRUCTW*>(ALParam)->lpCreateParams);
-    form->FWindow = AWindow;
-    SetWindowLongPtrW(AWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  if (!form) return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
-  if (AMsg == WM_NCDESTROY) {
-    // The owner went first: the object lives on without a window.
-    SetWindowLongPtrW(AWindow, GWLP_USERDATA, 0);
-    form->FWindow = nullptr;
-    form->FList = nullptr;
-    return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
-  }
-  return Guarded(AWindow, [&] { return form->Handle(AMsg, AWParam, ALParam); });
 }

@@ -12,20 +12,19 @@
 #include <functional>
 
 #include "uHashListModel.h"
+#include "uWindowBase.h"
 
 namespace HashListIds {
 enum : int { IdList = 101, IdSelectAll, IdSelectNone };
 }
 
-class THashListForm {
+class THashListForm final : public TWindowBase {
  public:
   using TChangeCallback = std::function<void(THashListForm& AForm, TNxHashes AHashes)>;
 
   // Created hidden, owned by AOwner.
   explicit THashListForm(HWND AOwner);
-  ~THashListForm();
-  THashListForm(const THashListForm&) = delete;
-  THashListForm& operator=(const THashListForm&) = delete;
+  ~THashListForm() override;
 
   // The ticked set; no callback follows.
   void SetHashes(TNxHashes AHashes);
@@ -43,13 +42,11 @@ class THashListForm {
   // Closed by a click outside a moment ago: the click on the button that opened it must
   // not open it again at once.
   bool JustClosed() const;
-  HWND Handle() const { return FWindow; }
   HWND List() const { return FList; }
   const THashListModel& Model() const { return FModel; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
-  LRESULT Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  LRESULT HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
   void Create(HWND AOwner);
   void FillRows();
   void ShowChecks();
@@ -57,7 +54,7 @@ class THashListForm {
   LRESULT CustomDraw(NMLVCUSTOMDRAW* ADraw);
   void StoreSize();
 
-  HWND FWindow = nullptr, FOwner = nullptr, FList = nullptr;
+  HWND FOwner = nullptr, FList = nullptr;
   HFONT FFont = nullptr, FBoldFont = nullptr;
   int FDpi = 96;
   THashListModel FModel;

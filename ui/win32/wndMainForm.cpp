@@ -28,26 +28,17 @@ TQuorvexMainForm* GMainForm = nullptr;
 bool TQuorvexMainForm::Create(int AShowCommand, const std::string& ACmdLine) {
   FStartCommandLine = ACmdLine;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  TWindowClass windowClass{MainFormClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
   // A program file without its icons (the tests) shows the system's.
-  wc.hIcon = LoadIconW(instance, L"MAINICON");
-  if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0));
-  wc.lpszClassName = MainFormClassName;
-  RegisterClassExW(&wc);
+  windowClass.Icon = LoadIconW(instance, L"MAINICON");
+  if (!windowClass.Icon) windowClass.Icon = LoadIconW(nullptr, IDI_APPLICATION);
+  windowClass.SmallIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
   const std::wstring title = Utf8ToWide(ApplicationTitle());
-  const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
-  const DWORD exStyle = language && language->GetBiDi() != 0 ? WS_EX_LAYOUTRTL : 0;
-  if (!CreateWindowExW(exStyle, MainFormClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                       CW_USEDEFAULT, 760, 560, nullptr, nullptr, instance, this))
+  if (!CreateBound(windowClass, LanguageLayoutStyle(), title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                   CW_USEDEFAULT, 760, 560, nullptr))
     return false;
-  FOwnedByWindow = true;
+  FreeWithWindow();
   PlaceWindow();
   ShowWindow(FWindow, Settings()->Maximized() ? SW_SHOWMAXIMIZED : AShowCommand);
   FPlaced = true;
@@ -57,11 +48,7 @@ bool TQuorvexMainForm::Create(int AShowCommand, const std::string& ACmdLine) {
 }
 
 HWND TQuorvexMainForm::Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle) {
-  const HWND child = CreateWindowExW(AExStyle, AClass, L"", WS_CHILD | AStyle, 0, 0, 0, 0, FWindow,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(AId)), GetModuleHandleW(nullptr),
-                                     nullptr);
-  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-  return child;
+  return CreateControl(FWindow, AClass, AId, AStyle, FFont, AExStyle);
 }
 
 void TQuorvexMainForm::OnCreate() {
@@ -238,8 +225,7 @@ int TQuorvexMainForm::TextWidth(const std::wstring& AText) const {
 
 void TQuorvexMainForm::ApplyLanguage() {
   // Children take the direction at creation only: each is turned round with the window.
-  const INlsLanguageInfo& language = NlsManager().SelectedLanguage();
-  const bool rightToLeft = language && language->GetBiDi() != 0;
+  const bool rightToLeft = LanguageLayoutStyle() != 0;
   SetRightToLeft(FWindow, rightToLeft);
   EnumChildWindows(FWindow, SetChildRightToLeft, rightToLeft);
   ApplyTexts();
@@ -506,7 +492,7 @@ void TQuorvexMainForm::ShowButtons(const TRunButtons& AButtons) {
   }
 }
 
-LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
     case WM_CREATE:
       GMainForm = this;
@@ -598,7 +584,7 @@ LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
           return TRUE;
         }
       }
-      return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
+      return Default(AMsg, AWParam, ALParam);
     case WM_LBUTTONDOWN:
       if (const POINT at{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)}; PtInRect(&FSplitter, at)) {
         FSplitGrab = at.y - FSplitter.top;
@@ -629,7 +615,7 @@ LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       // on the stack below: the window may not go before it returns (a close from the
       // taskbar or a second instance waits). The busy window disables it too, but runs no
       // loop, and over a modal dialog it leaves the owner's state to the dialog.
-      if (FDispatchDepth > 1 || (!IsWindowEnabled(FWindow) && !(FBusy && FBusy->HoldsOwner()))) return 0;
+      if (DispatchDepth() > 1 || (!IsWindowEnabled(FWindow) && !(FBusy && FBusy->HoldsOwner()))) return 0;
       CloseBusyWindow();
       FFolderListing.reset();
       FIntake.Clear();
@@ -664,33 +650,8 @@ LRESULT TQuorvexMainForm::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         FTaskbarButton.ButtonCreated(FWindow);
         return 0;
       }
-      return DefWindowProcW(FWindow, AMsg, AWParam, ALParam);
+      return Default(AMsg, AWParam, ALParam);
   }
-}
-
-LRESULT CALLBACK TQuorvexMainForm::WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-  auto* form = reinterpret_cast<TQuorvexMainForm*>(GetWindowLongPtrW(AWindow, GWLP_USERDATA));
-  if (AMsg == WM_NCCREATE) {
-    form = static_cast<TQuorvexMainForm*>(reinterpret_cast<CREATESTRUCTW*>(ALParam)->lpCreateParams);
-    form->FWindow = AWindow;
-    SetWindowLongPtrW(AWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  if (!form) return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
-  if (AMsg == WM_NCDESTROY) {
-    SetWindowLongPtrW(AWindow, GWLP_USERDATA, 0);
-    // Freed once no handler of it is on the stack any more (the close that destroys it).
-    if (form->FOwnedByWindow) {
-      if (form->FDispatchDepth > 0)
-        form->FFreeWhenUnwound = true;
-      else
-        delete form;
-    }
-    return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
-  }
-  ++form->FDispatchDepth;
-  const LRESULT result = Guarded(AWindow, [&] { return form->Handle(AMsg, AWParam, ALParam); });
-  if (--form->FDispatchDepth == 0 && form->FFreeWhenUnwound) delete form;
-  return result;
 }
 
 bool ShowMainForm(int AShowCommand, const std::string& ACmdLine) {

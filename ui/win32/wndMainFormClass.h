@@ -46,6 +46,7 @@
 #include "uTextIds.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
+#include "uWindowBase.h"
 #include "uTaskbarButton.h"
 #include "uDropTarget.h"
 #include "uDialogParts.h"
@@ -113,7 +114,7 @@ inline bool IsExistingFolder(const std::string& APath) {
   return std::filesystem::is_directory(std::filesystem::path(Utf8ToWide(APath)), ec) || NtIsDirectory(APath);
 }
 
-class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress {
+class TQuorvexMainForm final : public TWindowBase, public ICalculationView, public ITaskbarProgress {
  public:
   bool TranslateShortcut(MSG& AMsg) {
     if (!FMenu.Accelerators || !IsWindowEnabled(FWindow)) return false;
@@ -169,8 +170,7 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   void StopTimer() override { KillTimer(FWindow, TaskbarTimerId); }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
-  LRESULT Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  LRESULT HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
   void OnCreate();
   HWND Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0);
   void BuildMenu();
@@ -286,7 +286,6 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   void TrackHotBadgeAtCursor();
   static LRESULT CALLBACK ListProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR, DWORD_PTR AData);
 
-  HWND FWindow = nullptr;
   HWND FList = nullptr, FStatus = nullptr, FPause = nullptr, FSkip = nullptr, FCalculate = nullptr;
   HWND FSelectFiles = nullptr, FSelectFolder = nullptr, FVerify = nullptr, FDropText = nullptr;
   HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
@@ -331,7 +330,6 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   std::string FStartCommandLine;
   std::deque<std::string> FHandedOver;
   std::deque<std::string> FNotices;  // refusals of a command line, shown from a posted message
-  bool FOwnedByWindow = false;
   bool FPlaced = false;  // geometry changes count only once the window has its saved place
   bool FKeepingAwake = false;
   // The splitter between the queue and the output pane, and the pane's height as the user
@@ -339,6 +337,4 @@ class TQuorvexMainForm final : public ICalculationView, public ITaskbarProgress 
   RECT FSplitter{};
   int FPageBottom = 0, FOutputWanted = -1, FSplitGrab = 0;
   bool FSplitting = false;  // the system is asked not to sleep while a run calculates
-  int FDispatchDepth = 0;         // this window's messages being handled, nested ones included
-  bool FFreeWhenUnwound = false;  // destroyed inside a handler: freed when the last one returns
 };
