@@ -153,7 +153,13 @@ class TLineByLineSumList final : public TChecksumFileCustom {
         fullName.append(FResolvedIn).append(1, '/');
       }
       fullName.append(entry.Name);
-      const std::int64_t size = FileSizeByName(fullName);
+      // The name as listed is the same file (the current folder is the one joined to it)
+      // and a shorter walk for the system than the whole name.
+      const std::int64_t size = FileSizeByName(entry.Name);
+      if (size < 0 && FSink.Missing) {
+        FSink.Missing();
+        continue;
+      }
       auto record = std::make_unique<TNxFileHashInfo>(std::move(entry.Name), std::move(fullName),
                                                       size >= 0 ? pthDos : pthUnknown, size, entry.Offset,
                                                       entry.BlockSize, nullptr, nullptr);
@@ -262,6 +268,6 @@ TCliListRead ReadCliList(const std::string& AList, const TCliOptions& AOptions, 
   const TCliListSink sink{[&](TNxFileHashInfoList& ASlice) {
     std::move(ASlice.begin(), ASlice.end(), std::back_inserter(ARecords));
     ASlice.clear();
-  }, {}};
+  }, {}, {}};
   return ReadCliList(AList, AOptions, sink, AError);
 }

@@ -30,6 +30,10 @@ struct TCliListSink {
   // The number (from 1) of each sum-list line skipped, in order, each before the slice
   // that follows it; only for the list read in the end (a list read as SFV after all has none).
   std::function<void(int)> Improper;
+  // When set, a sum-list entry whose file is not there becomes no record but a call
+  // here: a check that reports missing files to no one need not make them. (Where the
+  // names are resolved by the records themselves, on Windows, they still become records.)
+  std::function<void()> Missing;
 };
 
 // Reads AList into ASink; AError is set for an -f that names no format.

@@ -43,19 +43,17 @@ const char* ListProblem(TChecksumFileResult AResult) {
 
 enum class TListLoad : std::uint8_t { Loaded, NoChecksumLine, Unreadable };
 
-// Reads one list, its records to ARecords a slice at a time, and reports its improperly
+// Reads one list into ASink, and reports its improperly
 // formatted lines as they are met (as coreutils does); says why when it cannot be read.
 // A sum list of which no line is a checksum line fails the run as it does for coreutils,
 // rather than counting as unreadable. AImproper counts the lines skipped.
-TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions,
-                   const std::function<void(TNxFileHashInfoList&)>& ARecords, int& AImproper) {
+TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions, TCliListSink ASink, int& AImproper) {
   std::string error;
-  TCliListSink sink{ARecords, {}};
   if (!AOptions.Status && AOptions.Warn)
-    sink.Improper = [&](int ALine) {
+    ASink.Improper = [&](int ALine) {
       CliError(AList + ": " + std::to_string(ALine) + ": improperly formatted checksum line");
     };
-  const TCliListRead read = ReadCliList(AList, AOptions, sink, error);
+  const TCliListRead read = ReadCliList(AList, AOptions, ASink, error);
   AImproper = read.ImproperLines;
   if (!AOptions.Status && read.Result == csfrOK && AImproper > 0)
     CliError(AList + ": WARNING: " + std::to_string(AImproper) +
@@ -72,7 +70,7 @@ TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions,
 // Checks the records and hands each to ADone in the list's order, in as few queues as
 // may be: a queue takes a file once, while a list may name one twice (and coreutils
 // checks it twice). A record whose file is not there needs no calculation and no queue.
-void CheckInQueues(TNxFileHashInfoList& ARecords, TCliProgress& AProgress,
+void CheckInQueues(TNxFileHashInfoList& ARecords, TCliCalculator& ACalculator, TCliProgress& AProgress,
                    const std::function<void(TNxFileHashInfo&)>& ADone) {
   const auto missing = [&](std::size_t AIndex) { return ARecords[AIndex]->Status() == fhsErrorFileNotExist; };
   for (std::size_t next = 0; next < ARecords.size();) {
@@ -89,7 +87,7 @@ void CheckInQueues(TNxFileHashInfoList& ARecords, TCliProgress& AProgress,
       ++next;  // refused by an empty queue: nothing to check it with
       continue;
     }
-    TCliCalculation(queue, {}, AProgress).Run(ADone);
+    TCliCalculation(queue, {}, AProgress, &ACalculator).Run(ADone);
   }
   ARecords.clear();
 }
@@ -104,6 +102,7 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
   if (AOptions.Audit)
     for (const std::string& list : AOptions.Operands) lists.insert(FileKey(list));
   TCliProgress progress(AOptions);  // one line for every list
+  TCliCalculator calculator;         // one worker for every slice of every list
   for (const std::string& list : AOptions.Operands) {
     std::unordered_set<std::string> known;
     if (AOptions.Audit) known = lists;
@@ -114,7 +113,7 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
     const auto verify = [&](TNxFileHashInfoList& ARecords) {
       if (AOptions.Audit)
         for (const auto& record : ARecords) known.insert(FileKey(record->FileName()));
-      CheckInQueues(ARecords, progress, [&](TNxFileHashInfo& AInfo) {
+      CheckInQueues(ARecords, calculator, progress, [&](TNxFileHashInfo& AInfo) {
         // The summary tells missing from unreadable; the lines, as sha256sum -c, do not.
         TCliVerdict verdict;
         if (AInfo.Status() == fhsErrorFileNotExist) {
@@ -137,8 +136,16 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
         ReportVerdict(AInfo.FileCaption(), &AInfo, verdict, AOptions);
       });
     };
+    TCliListSink sink{verify, {}, {}};
+    // A missing file nobody is told about is only counted.
+    if ((AOptions.Status || AOptions.IgnoreMissing) && !AOptions.Audit)
+      sink.Missing = [&] {
+        ++counts.Missing;
+        progress.AddExpected(1);
+        progress.FileDone(-1);
+      };
     int improperLines = 0;
-    const TListLoad load = LoadList(list, AOptions, verify, improperLines);
+    const TListLoad load = LoadList(list, AOptions, std::move(sink), improperLines);
     if (load != TListLoad::Loaded) {
       (load == TListLoad::NoChecksumLine ? listEmpty : listFailed) = true;
       continue;

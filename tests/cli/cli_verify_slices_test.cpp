@@ -57,13 +57,25 @@ class CliVerifySlices : public testing::Test {
 
 TEST_F(CliVerifySlices, ReportsAsOneWholeList) {
   WriteList("SUMS.sha256");
-  TCliOptions options;
-  options.Operands = {FList};
-  const TRun run = Verify(options, 2);
-  EXPECT_EQ(run.Out, "a.txt: OK\nb.txt: FAILED\ngone.txt: FAILED open or read\na.txt: OK\nsub/c.txt: OK\n");
-  EXPECT_EQ(run.Err, "quorvex-cli: " + FList + ": WARNING: 1 line is improperly formatted\n" +
-                         "3 OK, 1 FAILED, 1 MISSING, 0 UNREADABLE\n");
-  EXPECT_EQ(run.Code, 1);
+  const std::string warning = "quorvex-cli: " + FList + ": WARNING: 1 line is improperly formatted\n";
+  // Missing files nobody is told about are still counted.
+  const struct {
+    bool IgnoreMissing;
+    std::string Out;
+  } cases[] = {
+      {false, "a.txt: OK\nb.txt: FAILED\ngone.txt: FAILED open or read\na.txt: OK\nsub/c.txt: OK\n"},
+      {true, "a.txt: OK\nb.txt: FAILED\na.txt: OK\nsub/c.txt: OK\n"},
+  };
+  for (const auto& c : cases) {
+    TCliOptions options;
+    options.Operands = {FList};
+    options.IgnoreMissing = c.IgnoreMissing;
+    const TRun run = Verify(options, 2);
+    SCOPED_TRACE(c.IgnoreMissing ? "ignoring missing files" : "plain");
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(run.Err, warning + "3 OK, 1 FAILED, 1 MISSING, 0 UNREADABLE\n");
+    EXPECT_EQ(run.Code, 1);
+  }
 }
 
 // Every slice size, for every way of reporting, says what the whole list at once says.
