@@ -152,7 +152,8 @@ TChecksumFileResult WriteQVDList(std::string& AOut, std::string_view ABasePath, 
   pugi::xml_document slice;
   int files = 0, written = 0;
   const auto print = [&] {
-    for (const pugi::xml_node& file : slice.children()) file.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, 2);
+    for (const pugi::xml_node& file : slice.children())
+      file.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, 2);
     slice.reset();
     written += files;
     files = 0;

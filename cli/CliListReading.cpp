@@ -67,7 +67,8 @@ class TLineByLineSumList final : public TChecksumFileCustom {
  public:
   explicit TLineByLineSumList(std::optional<TNxHash> AHash, const TCliListSink& ASink, std::size_t ASliceSize)
       : FHash(AHash), FSink(ASink), FSliceSize(std::max<std::size_t>(ASliceSize, 1)) {}
-  TChecksumFileResult ParseEntries(std::span<const std::uint8_t> ABytes, TChecksumFileEntries& AEntries) const override {
+  TChecksumFileResult ParseEntries(std::span<const std::uint8_t> ABytes,
+                                   TChecksumFileEntries& AEntries) const override {
     std::vector<int> improper;
     return ParseSumListLines(ABytes, FHash, AEntries, improper);
   }

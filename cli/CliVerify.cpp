@@ -152,7 +152,8 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
     }
     improper = improper || improperLines > 0;
     if (AOptions.Audit) {
-      const TAuditCounts audit = AuditFolder(AuditedFolder(list, AOptions), known, missingFiles, AOptions, progress);
+      const TAuditCounts audit =
+          AuditFolder(AuditedFolder(list, AOptions), known, missingFiles, AOptions, calculator, progress);
       counts.New += audit.New;
       counts.Moved += audit.Moved;
       auditIncomplete = auditIncomplete || !audit.Complete;

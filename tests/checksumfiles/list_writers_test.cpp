@@ -113,7 +113,7 @@ TEST(ListWriters, LongXmlListsReadAsOneDocument) {
   TNxFileHashList list;
   std::string files;
   for (int i = 0; i < 2500; ++i) {
-    const std::string name = "f" + std::to_string(i) + ".txt";
+    const std::string name = std::to_string(i) + ".txt";
     AddRecord(list, "/lists/" + name, {DigestOf(hshCrc32, Crc)});
     files += "    <File name=\"" + name + "\" size=\"100\">\n      <Digest hash=\"crc32\">414FA339</Digest>\n    </File>\n";
   }

@@ -11,6 +11,7 @@
 #include "../engine/TempFiles.h"
 #include "CliCommands.h"
 #include "CliOptions.h"
+#include "NxLib.PathNames.h"
 
 namespace {
 
@@ -58,13 +59,15 @@ class CliVerifySlices : public testing::Test {
 TEST_F(CliVerifySlices, ReportsAsOneWholeList) {
   WriteList("SUMS.sha256");
   const std::string warning = "quorvex-cli: " + FList + ": WARNING: 1 line is improperly formatted\n";
+  // The name as the system writes it: Windows turns the list's slashes round.
+  const std::string sub = std::string("sub") + SystemPathDelimiter + "c.txt";
   // Missing files nobody is told about are still counted.
   const struct {
     bool IgnoreMissing;
     std::string Out;
   } cases[] = {
-      {false, "a.txt: OK\nb.txt: FAILED\ngone.txt: FAILED open or read\na.txt: OK\nsub/c.txt: OK\n"},
-      {true, "a.txt: OK\nb.txt: FAILED\na.txt: OK\nsub/c.txt: OK\n"},
+      {false, "a.txt: OK\nb.txt: FAILED\ngone.txt: FAILED open or read\na.txt: OK\n" + sub + ": OK\n"},
+      {true, "a.txt: OK\nb.txt: FAILED\na.txt: OK\n" + sub + ": OK\n"},
   };
   for (const auto& c : cases) {
     TCliOptions options;
@@ -111,19 +114,34 @@ TEST_F(CliVerifySlices, SliceSizeChangesNothing) {
   }
 }
 
-// A list without a checksum line fails as a whole; what it skipped is said once.
-TEST_F(CliVerifySlices, ListWithoutChecksumLineFails) {
+// What the sum-list reading skipped is said once the list is known: each line of a list
+// with no checksum line, nothing of a list that turns out to be SFV.
+TEST_F(CliVerifySlices, SkippedLinesAreSaidOfSumListsOnly) {
   std::filesystem::create_directories(TTempFiles::FromUtf8(FFiles.Path("set")));
-  const std::string list = FFiles.Write("set/NOTES", "one\ntwo\n");
-  TCliOptions options;
-  options.Operands = {list};
-  options.Warn = true;
-  const TRun run = Verify(options, 1);
-  EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "quorvex-cli: " + list + ": 1: improperly formatted checksum line\nquorvex-cli: " + list +
-                         ": 2: improperly formatted checksum line\nquorvex-cli: " + list +
-                         ": no properly formatted checksum lines found\n0 OK, 0 FAILED, 0 MISSING, 0 UNREADABLE\n");
-  EXPECT_EQ(run.Code, 1);
+  FFiles.Write("set/a.txt", "a");
+  const std::string notes = FFiles.Write("set/NOTES", "one\ntwo\n");
+  const std::string sfv = FFiles.Write("set/LIST", "a.txt e8b7be43\n");
+  const struct {
+    std::string List, Out, Err;
+    int Code;
+  } cases[] = {
+      {notes, "",
+       "quorvex-cli: " + notes + ": 1: improperly formatted checksum line\nquorvex-cli: " + notes +
+           ": 2: improperly formatted checksum line\nquorvex-cli: " + notes +
+           ": no properly formatted checksum lines found\n0 OK, 0 FAILED, 0 MISSING, 0 UNREADABLE\n",
+       1},
+      {sfv, "a.txt: OK\n", "1 OK, 0 FAILED, 0 MISSING, 0 UNREADABLE\n", 0},
+  };
+  for (const auto& c : cases) {
+    TCliOptions options;
+    options.Operands = {c.List};
+    options.Warn = true;
+    const TRun run = Verify(options, 1);
+    SCOPED_TRACE(c.List);
+    EXPECT_EQ(run.Out, c.Out);
+    EXPECT_EQ(run.Err, c.Err);
+    EXPECT_EQ(run.Code, c.Code);
+  }
 }
 
 }  // namespace
