@@ -73,8 +73,6 @@ class TLineByLineSumList final : public TChecksumFileCustom {
     return ParseSumListLines(ABytes, FHash, AEntries, improper);
   }
   int ImproperLines() const { return FImproperLines; }
-  // The lines skipped not yet handed on: those of a list of which no line was read.
-  std::vector<int>& PendingImproper() { return FPendingImproper; }
 
   TChecksumFileResult LoadFromFile(const std::string& AFile, TNxFileHashInfoList* AFileList) override {
     TSumListLineReader reader(FHash);
@@ -89,10 +87,10 @@ class TLineByLineSumList final : public TChecksumFileCustom {
       const TSumListLine line = reader.Read(ALine, entry);
       if (line == TSumListLine::Improper) {
         ++FImproperLines;
-        if (anyEntry && FSink.Improper)
-          FSink.Improper(number);
-        else
+        if (!anyEntry)
           FPendingImproper.push_back(number);
+        else if (FSink.Improper)
+          FSink.Improper(number);
       } else if (line == TSumListLine::Entry) {
         if (!anyEntry) {
           // A sum list after all: what was skipped before its first entry is said now.
@@ -110,6 +108,8 @@ class TLineByLineSumList final : public TChecksumFileCustom {
     return FImproperLines == 0 ? csfrFileEmpty : csfrUnrecognizedFormat;
   }
 
+  // Says the lines skipped before the first entry: once the list shows one, or once it
+  // is known to be read as a sum list in the end.
   void HandOverImproper() {
     if (FSink.Improper)
       for (const int line : FPendingImproper) FSink.Improper(line);
@@ -148,12 +148,6 @@ class TLineByLineSumList final : public TChecksumFileCustom {
     // folder and neither expanded (%VAR%) nor normalised ("..").
     ARecords.reserve(AEntries.size());
     for (TChecksumFileEntry& entry : AEntries) {
-      std::string fullName;
-      if (!entry.Name.starts_with('/')) {
-        fullName.reserve(FResolvedIn.size() + 1 + entry.Name.size());
-        fullName.append(FResolvedIn).append(1, '/');
-      }
-      fullName.append(entry.Name);
       // The name as listed is the same file (the current folder is the one joined to it)
       // and a shorter walk for the system than the whole name.
       const std::int64_t size = FileSizeByName(entry.Name);
@@ -161,6 +155,12 @@ class TLineByLineSumList final : public TChecksumFileCustom {
         FSink.Missing();
         continue;
       }
+      std::string fullName;
+      if (!entry.Name.starts_with('/')) {
+        fullName.reserve(FResolvedIn.size() + 1 + entry.Name.size());
+        fullName.append(FResolvedIn).append(1, '/');
+      }
+      fullName.append(entry.Name);
       auto record = std::make_unique<TNxFileHashInfo>(std::move(entry.Name), std::move(fullName),
                                                       size >= 0 ? pthDos : pthUnknown, size, entry.Offset,
                                                       entry.BlockSize, nullptr, nullptr);
