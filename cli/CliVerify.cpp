@@ -43,10 +43,10 @@ const char* ListProblem(TChecksumFileResult AResult) {
 
 enum class TListLoad : std::uint8_t { Loaded, NoChecksumLine, Unreadable };
 
-// Reads one list into ASink, and reports its improperly
-// formatted lines as they are met (as coreutils does); says why when it cannot be read.
-// A sum list of which no line is a checksum line fails the run as it does for coreutils,
-// rather than counting as unreadable. AImproper counts the lines skipped.
+// Reads one list into ASink and reports its improperly formatted lines as they are met
+// (as coreutils does); says why when it cannot be read. A sum list of which no line is a
+// checksum line fails the run as it does for coreutils, rather than counting as
+// unreadable. AImproper counts the lines skipped.
 TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions, TCliListSink ASink, int& AImproper) {
   std::string error;
   if (!AOptions.Status && AOptions.Warn)
