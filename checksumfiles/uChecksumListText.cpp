@@ -45,10 +45,6 @@ std::string_view SkipWhiteSpace(std::string_view AText) {
   return AText.substr(pos);
 }
 
-bool IsHexDigit(char AChar) {
-  return (AChar >= '0' && AChar <= '9') || (AChar >= 'a' && AChar <= 'f') || (AChar >= 'A' && AChar <= 'F');
-}
-
 bool IsValidListName(std::string_view AName) {
   const std::size_t split = AName.find_last_of("\\:");
   const std::string_view folder = split == std::string_view::npos ? std::string_view() : AName.substr(0, split + 1);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "uText.h"
+
 // The text of a list as UTF-8: behind a byte-order mark in its encoding; without one
 // as UTF-8 when the bytes pass the UTF-8 test, else in the system's ANSI code page.
 // Bytes that already are well-formed UTF-8 are viewed where they are; anything else is
@@ -21,7 +23,7 @@ std::size_t FindLastWhiteSpace(std::string_view AText, std::size_t& ALength);
 // AText without leading white space (Unicode white space).
 std::string_view SkipWhiteSpace(std::string_view AText);
 
-bool IsHexDigit(char AChar);
+inline bool IsHexDigit(char AChar) { return HexDigitValue(AChar) >= 0; }
 
 // A name a list may hold: its file-name part (behind the last backslash or colon) has
 // no control character and none of " * / : < > ? \ |; its folder part no control

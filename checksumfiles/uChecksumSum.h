@@ -39,6 +39,36 @@ bool UnescapedName(std::string_view AEscaped, std::string& AName);
 TChecksumFileResult ParseSumListLines(std::span<const std::uint8_t> ABytes, std::optional<TNxHash> AHash,
                                       TChecksumFileEntries& AEntries, std::vector<int>& AImproperLines);
 
+// The same reading a line at a time, for a list read in pieces: the first GNU line
+// decides how the later ones separate the digest from the name.
+enum class TSumListLine : std::uint8_t { Entry, PassedOver, Improper };
+class TSumListLineReader {
+ public:
+  explicit TSumListLineReader(std::optional<TNxHash> AHash) : FHash(AHash) {}
+  // One line of the list's text without its LF: an entry, an empty line or comment, or
+  // a line coreutils would call improperly formatted.
+  TSumListLine Read(std::string_view ALine, TChecksumFileEntry& AEntry);
+
+ private:
+  // How the list's GNU lines separate the digest from the name, decided by its first one:
+  // a blank and a mode character (" " or "*"), or a single blank (the reversed BSD layout
+  // of "md5 -r"). coreutils refuses to mix the two, so that a name with a leading blank
+  // cannot pass for another one.
+  enum class TGnuLayout : std::uint8_t { Unknown, Marked, Reversed };
+  std::optional<TNxHash> FHash;
+  TGnuLayout FLayout = TGnuLayout::Unknown;
+
+  bool ReadEntry(std::string_view ALine, TChecksumFileEntry& AEntry);
+  bool NeighbourLine(std::string_view ADigest, std::string_view ARest, TNxHash& AHash, std::string_view& AName) const;
+  bool SplitGnu(std::string_view AText, TNxHash& AHash, std::string_view& AName, std::string_view& ADigest);
+};
+
+// Whether a sum list that starts with AHead is read as the bytes it holds (then its
+// lines can be read piece by piece), rather than decoded as a whole first.
+bool SumListTakenAsBytes(std::span<const std::uint8_t> AHead);
+// The text of a sum list's bytes, decoded into AStorage where it needs to be.
+std::string_view SumListText(std::span<const std::uint8_t> ABytes, std::string& AStorage);
+
 // Four header lines (generator, web address, ADateTime, an empty line; none without
 // AHeader, as coreutils' tools write lists), then one line per whole-file record; UTF-8
 // without a byte-order mark, every line ended by the layout's break (LF for Unix, CR LF

@@ -61,6 +61,11 @@ TChecksumFileResult Save(const pugi::xml_document& ADocument, std::string& AOut)
   return csfrOK;
 }
 
+TChecksumFileResult Failed(std::string& AOut, TChecksumFileResult AResult) {
+  AOut.clear();
+  return AResult;
+}
+
 bool AddDeclaration(pugi::xml_document& ADocument) {
   pugi::xml_node declaration = ADocument.append_child(pugi::node_declaration);
   return declaration && declaration.append_attribute("version").set_value("1.0") &&
@@ -133,12 +138,32 @@ TChecksumFileResult WriteQVDList(std::string& AOut, std::string_view ABasePath, 
   pugi::xml_node group = root.append_child("Group");
   if (!group) return csfrInternalError;
 
+  // The files are printed a slice at a time between the halves of the document's frame,
+  // as the whole document would print them: a million records never stand as one tree.
+  constexpr int SliceFiles = 1024;
+  const pugi::xml_node mark = group.append_child("File");
+  if (!mark) return csfrInternalError;
+  std::string frame;
+  Save(document, frame);
+  const std::size_t markAt = frame.find("<File />");
+  const std::size_t lineStart = frame.rfind('\n', markAt) + 1, lineEnd = frame.find('\n', markAt) + 1;
+  AOut.assign(frame, 0, lineStart);
+  TStringWriter writer(AOut);
+  pugi::xml_document slice;
+  int files = 0, written = 0;
+  const auto print = [&] {
+    for (const pugi::xml_node& file : slice.children())
+      file.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, 2);
+    slice.reset();
+    written += files;
+    files = 0;
+  };
   for (const TNxFileHashInfo* record : AFileList) {
     if (!IsListedRecord(*record)) continue;
-    pugi::xml_node file = group.append_child("File");
-    if (!file) return csfrInternalError;
+    pugi::xml_node file = slice.append_child("File");
+    if (!file) return Failed(AOut, csfrInternalError);
     const std::string name = RelativeListName(record->FileName(), ABasePath, AStyle);
-    if (!FitsWindowsList(name)) return csfrNameNotWritable;
+    if (!FitsWindowsList(name)) return Failed(AOut, csfrNameNotWritable);
     bool ok = file.append_attribute("name").set_value(name.c_str());
     if (record->Offset() > 0) ok = ok && file.append_attribute("offset").set_value(record->Offset());
     if (record->BlockSize() > 0) ok = ok && file.append_attribute("blocksize").set_value(record->BlockSize());
@@ -150,9 +175,18 @@ TChecksumFileResult WriteQVDList(std::string& AOut, std::string_view ABasePath, 
       ok = element && element.append_attribute("hash").set_value(std::string(HashKey(HashAt(i))).c_str()) &&
            element.text().set(digest->AsString(dotHexUpperCase).c_str());
     }
-    if (!ok) return csfrInternalError;
+    if (!ok) return Failed(AOut, csfrInternalError);
+    if (++files == SliceFiles) print();
   }
-  return Save(document, AOut);
+  print();
+  if (written == 0) {
+    // Nothing listed: the group prints empty, as a document without files does.
+    group.remove_child(mark);
+    AOut.clear();
+    return Save(document, AOut);
+  }
+  AOut.append(frame, lineEnd);
+  return csfrOK;
 }
 
 TChecksumFileResult WriteFCIVList(std::string& AOut, std::string_view ABasePath, const TNxFileHashList& AFileList,

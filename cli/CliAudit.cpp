@@ -72,7 +72,8 @@ constexpr std::size_t SliceSize = 256;
 }  // namespace
 
 TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<std::string>& AKnown,
-                         std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions, TCliProgress& AProgress) {
+                         std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions, TCliCalculator& ACalculator,
+                         TCliProgress& AProgress) {
   TAuditCounts counts;
   TMissingByDigest missing(AMissing);
   const TNxHashes hashes = missing.Hashes();
@@ -108,7 +109,7 @@ TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<st
       if (hashes.Empty()) {
         for (TNxFileHashInfo* info : slice) report(*info);
       } else {
-        TCliCalculation(slice, hashes, AProgress).Run(report);
+        TCliCalculation(slice, hashes, AProgress, &ACalculator).Run(report);
       }
     }
   });

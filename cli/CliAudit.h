@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "CliCalculation.h"
 #include "CliOptions.h"
 #include "CliProgress.h"
 #include "uFileHashInfo.h"
@@ -24,7 +25,9 @@ struct TAuditCounts {
 
 // Walks AFolder (recursively), passing over the files AKnown holds (FileKey names), and
 // prints "<name>: NEW" and "MOVED: <old> -> <new>" lines, names relative to AFolder.
-// Missing files found moved are taken out of AMissing. The files hashed count in AProgress.
+// Missing files found moved are taken out of AMissing. The files are hashed on
+// ACalculator (the command's) and count in AProgress.
 TAuditCounts AuditFolder(const std::string& AFolder, const std::unordered_set<std::string>& AKnown,
-                         std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions, TCliProgress& AProgress);
+                         std::vector<TAuditMissing>& AMissing, const TCliOptions& AOptions, TCliCalculator& ACalculator,
+                         TCliProgress& AProgress);
 

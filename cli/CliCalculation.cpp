@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 #include <cstdio>
-
-#include "uHashCalculator.h"
 
 
 void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, const TFeed& AFeed,
                           std::size_t AExpected) {
-  TNxQueueDispatcher dispatcher;
-  TNxHashCalculator calculator(dispatcher);
+  std::optional<TCliCalculator> own;
+  TCliCalculator& shared = FShared ? *FShared : own.emplace();
+  TNxQueueDispatcher& dispatcher = shared.Dispatcher;
+  TNxHashCalculator& calculator = shared.Calculator;
   std::vector<TNxFileHashInfo*> records;
   records.reserve(std::max(static_cast<std::size_t>(FList.Count()), AExpected));
   for (TNxFileHashInfo* info : FList) records.push_back(info);
@@ -87,7 +88,13 @@ void TCliCalculation::Run(const std::function<void(TNxFileHashInfo&)>& ADone, co
       sent.clear();
     }
   }
-  calculator.StopCalculator(true);
+  if (own) calculator.StopCalculator(true);
+  // The handlers hold this run's state: a shared calculator must not call them later.
+  calculator.OnCalculationBegin = nullptr;
+  calculator.OnCalculationProgress = nullptr;
+  calculator.OnCalculationComplete = nullptr;
+  calculator.OnCalculationError = nullptr;
+  calculator.OnCalculatorStopping = nullptr;
   FProgress.Clear();  // what the command says next starts on a clean line
 }
 

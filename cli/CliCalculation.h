@@ -8,13 +8,24 @@
 
 #include "CliProgress.h"
 #include "uFileHashList.h"
+#include "uHashCalculator.h"
+#include "NxLib.Task.h"
+
+// A calculator and its dispatcher kept across the calculations of one command (a long
+// list checked a slice at a time): its worker is started once, not once a slice.
+struct TCliCalculator {
+  TNxQueueDispatcher Dispatcher;
+  TNxHashCalculator Calculator{Dispatcher};
+};
 
 class TCliCalculation {
  public:
   // AHashes: what to compute for records that request nothing themselves.
   // AProgress is the whole run's, which may be made of several calculations.
-  TCliCalculation(TNxFileHashList& AList, TNxHashes AHashes, TCliProgress& AProgress)
-      : FList(AList), FHashes(AHashes), FProgress(AProgress) {}
+  // ACalculator: one to share with other calculations; without it the run has its own.
+  TCliCalculation(TNxFileHashList& AList, TNxHashes AHashes, TCliProgress& AProgress,
+                  TCliCalculator* ACalculator = nullptr)
+      : FList(AList), FHashes(AHashes), FProgress(AProgress), FShared(ACalculator) {}
   // Adds further records to the queue while the run goes on and appends them to AAdded;
   // false once there is nothing more. Building records overlaps hashing that way.
   using TFeed = std::function<bool(std::vector<TNxFileHashInfo*>& AAdded)>;
@@ -28,6 +39,7 @@ class TCliCalculation {
   TNxFileHashList& FList;
   TNxHashes FHashes;
   TCliProgress& FProgress;
+  TCliCalculator* FShared;
 };
 
 // "<name>: reason" for a record that ended in an error state; empty otherwise.

@@ -2,6 +2,7 @@
 // The command line of quorvex-cli, parsed into one plain structure. Parsing is pure so
 // that every usage error can be tested without running a command.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct TCliOptions {
   bool Json = false;   // hash and verify: one JSON object per file and a summary
   bool Audit = false;  // verify: report files under the folder that the list does not name
   TTextEncoding Encoding = teUTF8;
+  // verify: the records of a sum list held at a time. No switch sets it; tests make it
+  // small to cross slice boundaries with a few lines.
+  std::size_t ListSlice = 512;
   std::vector<std::string> Operands;  // paths, lists or the text
 };
 

@@ -43,20 +43,21 @@ const char* ListProblem(TChecksumFileResult AResult) {
 
 enum class TListLoad : std::uint8_t { Loaded, NoChecksumLine, Unreadable };
 
-// Loads one list's records and reports its improperly formatted lines; says why when it
-// cannot be read. A sum list of which no line is a checksum line fails the run as it
-// does for coreutils, rather than counting as unreadable. AImproper counts the lines skipped.
-TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFileHashInfoList& ARecords, int& AImproper) {
+// Reads one list into ASink and reports its improperly formatted lines as they are met
+// (as coreutils does); says why when it cannot be read. A sum list of which no line is a
+// checksum line fails the run as it does for coreutils, rather than counting as
+// unreadable. AImproper counts the lines skipped.
+TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions, TCliListSink ASink, int& AImproper) {
   std::string error;
-  const TCliListRead read = ReadCliList(AList, AOptions, ARecords, error);
-  AImproper = static_cast<int>(read.ImproperLines.size());
-  if (!AOptions.Status) {
-    if (AOptions.Warn)
-      for (int line : read.ImproperLines) CliError(AList + ": " + std::to_string(line) + ": improperly formatted checksum line");
-    if (read.Result == csfrOK && AImproper > 0)
-      CliError(AList + ": WARNING: " + std::to_string(AImproper) +
-               (AImproper == 1 ? " line is improperly formatted" : " lines are improperly formatted"));
-  }
+  if (!AOptions.Status && AOptions.Warn)
+    ASink.Improper = [&](int ALine) {
+      CliError(AList + ": " + std::to_string(ALine) + ": improperly formatted checksum line");
+    };
+  const TCliListRead read = ReadCliList(AList, AOptions, ASink, error);
+  AImproper = read.ImproperLines;
+  if (!AOptions.Status && read.Result == csfrOK && AImproper > 0)
+    CliError(AList + ": WARNING: " + std::to_string(AImproper) +
+             (AImproper == 1 ? " line is improperly formatted" : " lines are improperly formatted"));
   if (read.Result == csfrOK) return TListLoad::Loaded;
   const bool noChecksumLine = error.empty() && read.Kind == TCliListKind::Sum && AImproper > 0;
   if (!error.empty())
@@ -66,17 +67,27 @@ TListLoad LoadList(const std::string& AList, const TCliOptions& AOptions, TNxFil
   return noChecksumLine ? TListLoad::NoChecksumLine : TListLoad::Unreadable;
 }
 
-// Hands the records to ARun in the list's order, in as few queues as may be: a queue
-// takes a file once, while a list may name one twice (and coreutils checks it twice).
-void RunInQueues(TNxFileHashInfoList& ARecords, const std::function<void(TNxFileHashList&)>& ARun) {
+// Checks the records and hands each to ADone in the list's order, in as few queues as
+// may be: a queue takes a file once, while a list may name one twice (and coreutils
+// checks it twice). A record whose file is not there needs no calculation and no queue.
+void CheckInQueues(TNxFileHashInfoList& ARecords, TCliCalculator& ACalculator, TCliProgress& AProgress,
+                   const std::function<void(TNxFileHashInfo&)>& ADone) {
+  const auto missing = [&](std::size_t AIndex) { return ARecords[AIndex]->Status() == fhsErrorFileNotExist; };
   for (std::size_t next = 0; next < ARecords.size();) {
+    if (missing(next)) {
+      AProgress.AddExpected(1);
+      AProgress.Clear();
+      ADone(*ARecords[next]);
+      AProgress.FileDone(ARecords[next++]->FileSize());
+      continue;
+    }
     TNxFileHashList queue;
-    while (next < ARecords.size() && queue.Add(ARecords[next])) ++next;
+    while (next < ARecords.size() && !missing(next) && queue.Add(ARecords[next])) ++next;
     if (queue.Count() == 0) {
       ++next;  // refused by an empty queue: nothing to check it with
       continue;
     }
-    ARun(queue);
+    TCliCalculation(queue, {}, AProgress, &ACalculator).Run(ADone);
   }
   ARecords.clear();
 }
@@ -91,25 +102,18 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
   if (AOptions.Audit)
     for (const std::string& list : AOptions.Operands) lists.insert(FileKey(list));
   TCliProgress progress(AOptions);  // one line for every list
+  TCliCalculator calculator;         // one worker for every slice of every list
   for (const std::string& list : AOptions.Operands) {
-    TNxFileHashInfoList records;
-    int improperLines = 0;
-    const TListLoad load = LoadList(list, AOptions, records, improperLines);
-    if (load != TListLoad::Loaded) {
-      (load == TListLoad::NoChecksumLine ? listEmpty : listFailed) = true;
-      continue;
-    }
-    improper = improper || improperLines > 0;
     std::unordered_set<std::string> known;
-    if (AOptions.Audit) {
-      known = lists;
-      for (const auto& record : records) known.insert(FileKey(record->FileName()));
-    }
+    if (AOptions.Audit) known = lists;
     // An audit says what became of a missing file once the folder has been looked through.
     std::vector<TAuditMissing> missingFiles;
     const int verifiedBefore = counts.Ok + counts.Failed + counts.Unreadable;
-    RunInQueues(records, [&](TNxFileHashList& AQueue) {
-      TCliCalculation(AQueue, {}, progress).Run([&](TNxFileHashInfo& AInfo) {
+    // Each slice is checked and let go before the next is read.
+    const auto verify = [&](TNxFileHashInfoList& ARecords) {
+      if (AOptions.Audit)
+        for (const auto& record : ARecords) known.insert(FileKey(record->FileName()));
+      CheckInQueues(ARecords, calculator, progress, [&](TNxFileHashInfo& AInfo) {
         // The summary tells missing from unreadable; the lines, as sha256sum -c, do not.
         TCliVerdict verdict;
         if (AInfo.Status() == fhsErrorFileNotExist) {
@@ -131,9 +135,25 @@ int RunVerifyCommand(const TCliOptions& AOptions) {
         }
         ReportVerdict(AInfo.FileCaption(), &AInfo, verdict, AOptions);
       });
-    });
+    };
+    TCliListSink sink{verify, {}, {}};
+    // A missing file nobody is told about is only counted.
+    if ((AOptions.Status || AOptions.IgnoreMissing) && !AOptions.Audit)
+      sink.Missing = [&] {
+        ++counts.Missing;
+        progress.AddExpected(1);
+        progress.FileDone(-1);
+      };
+    int improperLines = 0;
+    const TListLoad load = LoadList(list, AOptions, std::move(sink), improperLines);
+    if (load != TListLoad::Loaded) {
+      (load == TListLoad::NoChecksumLine ? listEmpty : listFailed) = true;
+      continue;
+    }
+    improper = improper || improperLines > 0;
     if (AOptions.Audit) {
-      const TAuditCounts audit = AuditFolder(AuditedFolder(list, AOptions), known, missingFiles, AOptions, progress);
+      const TAuditCounts audit =
+          AuditFolder(AuditedFolder(list, AOptions), known, missingFiles, AOptions, calculator, progress);
       counts.New += audit.New;
       counts.Moved += audit.Moved;
       auditIncomplete = auditIncomplete || !audit.Complete;

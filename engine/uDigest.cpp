@@ -20,13 +20,6 @@ std::string HexString(const TNxBytes& AValue, const char* ADigits) {
   return s;
 }
 
-int HexDigitValue(char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string TNxDigest::AsString(TNxDigestOutputType ACase) const {

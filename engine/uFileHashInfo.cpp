@@ -62,11 +62,11 @@ TNxFileHashInfo::TNxFileHashInfo(const std::string& AFileCaption, std::int64_t A
   TryResolve();
 }
 
-TNxFileHashInfo::TNxFileHashInfo(const std::string& AFileCaption, const std::string& AFileName, TPathType APathType,
+TNxFileHashInfo::TNxFileHashInfo(std::string AFileCaption, std::string AFileName, TPathType APathType,
                                  std::int64_t ASize, std::int64_t AOffset, std::int64_t ABlockSize,
                                  INxDigestList ADigests, INxDigestList AComparisonDigests)
-    : FFileCaption(AFileCaption),
-      FFileName(AFileName),
+    : FFileCaption(std::move(AFileCaption)),
+      FFileName(std::move(AFileName)),
       FDigests(ADigests ? std::move(ADigests) : CreateDigestList()),
       FComparisonDigests(std::move(AComparisonDigests)),
       FSize(ASize),

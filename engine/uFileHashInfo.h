@@ -55,7 +55,7 @@ class TNxFileHashInfo {
   // From a name alone (lists being loaded): resolved here.
   TNxFileHashInfo(const std::string& AFileCaption, std::int64_t AOffset, std::int64_t ABlockSize);
   // With the resolution already done (the queue adding files).
-  TNxFileHashInfo(const std::string& AFileCaption, const std::string& AFileName, TPathType APathType,
+  TNxFileHashInfo(std::string AFileCaption, std::string AFileName, TPathType APathType,
                   std::int64_t ASize, std::int64_t AOffset, std::int64_t ABlockSize, INxDigestList ADigests = nullptr,
                   INxDigestList AComparisonDigests = nullptr);
   virtual ~TNxFileHashInfo();

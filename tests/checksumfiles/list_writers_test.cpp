@@ -108,6 +108,21 @@ TEST(ListWriters, BlocksGoOnlyIntoTheOwnList) {
             "</FCIV>\n");
 }
 
+// Thousands of files are written in pieces; the text is the one document all the same.
+TEST(ListWriters, LongXmlListsReadAsOneDocument) {
+  TNxFileHashList list;
+  std::string files;
+  for (int i = 0; i < 2500; ++i) {
+    const std::string name = std::to_string(i) + ".txt";
+    AddRecord(list, "/lists/" + name, {DigestOf(hshCrc32, Crc)});
+    files += "    <File name=\"" + name + "\" size=\"100\">\n      <Digest hash=\"crc32\">414FA339</Digest>\n    </File>\n";
+  }
+  std::string out;
+  ASSERT_EQ(WriteQVDList(out, "/lists/", list, lpsPosix), csfrOK);
+  EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<QuorvexDB version=\"1.0\">\n  <Group>\n" + files +
+                     "  </Group>\n</QuorvexDB>\n");
+}
+
 TEST(ListWriters, NothingToWrite) {
   TNxFileHashList empty;
   TNxFileHashList uncalculated;

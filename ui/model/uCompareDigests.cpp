@@ -21,13 +21,6 @@ bool IsDigestLength(std::size_t ABytes) {
                      [ABytes](int ABits) { return static_cast<std::size_t>(ABits / 8) == ABytes; });
 }
 
-int HexDigitValue(char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-  return -1;
-}
-
 // AText as the encoder writes ACanonical: the same, or the same without its padding;
 // Base32 without regard to letter case.
 bool SameEncoding(std::string_view AText, std::string_view ACanonical, bool AIgnoreCase) {
