@@ -17,8 +17,8 @@ enum class TListingEnd : std::uint8_t { lenFinished, lenNothingFound, lenCancele
 using enum TListingEnd;
 
 struct TFolderIntakeRequest {
-  std::vector<std::string> Files;  // handed in beside the folders; listed with them
-  std::vector<std::string> Folders;
+  std::vector<std::string> Files{};  // handed in beside the folders; listed with them
+  std::vector<std::string> Folders{};
   bool Recursive = false;
   bool Replace = false;  // the queue is to be replaced by what this request brings
   bool Start = false;    // the run starts once its files have joined the queue
