@@ -31,7 +31,7 @@ inline constexpr std::int32_t HelpTextId = 102;
 bool SameTextIgnoreCase(const TText& A, const TText& B);
 TText AsciiText(const char* AText);
 
-// UTF-8 reader, steps 3 to 6: the content ends at its first zero byte, a leading
+// The UTF-8 reader of translation files: the content ends at its first zero byte, a leading
 // byte-order mark is dropped, the rest must be valid UTF-8 (else false), and the text is
 // split at line feeds, each line cut at its first carriage return or line feed. A file
 // of zero bytes is the caller's failure (nothing was read).
@@ -93,7 +93,7 @@ class TLocaleNameIndex {
   std::vector<TLocalePair> FPairs;
 };
 
-// Step 5 of LoadTranslation: for each wanted name in order, the first folder by locale
+// The folder LoadTranslation reads: for each wanted name in order, the first folder by locale
 // name, else the first by an additional locale; -1 when none. Folders without the
 // has-info flag never count.
 int ChooseLanguageFolder(const std::vector<TLanguageFolder>& AFolders, const std::vector<TText>& AWanted);

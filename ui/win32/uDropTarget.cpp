@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "uWin32Ui.h"
+
 TDropTarget::TDropTarget(HWND AWindow, TAccept AAccept, TDrop ADrop)
     : FWindow(AWindow), FAccept(std::move(AAccept)), FDrop(std::move(ADrop)) {}
 
@@ -88,11 +90,15 @@ HRESULT TDropTarget::Drop(IDataObject* AData, DWORD AKeys, POINTL, DWORD* AEffec
   *AEffect = Choose(AKeys, *AEffect);
   FAccepted = DROPEFFECT_NONE;
   if (*AEffect == DROPEFFECT_NONE || !FDrop) return S_OK;
-  try {
+  // A drop that fails says why, as a dropped file list does: never an exception into
+  // the system's drag loop, never a failure nobody sees.
+  bool dropped = false;
+  Guarded(FWindow, [&] {
     FDrop(AData);
-  } catch (...) {
-    *AEffect = DROPEFFECT_NONE;
-  }
+    dropped = true;
+    return LRESULT{0};
+  });
+  if (!dropped) *AEffect = DROPEFFECT_NONE;
   return S_OK;
 }
 

@@ -73,6 +73,10 @@ void ShowErrorBox(HWND AOwner, const std::wstring& AText) {
   MessageBoxW(AOwner, AText.c_str(), L"Quorvex", MB_OK | MB_ICONERROR);
 }
 
+bool AskYesNo(HWND AOwner, const std::wstring& AText, UINT AIcon) {
+  return MessageBoxW(AOwner, AText.c_str(), L"Quorvex", MB_YESNO | AIcon) == IDYES;
+}
+
 void KeepLeftToRight(HWND AControl) {
   const LONG style = GetWindowLongW(AControl, GWL_EXSTYLE);
   const LONG wanted = style & ~(WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR);

@@ -46,6 +46,9 @@ void KeepLeftToRight(HWND AControl);
 
 // An error box owned by AOwner, caption "Quorvex".
 void ShowErrorBox(HWND AOwner, const std::wstring& AText);
+// A yes-or-no question in the program's message box; true for Yes. AIcon: MB_ICONQUESTION,
+// or MB_ICONERROR for a question about a failure.
+bool AskYesNo(HWND AOwner, const std::wstring& AText, UINT AIcon = MB_ICONQUESTION);
 
 // Runs AHandler and turns any exception into an error box: nothing may unwind through
 // user32's frames.

@@ -126,7 +126,7 @@ void THashStringForm::HashesChanged() {
   ShowResults();
   if (Settings()->SelectedTextHashes() != hashes) {
     Settings()->SetSelectedTextHashes(hashes);
-    if (!IsReadOnly()) SaveSettings();
+    SaveSettings();
   }
 }
 

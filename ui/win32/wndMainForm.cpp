@@ -250,7 +250,7 @@ void TQuorvexMainForm::ChooseLanguage(int AEntry) {
     ChooseBuiltInLanguage(texts, settings);
   else if (!ChooseFolderLanguage(texts, settings, FLanguages[static_cast<std::size_t>(AEntry - 2)]))
     return;
-  if (!IsReadOnly()) SaveSettings();
+  SaveSettings();
 }
 
 // Options another window changes while this one is open.
@@ -621,7 +621,7 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
       FIntake.Clear();
       FRun->StopAndWait();
       Settings()->SetMaximized(IsZoomed(FWindow) != FALSE);
-      if (!IsReadOnly()) SaveSettings();
+      SaveSettings();
       DestroyWindow(FWindow);
       return 0;
     case WM_DESTROY:

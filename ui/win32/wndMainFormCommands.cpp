@@ -33,7 +33,7 @@ void TQuorvexMainForm::BuildRecentMenu() {
 
 void TQuorvexMainForm::OpenRecentList(const std::string& AFile, int& AAction) {
   auto ask = [&](int AText) {
-    return MessageBoxW(FWindow, UiText(AText).c_str(), L"Quorvex", MB_YESNO | MB_ICONERROR) == IDYES;
+    return AskYesNo(FWindow, UiText(AText), MB_ICONERROR);
   };
   if (!FileExistsByName(AFile)) {
     AAction = ask(StrAskRemoveMissing) ? mraRemove : mraNone;
@@ -101,7 +101,7 @@ void TQuorvexMainForm::RunCommand(TMainCommand ACommand) {
       break;
     case cmdCopy: FOutput->Copy(); break;
     case cmdEmptyRecent:
-      if (MessageBoxW(FWindow, UiText(StrAskEmptyRecent).c_str(), L"Quorvex", MB_YESNO | MB_ICONQUESTION) == IDYES)
+      if (AskYesNo(FWindow, UiText(StrAskEmptyRecent)))
         FRecentLists.ResetFiles();
       break;
     case cmdSelectHashes: ShowHashesMenu(); break;
@@ -164,12 +164,12 @@ void TQuorvexMainForm::RunCommand(TMainCommand ACommand) {
     case cmdFind: SetFocus(FSearch); break;
     case cmdUseRegExp:
       Settings()->SetSearchUseRegExp(!Settings()->SearchUseRegExp());
-      if (!IsReadOnly()) SaveSettings();
+      SaveSettings();
       SearchChanged();
       break;
     case cmdSearchDigests:
       Settings()->SetSearchIncludeDigests(!Settings()->SearchIncludeDigests());
-      if (!IsReadOnly()) SaveSettings();
+      SaveSettings();
       SearchChanged();
       break;
     default:
@@ -227,7 +227,7 @@ void TQuorvexMainForm::ShowHashesMenu() {
     FHashList = std::make_unique<THashListForm>(FWindow);
     FHashList->SetSelectionChangeCallback([this](THashListForm&, TNxHashes AHashes) {
       SetSelectedHashes(AHashes);
-      if (!IsReadOnly()) SaveSettings();
+      SaveSettings();
     });
     // The button stays down while its list is open.
     FHashList->SetHiddenCallback([this] { Button_SetState(FHashes, FALSE); });
@@ -344,8 +344,7 @@ void TQuorvexMainForm::SaveListDialog() {
     dialog->GetFileTypeIndex(&typeIndex);
     const TChecksumFileFormat format = SaveListChosenFormat(choices, typeIndex);
     const std::string file = SaveListFileName(WideToUtf8(path), format);
-    if (format != last && Settings()->SetSaveChecksumFileFormat(static_cast<int>(format)) && !IsReadOnly())
-      SaveSettings();
+    if (format != last && Settings()->SetSaveChecksumFileFormat(static_cast<int>(format))) SaveSettings();
     switch (CreateChecksumFile(format)->SaveToFile(file, &FFiles)) {
       case csfrOK: AddRecentList(file); break;
       case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrSaveDenied)); break;

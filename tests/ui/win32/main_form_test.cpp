@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <stdexcept>
 #include <string>
 
 #include "NxLib.CmdLineSwitches.h"
@@ -33,6 +34,7 @@
 #include "uWideText.h"
 #include "uWebSearch.h"
 #include "TestDataObject.h"
+#include "uDropTarget.h"
 #include "WindowShot.h"
 #include "wndMainForm.h"
 
@@ -798,6 +800,27 @@ class TMessageBoxWatch {
   std::wstring FText;
   std::thread FThread;
 };
+
+TEST(DropTarget, AFailingDropSaysWhyAndTakesNothing) {
+  OleInitialize(nullptr);
+  const HWND window = CreateWindowExW(0, WC_STATICW, L"target", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+  TDropTarget* target = TDropTarget::Register(
+      window, [](IDataObject*) -> DWORD { return DROPEFFECT_COPY; },
+      [](IDataObject*) { throw std::runtime_error("The list could not be read."); });
+  TTestDataObject* data = TTestDataObject::Text(L"x");
+  DWORD effect = DROPEFFECT_COPY;
+  TMessageBoxWatch box;
+  ASSERT_EQ(target->DragEnter(data, 0, POINTL{0, 0}, &effect), S_OK);
+  effect = DROPEFFECT_COPY;
+  EXPECT_EQ(target->Drop(data, 0, POINTL{0, 0}, &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE)) << "the source is told nothing was taken";
+  EXPECT_EQ(box.Text(), L"The list could not be read.") << "as a dropped file list says it";
+  data->Release();
+  target->Revoke();
+  DestroyWindow(window);
+  OleUninitialize();
+}
 
 TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   TTempFiles files;
