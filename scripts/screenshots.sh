@@ -17,12 +17,26 @@ out=$root/build/screenshots
 mkdir -p "$out"
 
 export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 300); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+xvfb_pid=
+# A virtual display of its own; started again (on a free number) when it went away during
+# the run, so that one lost display costs one picture, not every picture after it.
+start_display() {
+  display=90
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display"
+  for _ in $(seq 300); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+}
+ensure_display() {
+  xwininfo -root >/dev/null 2>&1 && return 0
+  echo "screenshots: the virtual display $DISPLAY went away; starting another" >&2
+  kill "$xvfb_pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  start_display
+  wineserver -p
+}
+start_display
 
 work=$(mktemp -d)
 settings_dir=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Tarnwick/Quorvex
@@ -63,11 +77,12 @@ settings() { printf '%s' "$1" >"$settings_dir/User Preferences.json"; }
 
 # Starts the program with ARGS and sets id to its first window once that is there.
 start() { # args...
+  ensure_display
   wine "$program_dir/Quorvex.exe" "$@" >/dev/null 2>&1 &
   program_pid=$!
   id=
   for _ in $(seq 100); do
-    id=$(xwininfo -root -tree | awk '/"Quorvex/ { print $1; exit }')
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Quorvex/ { print $1; exit }' || true)
     [ -n "$id" ] && break
     sleep 0.1
   done
@@ -94,9 +109,9 @@ shot() { # name seconds args...
     sleep 1
   fi
   if [ -n "$id" ] && [ -z "${WHOLE_SCREEN:-}" ]; then
-    import -window "$id" "$out/$name.png"
+    import -window "$id" "$out/$name.png" || echo "screenshots: $name was not taken" >&2
   else
-    import -window root "$out/$name.png"
+    import -window root "$out/$name.png" || echo "screenshots: $name was not taken" >&2
   fi
   stop_program
   sleep 1
@@ -114,13 +129,13 @@ opened() { # name title pages keys...
   done
   local dialog=
   for _ in $(seq 50); do
-    dialog=$(xwininfo -root -tree | awk -v t="\"$title\"" 'index($0, t) { print $1; exit }')
+    dialog=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\"" 'index($0, t) { print $1; exit }' || true)
     [ -n "$dialog" ] && break
     sleep 0.1
   done
   sleep 1
   for page in $(seq "$pages"); do
-    if [ -n "$dialog" ]; then import -window "$dialog" "$out/$name-$page.png"; fi
+    if [ -n "$dialog" ]; then import -window "$dialog" "$out/$name-$page.png" || echo "screenshots: $name-$page was not taken" >&2; fi
     xdotool key Right
     sleep 0.7
   done
@@ -192,6 +207,7 @@ shot right-to-left 4 "$(win data/abc.txt)" "$(win data/missing.txt)"
 # The tool dialogs, the details dialog and the algorithm list as their window tests leave
 # them (left to right and right to left).
 cmake --build --preset win32 --target ui_window_tests >/dev/null
+ensure_display
 QV_SCREENSHOT_DIR=$(winepath -w "$out") wine build/win32/tests/ui/ui_window_tests.exe --gtest_filter='ToolDialogs*:TwoSleepers.OneRow*:AssociationWindow.Ticked*' \
   >/dev/null 2>&1 || echo "the tool dialogs' window tests failed" >&2
 # The VirusTotal dialog against the local imitation of the service: progress, results,

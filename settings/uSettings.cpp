@@ -78,8 +78,20 @@ void TSettings::SetString(TSettingsOption AOption, std::string_view AValue) {
   Store(AOption, TNxJson::NewValue(AValue));
 }
 
+int TSettings::SubscribeOptionChange(TSettingsChangeProc AProc) {
+  FOptionSubscribers.emplace_back(++FLastSubscription, std::move(AProc));
+  return FLastSubscription;
+}
+
+void TSettings::UnsubscribeOptionChange(int ASubscription) {
+  std::erase_if(FOptionSubscribers, [&](const auto& ASubscriber) { return ASubscriber.first == ASubscription; });
+}
+
 void TSettings::Notify(TSettingsOption AOption) {
-  if (FOptionChangeProc) FOptionChangeProc(*this, AOption);
+  // A copy: a subscriber may end its own or another's subscription while it is told.
+  const auto subscribers = FOptionSubscribers;
+  for (const auto& [id, proc] : subscribers)
+    if (proc) proc(*this, AOption);
 }
 
 void TSettings::SetReadOnly(bool AValue) {
@@ -97,6 +109,11 @@ void TSettings::SetShowLanguageMenuItem(bool AValue) {
 void TSettings::SetIgnorePathNotExist(bool AValue) {
   SetBoolean(stgIgnorePathNotExist, AValue);
   Notify(stgIgnorePathNotExist);
+}
+
+void TSettings::SetAutoSelectFilesOnCompletion(bool AValue) {
+  SetBoolean(stgAutoSelectFilesOnCompletion, AValue);
+  Notify(stgAutoSelectFilesOnCompletion);
 }
 
 void TSettings::SetTrackQueueProgress(bool AValue) {

@@ -4,6 +4,8 @@
 // value of the wrong JSON type.
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -64,7 +66,7 @@ class TSettings final : public INxCustomSettingsReader, public INxCustomSettings
   bool TrackQueueProgress() const { return GetBoolean(stgTrackQueueProgress); }
   void SetTrackQueueProgress(bool AValue);
   bool AutoSelectFilesOnCompletion() const { return GetBoolean(stgAutoSelectFilesOnCompletion); }
-  void SetAutoSelectFilesOnCompletion(bool AValue) { SetBoolean(stgAutoSelectFilesOnCompletion, AValue); }
+  void SetAutoSelectFilesOnCompletion(bool AValue);
   int MaxRecentFiles() const { return GetInteger(stgMaxRecentFiles); }
   void SetMaxRecentFiles(int AValue);
   TNxDigestOutputType DigestOutputType() const { return FDigestOutputType; }
@@ -93,8 +95,11 @@ class TSettings final : public INxCustomSettingsReader, public INxCustomSettings
   void SetSelectedTextHashes(TNxHashes AValue);
   bool IsHashSelected(TNxHash AHash) const { return FSelectedHashes.Contains(AHash); }
 
-  // One subscriber (the main window).
-  void OnOptionChange(TSettingsChangeProc AProc) { FOptionChangeProc = std::move(AProc); }
+  // Every subscriber hears of each change of the options a window follows, whoever makes
+  // it (the preferences, the portable set-up, a menu); the number returned ends the
+  // subscription.
+  int SubscribeOptionChange(TSettingsChangeProc AProc);
+  void UnsubscribeOptionChange(int ASubscription);
 
   void RevertToDefaults();
   // A document that cannot be parsed counts as empty; the result is always true.
@@ -115,7 +120,8 @@ class TSettings final : public INxCustomSettingsReader, public INxCustomSettings
   TNxHashes FSelectedHashes;
   TNxHashes FSelectedTextHashes;
   TNxDigestOutputType FDigestOutputType = dotHexUpperCase;
-  TSettingsChangeProc FOptionChangeProc;
+  std::vector<std::pair<int, TSettingsChangeProc>> FOptionSubscribers;
+  int FLastSubscription = 0;
   bool FUnreadable = false;
 
   // The stored value when it has the key's type, else the default.

@@ -254,19 +254,28 @@ TEST(Settings, DigestOutputIsReadByName) {
   }
 }
 
-TEST(Settings, OnlyTheOptionsTheWindowFollowsNotify) {
+TEST(Settings, OnlyTheOptionsTheWindowFollowsNotifyEverySubscriber) {
   TSettings s;
-  std::vector<int> raised;
-  s.OnOptionChange([&](TSettings& ASender, TSettingsOption AOption) {
+  std::vector<int> raised, second;
+  s.SubscribeOptionChange([&](TSettings& ASender, TSettingsOption AOption) {
     EXPECT_EQ(&ASender, &s);
     raised.push_back(static_cast<int>(AOption));
+  });
+  const int other = s.SubscribeOptionChange([&](TSettings&, TSettingsOption AOption) {
+    second.push_back(static_cast<int>(AOption));
   });
   s.SetShowLanguageMenuItem(false);
   s.SetIgnorePathNotExist(false);
   s.SetTrackQueueProgress(true);
+  s.SetAutoSelectFilesOnCompletion(true);
   s.SetMaxRecentFiles(5);
   s.SetDigestOutputType(dotHexLowerCase);
-  EXPECT_EQ(raised, (std::vector<int>{13, 14, 16, 18, 19}));
+  EXPECT_EQ(raised, (std::vector<int>{13, 14, 16, 17, 18, 19}));
+  EXPECT_EQ(second, raised);
+  s.UnsubscribeOptionChange(other);
+  s.SetMaxRecentFiles(6);
+  EXPECT_EQ(second.size(), 6u) << "an ended subscription hears no more";
+  EXPECT_EQ(raised.back(), 18);
 
   raised.clear();
   s.SetReadOnly(true);

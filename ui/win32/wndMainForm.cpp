@@ -162,7 +162,8 @@ void TQuorvexMainForm::OnCreate() {
   ApplyHashSwitch();
   SetSelectedHashes(Settings()->SelectedHashes());
   FLanguageSubscription = NlsManager().SubscribeLanguageChanged([this] { ApplyLanguage(); });
-  Settings()->OnOptionChange([this](TSettings&, TSettingsOption AOption) { OptionChanged(AOption); });
+  FOptionSubscription =
+      Settings()->SubscribeOptionChange([this](TSettings&, TSettingsOption AOption) { OptionChanged(AOption); });
   CarryOutCommandLine(FStartCommandLine);
   QueueChanged();
 }
@@ -253,7 +254,7 @@ void TQuorvexMainForm::ChooseLanguage(int AEntry) {
   SaveSettings();
 }
 
-// Options another window changes while this one is open.
+// Options another window changes while this one is open: the one way each reaches it.
 void TQuorvexMainForm::OptionChanged(TSettingsOption AOption) {
   switch (AOption) {
     case stgShowLanguageMenuItem: BuildMenu(); break;
@@ -262,9 +263,10 @@ void TQuorvexMainForm::OptionChanged(TSettingsOption AOption) {
       FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
       BuildRecentMenu();
       break;
+    case stgAutoSelectFilesOnCompletion: FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion()); break;
     case stgDigestOutputType:
       RequestOutputRebuild();
-      InvalidateRect(FList, nullptr, FALSE);
+      RepaintAll();
       break;
     default: break;
   }
@@ -637,7 +639,7 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
       NlsManager().UnsubscribeLanguageChanged(FLanguageSubscription);
       if (FDropTarget) FDropTarget->Revoke();
       FDropTarget = nullptr;
-      Settings()->OnOptionChange(nullptr);
+      Settings()->UnsubscribeOptionChange(FOptionSubscription);
       if (FMenu.Accelerators) DestroyAcceleratorTable(FMenu.Accelerators);
       FMenu.Accelerators = nullptr;
       if (FFont) DeleteObject(FFont);

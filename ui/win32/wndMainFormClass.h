@@ -259,7 +259,6 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   // The compare dialog for a record (or none).
   void CompareDigestsOf(const TNxFileHashInfo* AInfo);
   // The options the preferences window may have changed take effect when it closes.
-  void ShowPreferences();
   void SetSelectedHashes(TNxHashes AHashes);
   void OnDropFiles(HDROP ADrop);
   void DropPaths(const std::vector<std::string>& APaths, bool AShift, bool ACtrl, bool AAlt);
@@ -325,6 +324,7 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   HMENU FRecentMenu = nullptr;
   std::vector<INlsLanguageInfo> FLanguages;  // the Language menu's folder languages, in its order
   int FLanguageSubscription = -1;
+  int FOptionSubscription = 0;
   TFolderIntakeQueue FIntake;  // the folders to list, one listing at a time
   TQueueRows FRows;  // the rows shown, and the record under the mouse
   std::string FStartCommandLine;

@@ -105,7 +105,7 @@ void TQuorvexMainForm::RunCommand(TMainCommand ACommand) {
         FRecentLists.ResetFiles();
       break;
     case cmdSelectHashes: ShowHashesMenu(); break;
-    case cmdPreferences: ShowPreferences(); break;
+    case cmdPreferences: ShowPreferencesForm(FWindow); break;
     case cmdTroubleshooting: ShowTroubleshootingForm(FWindow); break;
     case cmdAbout: ShowAboutForm(FWindow); break;
     case cmdHelp: HelpJump(FWindow, HelpIndexTopic); break;
@@ -210,16 +210,6 @@ void TQuorvexMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {
   // The dialog works on a copy: the queue may change under it while it shows.
   const std::unique_ptr<TNxFileHashInfo> copy = DetachedCopy(*AInfo);
   ShowCompareDigestsDialog(FWindow, copy.get());
-}
-
-void TQuorvexMainForm::ShowPreferences() {
-  ShowPreferencesForm(FWindow);
-  FFiles.SetIgnorePathNotExist(Settings()->IgnorePathNotExist());
-  FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
-  FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion());
-  BuildRecentMenu();
-  RebuildOutput();
-  RepaintAll();
 }
 
 void TQuorvexMainForm::ShowHashesMenu() {
