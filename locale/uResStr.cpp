@@ -224,6 +224,7 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {723, "Enter the path of a file or folder."},
     {730, "%s algorithms"},
     {731, "Copy &digest"},
+    {740, "Verified: %s matched, %s did not match, %s missing, %s unreadable."},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

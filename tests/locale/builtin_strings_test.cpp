@@ -18,7 +18,7 @@ TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
   // the file types' [704], the preferences' warning without HTTPS [705], the command line's
   // refusals [720-722], the add-path dialog's blank path [723], the algorithm button's count
   // [730] and the context menu's Copy digest [731]
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 221u);
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 222u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));

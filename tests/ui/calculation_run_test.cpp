@@ -12,6 +12,7 @@
 #include "NxLib.Locale.NLS.h"
 #include "uCalculationRun.h"
 #include "uResStr.h"
+#include "uVerificationSummary.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ class TFakeView final : public ICalculationView {
   void ShowStatus(const std::string& AText) override { Status = AText; }
   void PostCalculateNext() override { NextPosted = true; }
   void SelectAllVisible() override { ++SelectAll; }
+  void RunEnded(bool AVerified) override { Ended.push_back(AVerified); }
   void ItemsRemoving(const std::vector<TNxFileHashInfo*>& AItems, bool AAll) override {
     if (OnRemoving) OnRemoving(AItems, AAll);
   }
@@ -34,6 +36,7 @@ class TFakeView final : public ICalculationView {
   std::string Status;
   bool NextPosted = false;
   int SelectAll = 0;
+  std::vector<bool> Ended;
   std::function<void(const std::vector<TNxFileHashInfo*>&, bool)> OnRemoving;
 };
 
@@ -375,3 +378,56 @@ TEST_F(CalculationRun, CalculateRightAfterARunEndedStartsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+template <typename TBytes>
+INxDigest Sha256Of(const TBytes& ABytes) {
+  return CreateHashAlgorithm(hshSha256)->HashFull(ABytes.data(), ABytes.size());
+}
+
+}  // namespace
+
+TEST_F(CalculationRun, ARunOverComparisonDigestsEndsWithWhatItFound) {
+  TNxFileHashInfo* good = Add("good", 100);
+  TNxFileHashInfo* bad = Add("bad", 200);
+  TNxFileHashInfo* gone = Add("gone", 300);
+  Add("plain", 400);  // nothing to compare: not counted
+  good->SetComparisonDigest(Sha256Of(PatternBytes(100)));
+  bad->SetComparisonDigest(Sha256Of(PatternBytes(201)));
+  gone->SetComparisonDigest(Sha256Of(PatternBytes(300)));
+  std::filesystem::remove(TTempFiles::FromUtf8(gone->FileName()));
+  Run.QueueChanged();
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(View.Status, "Verified: 1 matched, 1 did not match, 0 missing, 1 unreadable.");
+  EXPECT_EQ(View.Ended, (std::vector<bool>{true}));
+  Run.QueueChanged();
+  EXPECT_EQ(View.Status, "4 file(s).") << "a changed queue is no longer what was verified";
+
+  // A run without comparison digests says nothing more than before.
+  Run.RemoveItems({good, bad, gone});
+  Run.CalculateClick();
+  ASSERT_TRUE(PumpUntilEnd());
+  EXPECT_EQ(View.Status, "1 file(s).");
+  EXPECT_EQ(View.Ended, (std::vector<bool>{true, false}));
+}
+
+TEST(VerificationSummary, EachRecordWithComparisonDigestsCountsOnce) {
+  TNxFileHashList list;
+  auto add = [&](const std::string& AName, TFileHashStatus AStatus, const char* AComputed, const char* AExpected) {
+    TNxFileHashInfo* info = nullptr;
+    list.Add(AName, AName, 3, pthDos, info);
+    if (AExpected) info->SetComparisonDigest(Sha256Of(std::string_view(AExpected)));
+    if (AComputed) info->SetDigest(Sha256Of(std::string_view(AComputed)));
+    info->SetStatus(AStatus);
+  };
+  add("match", fhsComplete, "abc", "abc");
+  add("mismatch", fhsComplete, "abd", "abc");
+  add("missing", fhsErrorFileNotExist, nullptr, "abc");
+  add("unreadable", fhsErrorCannotOpenFile, nullptr, "abc");
+  add("not compared yet", fhsIdle, nullptr, "abc");
+  add("no list digest", fhsComplete, "abc", nullptr);
+  EXPECT_EQ(SummarizeVerification(list), (TVerificationSummary{1, 1, 1, 1}));
+  EXPECT_EQ(SummarizeVerification(TNxFileHashList{}).Total(), 0);
+}

@@ -5,6 +5,7 @@
 
 #include "NxLib.Locale.NLS.h"
 #include "uTextIds.h"
+#include "uVerificationSummary.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void TCalculationRun::ShowIdleButtons() {
 }
 
 void TCalculationRun::QueueChanged() {
+  FRunSummary.clear();
   if (!FCalculator.IsRunning() || FCalculator.IsStopping()) ShowIdleButtons();
   UpdateStatus();
 }
@@ -216,6 +218,7 @@ void TCalculationRun::DeleteItems(const std::vector<TNxFileHashInfo*>& AItems) {
 
 void TCalculationRun::RemoveItems(const std::vector<TNxFileHashInfo*>& AItems) {
   if (AItems.empty()) return;
+  FRunSummary.clear();
   // Any record may still be named by a message of a stopping worker: finish that first.
   if (FCalculator.IsStopping()) FCalculator.StopCalculator(true);
   const bool removedCurrent = StopForRemoval(AItems);
@@ -234,6 +237,7 @@ void TCalculationRun::RemoveItems(const std::vector<TNxFileHashInfo*>& AItems) {
 }
 
 void TCalculationRun::RemoveAll() {
+  FRunSummary.clear();
   FWalkPending = false;
   FCalculator.StopCalculator(true);
   FCurrentFile = FLastFile = nullptr;
@@ -245,7 +249,12 @@ void TCalculationRun::RemoveAll() {
 }
 
 void TCalculationRun::ItemsCleared(const std::vector<TNxFileHashInfo*>& AItems) {
-  if (!FCalculator.IsCalculating()) return;
+  const bool hadSummary = !FRunSummary.empty();
+  FRunSummary.clear();
+  if (!FCalculator.IsCalculating()) {
+    if (hadSummary) UpdateStatus();
+    return;
+  }
   for (TNxFileHashInfo* item : AItems)
     if (item != FCurrentFile) item->SetQueued(true);
   UpdateStatus();
@@ -258,6 +267,7 @@ std::string TCalculationRun::StatusText() const {
     if (FCalculator.IsPaused()) return FTexts.GetString(StrPaused);
     return FTexts.GetFormattedString(StrCalculatingRemaining, {FFiles.QueuedCount()});
   }
+  if (!FRunSummary.empty()) return FRunSummary;
   return FTexts.GetFormattedString(StrFileCount, {FFiles.Count()});
 }
 
@@ -285,6 +295,7 @@ void TCalculationRun::TaskbarTimerFired() {
 
 void TCalculationRun::BindCalculatorEvents() {
   FCalculator.OnCalculatorStarted = [this](TNxHashCalculator&) {
+    FRunSummary.clear();
     FTaskbar.StopTimer();
     FTaskbarTimerRunning = false;
     FCalculatorTemporaryStop = false;
@@ -357,9 +368,11 @@ void TCalculationRun::FinishRun() {
   FTaskbar.StartTimer();
   FTaskbarTimerRunning = true;
   ShowIdleButtons();
-  UpdateStatus();
   // A stop only to remove the item in progress is followed by the next item at once.
+  if (!FCalculatorTemporaryStop) FRunSummary = VerificationSummaryText(SummarizeVerification(FFiles), FTexts);
+  UpdateStatus();
   if (FCalculatorTemporaryStop) return;
   FCalculatorPause = false;
   if (FAutoSelectOnCompletion) FView.SelectAllVisible();
+  FView.RunEnded(!FRunSummary.empty());
 }

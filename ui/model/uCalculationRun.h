@@ -54,6 +54,9 @@ class ICalculationView {
   virtual void PostCalculateNext() = 0;
   // After a run that was not stopped only to remove an item, when the user wants it.
   virtual void SelectAllVisible() = 0;
+  // A run ended (not a stop only to remove an item); AVerified: it said what the
+  // comparison found, for the user to notice when the window is not in front.
+  virtual void RunEnded(bool /*AVerified*/) {}
   // Records are about to leave the queue (AAll: every one of them): whatever still
   // points at them lets go now, while they are alive.
   virtual void ItemsRemoving(const std::vector<TNxFileHashInfo*>& /*AItems*/, bool /*AAll*/) {}
@@ -136,6 +139,7 @@ class TCalculationRun {
   TNxHashes FSelectedHashes;
   TNxFileHashInfo* FCurrentFile = nullptr;
   TNxFileHashInfo* FLastFile = nullptr;
+  std::string FRunSummary;  // what the last run's verification found, until the queue changes
   float FCurrentFileProgress = 0;
   bool FCalculatorTemporaryStop = false;
   bool FCalculatorPause = false;

@@ -15,6 +15,8 @@ inline constexpr std::int32_t StrErrorCannotOpen = 514;
 inline constexpr std::int32_t StrCanceled = 521;
 inline constexpr std::int32_t StrNoItemsFound = 586;
 inline constexpr std::int32_t StrErrorFileNotFound = 608;
+// "%s matched, %s did not match, %s missing, %s unreadable."
+inline constexpr std::int32_t StrVerificationSummary = 740;
 
 // Filters and search.
 inline constexpr std::int32_t StrShowAll = 182;

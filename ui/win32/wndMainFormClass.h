@@ -162,6 +162,13 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
     // A single row selected so is also the one the row's commands act on.
     if (FRows.Count() == 1) ListView_SetItemState(FList, 0, LVIS_FOCUSED, LVIS_FOCUSED);
   }
+  void RunEnded(bool AVerified) override {
+    // What a verification found is worth a look: the taskbar button flashes until the
+    // window comes to the front (and not at all when it is there already).
+    if (!AVerified || GetForegroundWindow() == FWindow) return;
+    FLASHWINFO flash{sizeof flash, FWindow, FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
+    FlashWindowEx(&flash);
+  }
 
   // ITaskbarProgress
   void SetState(TTaskbarState AState) override { FTaskbarButton.SetState(AState); }
