@@ -40,14 +40,17 @@ class ToolDialogs : public testing::Test {
 };
 
 // A watcher that finds the first dialog with ACaption and acts on it from its own thread
-// (by default: Cancel); Found tells whether there was one.
+// (by default: Cancel); Found tells whether there was one. StopWatching ends the watch
+// early, for a test that expects no such dialog once what could show it is over.
 class TDialogCloser {
  public:
   explicit TDialogCloser(std::wstring ACaption, std::function<void(HWND)> AAction = nullptr)
       : FCaption(std::move(ACaption)), FAction(std::move(AAction)) {
     FThread = std::thread([this] {
       HWND dialog = nullptr;
-      if (!WaitUntil([&] { return (dialog = FindWindowW(L"#32770", FCaption.c_str())) != nullptr; })) return;
+      if (!WaitUntil([&] { return (dialog = FindWindowW(L"#32770", FCaption.c_str())) != nullptr || FStop; }) ||
+          !dialog)
+        return;
       FFound = true;
       if (FAction)
         FAction(dialog);
@@ -59,6 +62,10 @@ class TDialogCloser {
     if (FThread.joinable()) FThread.join();
     return FFound;
   }
+  bool StopWatching() {
+    FStop = true;
+    return Found();
+  }
   ~TDialogCloser() {
     if (FThread.joinable()) FThread.join();
   }
@@ -66,7 +73,7 @@ class TDialogCloser {
  private:
   std::wstring FCaption;
   std::function<void(HWND)> FAction;
-  std::atomic<bool> FFound{false};
+  std::atomic<bool> FFound{false}, FStop{false};
   std::thread FThread;
 };
 
