@@ -12,19 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "NxLib.Locale.LngText.h"
 #include "NxLib.Locale.Utils.h"
 #include "NxLib.Unicode.h"
-
-namespace {
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   const std::string text = DecodeText(std::span<const std::uint8_t>(AData, ASize), teUTF8);

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "NxLib.Locale.LngText.h"
 #include "NxLib.Locale.Translation.h"
 #include "NxLib.Unicode.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr std::size_t MaxElements = 1u << 15;
 // An eighth of what a language file may hold.
 constexpr std::size_t MaxExpandedBytes = static_cast<std::size_t>(LanguageFileMaxSize) / 8;
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
 
 std::size_t Number(const std::uint8_t* AData, std::size_t ABytes) {
   std::size_t value = 0;

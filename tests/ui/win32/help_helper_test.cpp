@@ -261,11 +261,11 @@ std::set<std::string> NamedTopics(const THelpBuild& ABuild, const std::string& A
 
 }  // namespace
 
-// The pages of a help folder, by file name.
+// The HTML pages of a help folder, by file name.
 std::set<std::string> HelpPages(const THelpBuild& ABuild) {
   std::set<std::string> pages;
   for (const auto& entry : std::filesystem::directory_iterator(TTempFiles::FromUtf8(ABuild.Sources + "/html")))
-    pages.insert(TTempFiles::Utf8(entry.path().filename()));
+    if (entry.path().extension() == ".html") pages.insert(TTempFiles::Utf8(entry.path().filename()));
   return pages;
 }
 
@@ -277,10 +277,7 @@ TEST(BuiltHelp, EveryTopicOfContentsAndIndexIsInTheFile) {
     ASSERT_GE(contents.size(), 15u);
     ASSERT_FALSE(index.empty());
     // Every page of the help folder has its place in the contents.
-    for (const std::string& page : HelpPages(build))
-      if (page.ends_with(".html")) {
-        EXPECT_TRUE(contents.count("html/" + page)) << page;
-      }
+    for (const std::string& page : HelpPages(build)) EXPECT_TRUE(contents.count("html/" + page)) << page;
 
     TCom com;
     TReleaser<IITStorage> its;
