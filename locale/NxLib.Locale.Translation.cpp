@@ -41,7 +41,7 @@ std::string ReplaceReferences(const std::string& AText, F AReplace) {
   return r;
 }
 
-bool LoadLines(const std::string& AFileName, std::vector<std::string>& AText, std::vector<std::string_view>& ALines) {
+bool LoadLines(const std::string& AFileName, TLanguageFileLines& AText, std::vector<std::string_view>& ALines) {
   if (!ReadLanguageFile(AFileName, AText)) return false;
   ALines = LineViews(AText);
   return true;
@@ -103,7 +103,7 @@ bool TNlsFileTranslation::LoadFiles(const std::string& AFile) {
   FLocalizedStrings = {};
   FLocalizedShortcuts = {};
   FLocalizedText = {};
-  std::vector<std::string> text;
+  TLanguageFileLines text;
   std::vector<std::string_view> lines;
   if (!LoadLines(AFile + ".lng", text, lines)) return false;
   FLocalizedStrings = ParseLngStrings(lines);
