@@ -449,6 +449,7 @@ TEST_F(VirusTotalDialog, UploadAsksFirst) {
     // Declined, with "Do not ask again" ticked: nothing sent, nothing remembered.
     TDialogCloser question(VTUploadConsentCaption, [&](HWND AQuestion) {
       asked = TextOf(GetDlgItem(AQuestion, VTUploadConsentIds::IdQuestion));
+      SaveWindowShot(AQuestion, "virustotal-upload-question");
       SendMessageW(GetDlgItem(AQuestion, VTUploadConsentIds::IdDoNotAskAgain), BM_CLICK, 0, 0);
       PostMessageW(AQuestion, WM_COMMAND, IDCANCEL, 0);
     });
