@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   for (const auto& item : strings.Items()) {
     const std::size_t name = static_cast<std::size_t>(item.ID) % namePeriod;
     const std::int32_t id = expected(name);
-    const std::string resolved = id != 0 ? LngReferenceOpen + std::to_string(id) + ",%0" + LngReferenceClose
-                                         : LngReferenceOpen + WrittenName(static_cast<std::size_t>(item.ID), namePeriod) +
-                                               ",%0" + LngReferenceClose;
+    // A reference names its element's number once resolved, and stays as written otherwise.
+    const std::string target = id != 0 ? std::to_string(id) : WrittenName(static_cast<std::size_t>(item.ID), namePeriod);
+    const std::string resolved = LngReferenceOpen + target + ",%0" + LngReferenceClose;
     Require(item.FItem == resolved, "reference resolved");
   }
   return 0;

@@ -16,7 +16,8 @@ namespace {
 // start gives a smaller number, as byte-wise comparison of the names would.
 std::uint64_t NamePrefix(std::string_view AName) {
   std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < AName.size() ? static_cast<unsigned char>(AName[i]) : 0u);
+  for (std::size_t i = 0; i < 8; ++i)
+    prefix = (prefix << 8) | (i < AName.size() ? static_cast<unsigned char>(AName[i]) : 0u);
   return prefix;
 }
 
@@ -41,6 +42,7 @@ std::int32_t TNlsLocalizedTextElements::FindByName(std::string_view AName) const
   // prefixes and one of a run that may be long only in a file made to have it so.
   const auto [from, to] = std::equal_range(FPrefixes.begin(), FPrefixes.end(), NamePrefix(key));
   const auto first = FNames.begin() + (from - FPrefixes.begin()), last = FNames.begin() + (to - FPrefixes.begin());
-  const auto it = std::lower_bound(first, last, key, [](const auto& AEntry, const std::string& AKey) { return AEntry.first < AKey; });
+  const auto it = std::lower_bound(first, last, key,
+                                   [](const auto& AEntry, const std::string& AKey) { return AEntry.first < AKey; });
   return it != last && it->first == key ? it->second : 0;
 }

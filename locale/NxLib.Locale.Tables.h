@@ -28,7 +28,8 @@ class TNlsLocalizedItems {
   explicit TNlsLocalizedItems(std::vector<TItem> AItems) : FItems(std::move(AItems)) {
     // Files mostly come in order: checking costs a tenth of sorting a million items.
     const auto byNumber = [](const TItem& a, const TItem& b) { return a.ID < b.ID; };
-    if (!std::is_sorted(FItems.begin(), FItems.end(), byNumber)) std::stable_sort(FItems.begin(), FItems.end(), byNumber);
+    if (!std::is_sorted(FItems.begin(), FItems.end(), byNumber))
+      std::stable_sort(FItems.begin(), FItems.end(), byNumber);
     FItems.erase(std::unique(FItems.begin(), FItems.end(), [](const TItem& a, const TItem& b) { return a.ID == b.ID; }),
                  FItems.end());
   }

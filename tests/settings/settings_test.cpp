@@ -64,7 +64,8 @@ TEST(Settings, DefaultsForEveryKey) {
 TEST(Settings, StoredValuesAreReadWithTheirTypes) {
   TSettings s;
   Load(s, R"({"read_only": true, "auto_start_calculation": false, "folder_recursion": true,
-    "virustotal_api_key": "k3y", "virustotal_use_https": false, "virustotal_confirm_upload": false, "display_unresolved_file_paths": false,
+    "virustotal_api_key": "k3y", "virustotal_use_https": false, "virustotal_confirm_upload": false,
+    "display_unresolved_file_paths": false,
     "hashes": ["md5", "SHA512-256"], "string_hashes": null, "digest_output": "BASE32",
     "ui": {"locale": "de-DE", "single_window": true, "track_queue_progress": true,
       "last_save_checksum_file_format": "SHA256_BSD",

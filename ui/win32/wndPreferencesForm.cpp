@@ -32,7 +32,8 @@ namespace {
 enum : int {
   StrLanguage = 1, StrPreferences = 324, StrAssociate = 331, StrRemoveAssociations = 332, StrBasics = 543,
   StrAdvanced = 544, StrStartCalc = 545, StrFolderRecursion = 546, StrVTDescription = 547, StrApiKey = 548,
-  StrUseHttps = 577, StrKeyInClear = 705, StrAskBeforeUpload = 708, StrSystemIntegration = 588, StrShowInMenuBar = 603, StrUnresolvedPaths = 609,
+  StrUseHttps = 577, StrKeyInClear = 705, StrAskBeforeUpload = 708, StrSystemIntegration = 588,
+  StrShowInMenuBar = 603, StrUnresolvedPaths = 609,
   StrUserOnly = 616, StrSingleWindow = 618, StrTrackProgress = 620, StrAutoSelect = 621, StrRecentSize = 623,
   StrSubsidiary = 643, StrDigestAs = 651, StrSample = 652, StrHexLower = 661, StrHexUpper = 662,
 };
