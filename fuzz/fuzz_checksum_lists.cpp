@@ -11,17 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "uChecksumSFV.h"
 #include "uChecksumSum.h"
 #include "uChecksumXML.h"
 
 namespace {
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
 
 // Results and entries agree: csfrOK exactly when there are entries, each with a name
 // and at least one digest of its algorithm's size.

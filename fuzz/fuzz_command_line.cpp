@@ -12,19 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "FuzzRequire.h"
 #include "NxLib.CommandLine.h"
 #include "uBatchFile.h"
 #include "uHandOver.h"
-
-namespace {
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   // A block of exactly the record's size, so a read past it is caught.

@@ -10,20 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "NxLib.Locale.Condition.h"
 #include "NxLib.Locale.LngText.h"
 #include "NxLib.Locale.Translation.h"
 #include "NxLib.Unicode.h"
-
-namespace {
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   // The text reader (fuzzed on its own) hands over UTF-8 lines; malformed bytes stand in

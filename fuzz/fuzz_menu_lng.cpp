@@ -8,15 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FuzzRequire.h"
 #include "uMenuCore.h"
 
 namespace {
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
 
 // No unpaired surrogate: the decoder only makes pairs from four-byte sequences.
 bool WellFormedUtf16(const qvmenu::TText& AText) {

@@ -11,20 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzRequire.h"
 #include "NxLib.CommandLine.h"
 #include "uOutputPane.h"
 #include "uQueueFilter.h"
 #include "uSearchOnline.h"
-
-namespace {
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   const std::string text(reinterpret_cast<const char*>(AData), ASize);

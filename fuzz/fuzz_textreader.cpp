@@ -19,15 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "FuzzRequire.h"
 #include "NxLib.FileUtils.TextFiles.h"
 
 namespace {
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
 
 #ifdef _WIN32
 // One scratch file per process in the temporary folder (the corpus replay's build),

@@ -10,17 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "uVirusTotal.h"
-
-namespace {
-
-void Require(bool ACondition, const char* AWhat) {
-  if (ACondition) return;
-  std::fprintf(stderr, "broken: %s\n", AWhat);
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   const std::string_view body(reinterpret_cast<const char*>(AData), ASize);

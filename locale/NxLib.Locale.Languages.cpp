@@ -97,7 +97,7 @@ void TNlsLanguageInfo::ReloadInfo() {
     FInfoAvailable = true;
     return;
   }
-  std::vector<std::string> text;
+  TLanguageFileLines text;
   if (!ReadLanguageFile(FPath + LanguageInfoFileName, text)) return;
   const auto lines = LineViews(text);
   if (lines.empty()) return;

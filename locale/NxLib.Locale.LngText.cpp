@@ -222,16 +222,35 @@ std::string LngValueOf(const std::vector<std::string_view>& ALines, std::string_
   return {};
 }
 
-bool ReadLanguageFile(const std::string& AFileName, std::vector<std::string>& ALines) {
-  ALines.clear();
+void TLanguageFileLines::Clear() {
+  FText.clear();
+  FEnds.clear();
+}
+
+void TLanguageFileLines::Add(std::string_view ALine) {
+  FText += ALine;
+  FEnds.push_back(FText.size());
+}
+
+bool ReadLanguageFile(const std::string& AFileName, TLanguageFileLines& ALines) {
+  ALines.Clear();
   std::error_code ec;
   const auto size = std::filesystem::file_size(Utf8Path(AFileName), ec);
   if (ec || size > static_cast<std::uintmax_t>(LanguageFileMaxSize)) return false;
+  // UTF-8 text is as long as its file; other encodings grow the text as they need.
+  ALines.Reserve(static_cast<std::size_t>(size));
   TNxTextFileReader reader;
   return reader.ReadFile(
-      AFileName, [&](const std::string& ALine, bool&) { ALines.push_back(ALine); }, TNxTextFileReaderOptions{});
+      AFileName, [&](const std::string& ALine, bool&) { ALines.Add(ALine); }, TNxTextFileReaderOptions{});
 }
 
-std::vector<std::string_view> LineViews(const std::vector<std::string>& ALines) {
-  return std::vector<std::string_view>(ALines.begin(), ALines.end());
+std::vector<std::string_view> LineViews(const TLanguageFileLines& ALines) {
+  std::vector<std::string_view> views;
+  views.reserve(ALines.FEnds.size());
+  std::size_t start = 0;
+  for (const std::size_t end : ALines.FEnds) {
+    views.emplace_back(ALines.FText.data() + start, end - start);
+    start = end;
+  }
+  return views;
 }

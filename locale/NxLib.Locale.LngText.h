@@ -37,10 +37,26 @@ std::string LngValueOf(const std::vector<std::string_view>& ALines, std::string_
 
 // Files larger than this are no translation and are not read.
 inline constexpr std::int64_t LanguageFileMaxSize = 16 * 1024 * 1024;
+// A translation file's lines, end to end in one text: a file at the cap holds a million
+// lines or more, and a string of its own for each was the larger part of loading it
+// under Wine.
+class TLanguageFileLines {
+ public:
+  void Clear();
+  void Reserve(std::size_t ABytes) { FText.reserve(ABytes); }
+  void Add(std::string_view ALine);
+  std::size_t Count() const { return FEnds.size(); }
+
+ private:
+  friend std::vector<std::string_view> LineViews(const TLanguageFileLines& ALines);
+  std::string FText;
+  std::vector<std::size_t> FEnds;
+};
+
 // A translation file's lines as UTF-8, read by the text reader: the encoding comes from a
 // byte-order mark (UTF-8, UTF-16, UTF-32), else from the content (UTF-8 when the bytes
 // are UTF-8, the system's ANSI code page otherwise). False when it cannot be read or is
 // larger than LanguageFileMaxSize.
-bool ReadLanguageFile(const std::string& AFileName, std::vector<std::string>& ALines);
-// Views of ALines, which the line parsers take.
-std::vector<std::string_view> LineViews(const std::vector<std::string>& ALines);
+bool ReadLanguageFile(const std::string& AFileName, TLanguageFileLines& ALines);
+// Views of ALines, which the line parsers take; valid while ALines is unchanged.
+std::vector<std::string_view> LineViews(const TLanguageFileLines& ALines);

@@ -22,11 +22,12 @@ std::int32_t ElementID(std::string_view AElement, const TNlsLocalizedTextElement
   return ParseLngInteger(AElement, id) ? id : AElements.FindByName(AElement);
 }
 
-// Calls AReplace(content) for each reference and puts its answer in place of the whole
-// reference; an unclosed reference runs to the end of the text.
+// Calls AReplace(content, result) for each reference, which appends what stands in place of
+// the whole reference to the result; an unclosed reference runs to the end of the text.
 template <class F>
 std::string ReplaceReferences(const std::string& AText, F AReplace) {
   std::string r;
+  r.reserve(AText.size());
   std::size_t i = 0;
   while (i < AText.size()) {
     const std::size_t open = AText.find(LngReferenceOpen, i);
@@ -34,14 +35,14 @@ std::string ReplaceReferences(const std::string& AText, F AReplace) {
     r.append(AText, i, open - i);
     std::size_t close = AText.find(LngReferenceClose, open + 1);
     if (close == std::string::npos) close = AText.size();
-    r += AReplace(std::string_view(AText).substr(open + 1, close - open - 1));
+    AReplace(std::string_view(AText).substr(open + 1, close - open - 1), r);
     i = close + 1;
   }
   if (i < AText.size()) r.append(AText, i);
   return r;
 }
 
-bool LoadLines(const std::string& AFileName, std::vector<std::string>& AText, std::vector<std::string_view>& ALines) {
+bool LoadLines(const std::string& AFileName, TLanguageFileLines& AText, std::vector<std::string_view>& ALines) {
   if (!ReadLanguageFile(AFileName, AText)) return false;
   ALines = LineViews(AText);
   return true;
@@ -68,7 +69,7 @@ bool TNlsTranslation::GetFormattedString(std::string& S, std::int32_t AStrID, co
 
 std::string ExpandTextElements(const std::string& AText, const TNlsArgs& AArgs,
                                const TNlsLocalizedTextElements& AElements) {
-  return ReplaceReferences(AText, [&](std::string_view AContent) -> std::string {
+  const auto expand = [&](std::string_view AContent) -> std::string {
     TReference ref;
     if (!SplitReference(AContent, ref)) return std::string(AContent);
     const TLocalizedTextCollection* element = AElements.Find(ElementID(ref.Element, AElements));
@@ -81,20 +82,29 @@ std::string ExpandTextElements(const std::string& AText, const TNlsArgs& AArgs,
         !AArgs[index].IsNumber())
       return {};
     return ConvertLngPlaceholders(element->TextFor(AArgs[index].AsNumber()), std::to_string(index));
-  });
+  };
+  return ReplaceReferences(AText, [&](std::string_view AContent, std::string& AResult) { AResult += expand(AContent); });
 }
 
 void ResolveTextElementNames(TNlsLocalizedStrings& AStrings, const TNlsLocalizedTextElements& AElements) {
   AStrings.ForEachItem([&](std::string& AText) {
     if (AText.find(LngReferenceOpen) == std::string::npos) return;
-    AText = ReplaceReferences(AText, [&](std::string_view AContent) {
-      const std::string kept = LngReferenceOpen + std::string(AContent) + LngReferenceClose;
+    // Appended piece by piece: a file near the cap has a reference on each of a million
+    // lines, and every temporary string is an allocation.
+    AText = ReplaceReferences(AText, [&](std::string_view AContent, std::string& AResult) {
       TReference ref;
-      std::int32_t id;
-      if (!SplitReference(AContent, ref) || ref.Argument.empty() || ParseLngInteger(ref.Element, id)) return kept;
-      id = AElements.FindByName(ref.Element);
-      if (id == 0) return kept;
-      return LngReferenceOpen + std::to_string(id) + "," + std::string(ref.Argument) + LngReferenceClose;
+      std::int32_t id = 0, number;
+      if (SplitReference(AContent, ref) && !ref.Argument.empty() && !ParseLngInteger(ref.Element, number))
+        id = AElements.FindByName(ref.Element);
+      AResult += LngReferenceOpen;
+      if (id != 0) {
+        AResult += std::to_string(id);
+        AResult += ',';
+        AResult += ref.Argument;
+      } else {
+        AResult += AContent;
+      }
+      AResult += LngReferenceClose;
     });
   });
 }
@@ -103,7 +113,7 @@ bool TNlsFileTranslation::LoadFiles(const std::string& AFile) {
   FLocalizedStrings = {};
   FLocalizedShortcuts = {};
   FLocalizedText = {};
-  std::vector<std::string> text;
+  TLanguageFileLines text;
   std::vector<std::string_view> lines;
   if (!LoadLines(AFile + ".lng", text, lines)) return false;
   FLocalizedStrings = ParseLngStrings(lines);

@@ -34,7 +34,7 @@ echo "== fuzz"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 fuzz_status=0
-for target in json checksum_lists textreader lng command_line output_pane menu_lng virustotal; do
+for target in json checksum_lists textreader lng ksc lngdef_large command_line output_pane menu_lng virustotal; do
   mkdir -p "build/fuzz/corpus/$target"
   build/fuzz/fuzz/fuzz_$target -max_total_time=20 -artifact_prefix=build/fuzz/ \
     "build/fuzz/corpus/$target" "fuzz/corpus/$target" >"build/fuzz/fuzz_$target.log" 2>&1 || {

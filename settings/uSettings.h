@@ -57,6 +57,9 @@ class TSettings final : public INxCustomSettingsReader, public INxCustomSettings
   void SetVirusTotalApiKey(const std::string& AValue) { SetString(stgVirusTotalApiKey, AValue); }
   bool VirusTotalUseHttps() const { return GetBoolean(stgVirusTotalUseHttps); }
   void SetVirusTotalUseHttps(bool AValue) { SetBoolean(stgVirusTotalUseHttps, AValue); }
+  // Whether an upload asks first; "do not ask again" in that question turns it off.
+  bool VirusTotalConfirmUpload() const { return GetBoolean(stgVirusTotalConfirmUpload); }
+  void SetVirusTotalConfirmUpload(bool AValue) { SetBoolean(stgVirusTotalConfirmUpload, AValue); }
   bool ShowLanguageMenuItem() const { return GetBoolean(stgShowLanguageMenuItem); }
   void SetShowLanguageMenuItem(bool AValue);
   bool IgnorePathNotExist() const { return GetBoolean(stgIgnorePathNotExist); }

@@ -29,4 +29,5 @@ const std::array<TSettingsKey, SettingsOptionCount> SettingsKeys = {{
     {"ui.main_window.hash_menu.height", jvNumber, "-1"},
     {"ui.main_window.hash_menu.width", jvNumber, "-1"},
     {"ui.last_save_checksum_file_format", jvString, "\"qvd\""},
+    {"virustotal_confirm_upload", jvBoolean, "true"},
 }};

@@ -36,6 +36,7 @@ enum class TSettingsOption : std::uint8_t {
   stgHashMenuHeight,
   stgHashMenuWidth,
   stgSaveChecksumFileFormat,
+  stgVirusTotalConfirmUpload,
 };
 using enum TSettingsOption;
 
@@ -46,7 +47,7 @@ struct TSettingsKey {
   std::string_view Default;
 };
 
-inline constexpr int SettingsOptionCount = 26;
+inline constexpr int SettingsOptionCount = 27;
 
 // Indexed by option number.
 extern const std::array<TSettingsKey, SettingsOptionCount> SettingsKeys;

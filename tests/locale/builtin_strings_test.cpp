@@ -15,10 +15,11 @@ bool StrictlyAscending(const T& ATable) {
 TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
   // with "%s (%s bytes)" [670] of the details dialog, the add-path dialog's "'%s' is not a
   // valid number." [690], the compare dialog's [701], the About box's two errors [702, 703]
-  // the file types' [704], the preferences' warning without HTTPS [705], the command line's
+  // the file types' [704], the preferences' warning without HTTPS [705], the upload's question,
+  // its "do not ask again" and the preferences' box that asks again [706-708], the command line's
   // refusals [720-722], the add-path dialog's blank path [723], the algorithm button's count
   // [730] and the context menu's Copy digest [731]
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 222u);
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 225u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));

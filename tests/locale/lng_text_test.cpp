@@ -84,6 +84,27 @@ TEST(LngDefFile, ElementsAndConditions) {
   EXPECT_EQ(count.TextFor(11), "");
 }
 
+// Names are searched by their first eight bytes before the names themselves: names that
+// start alike, that are shorter than eight bytes or end there, and that hold bytes above
+// ASCII must each find their own element.
+TEST(LngDefFile, NamesThatStartAlike) {
+  const char* const names[] = {"ABCDEFGH", "ABCDEFGH1", "ABCDEFGH2", "ABCDEFGHZZZ", "ABC", "AB", "ABCDEFGG9",
+                               "ABCDEFGI", "\xC3\xA4rger", "\xC3\xA4rgerlich", "Z"};
+  std::string def;
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    def += "@string id=" + std::to_string(i + 1) + " name=" + names[i] + "\n[*]t\n";
+  // A second element of an existing name keeps the first one's number.
+  def += "@string id=99 name=abcdefgh1\n[*]t\n";
+  const auto e = ParseLngDefElements(SplitTextLines(def));
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(e.FindByName(names[i]), static_cast<std::int32_t>(i + 1)) << names[i];
+  }
+  EXPECT_EQ(e.FindByName("abcdefgh2"), 3);
+  for (const char* missing : {"ABCDEFGH3", "ABCDEFG", "ABCD", "A", "ABCDEFGHZZ", "\xC3\xA4rgerl", "ZZ"}) {
+    EXPECT_EQ(e.FindByName(missing), 0) << missing;
+  }
+}
+
 TEST(LngDefFile, PluralChosenByNumericArgument) {
   TNlsTranslation t;
   auto strings = Strings(
@@ -140,14 +161,14 @@ TEST(LanguageFileEncoding, MarkElseContentDecides) {
   };
   for (const auto& c : cases) {
     TTempFiles files;
-    std::vector<std::string> lines;
+    TLanguageFileLines lines;
     ASSERT_TRUE(ReadLanguageFile(files.Write("x.lng", c.Bytes), lines)) << c.Name;
     const auto strings = ParseLngStrings(LineViews(lines));
     ASSERT_NE(strings.Find(1), nullptr) << c.Name;
     EXPECT_EQ(*strings.Find(1), c.Bytes.find("Pr") != std::string::npos ? "Pr\xC3\xBC" "fsumme" : umlaut) << c.Name;
   }
   TTempFiles files;
-  std::vector<std::string> lines;
+  TLanguageFileLines lines;
   EXPECT_FALSE(ReadLanguageFile(files.Path("missing.lng"), lines));
   // Beyond the cap a file is no translation.
   EXPECT_FALSE(ReadLanguageFile(files.Write("huge.lng", std::string(LanguageFileMaxSize + 1, 'x')), lines));

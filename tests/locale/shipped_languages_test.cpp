@@ -28,7 +28,7 @@ TEST_F(ShippedGerman, TranslatesEveryTextWithTheSameArguments) {
   ASSERT_TRUE(FManager.SelectLocale("de-AT"));
   EXPECT_EQ(FManager.SelectedLanguage()->GetNativeName(), "Deutsch");
   ASSERT_TRUE(FManager.OpenLngFile(TranslatedProgramFile));
-  std::vector<std::string> lines;
+  TLanguageFileLines lines;
   ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/Quorvex.exe.lng", lines));
   EXPECT_EQ(ParseLngStrings(LineViews(lines)).Count(), LocaleDefaultStringCount);
   for (const auto& s : TLocaleDefaultStrings) {
@@ -54,7 +54,7 @@ TEST_F(ShippedGerman, TranslatesEveryTextWithTheSameArguments) {
 
 TEST_F(ShippedGerman, ContextMenuTexts) {
   for (const char* file : {"QuorvexMenu64.dll.lng", "QuorvexMenu.dll.lng"}) {
-    std::vector<std::string> lines;
+    TLanguageFileLines lines;
     ASSERT_TRUE(ReadLanguageFile(std::string(QV_LANGUAGES_DIR) + "/de-DE/" + file, lines)) << file;
     const auto strings = ParseLngStrings(LineViews(lines));
     ASSERT_EQ(strings.Count(), 2u) << file;

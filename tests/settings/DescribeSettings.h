@@ -15,6 +15,6 @@ inline std::string Describe(const TSettings& S) {
       << S.SingleWindow() << '|' << S.TrackQueueProgress() << '|' << S.AutoSelectFilesOnCompletion() << '|'
       << S.MaxRecentFiles() << '|' << static_cast<int>(S.DigestOutputType()) << '|' << S.SelectedTextHashes().Mask()
       << '|' << S.SearchIncludeDigests() << '|' << S.SearchUseRegExp() << '|' << S.HashMenuHeight() << '|'
-      << S.HashMenuWidth() << '|' << S.SaveChecksumFileFormat();
+      << S.HashMenuWidth() << '|' << S.SaveChecksumFileFormat() << '|' << S.VirusTotalConfirmUpload();
   return out.str();
 }

@@ -56,6 +56,7 @@ TEST(Settings, DefaultsForEveryKey) {
   EXPECT_EQ(s.HashMenuHeight(), -1);
   EXPECT_EQ(s.HashMenuWidth(), -1);
   EXPECT_EQ(ChecksumFormatKey(s.SaveChecksumFileFormat()), "qvd");
+  EXPECT_TRUE(s.VirusTotalConfirmUpload());
   // Defaults are never stored: a new document holds nothing.
   EXPECT_EQ(s.Document()->Count(), 0);
 }
@@ -63,7 +64,8 @@ TEST(Settings, DefaultsForEveryKey) {
 TEST(Settings, StoredValuesAreReadWithTheirTypes) {
   TSettings s;
   Load(s, R"({"read_only": true, "auto_start_calculation": false, "folder_recursion": true,
-    "virustotal_api_key": "k3y", "virustotal_use_https": false, "display_unresolved_file_paths": false,
+    "virustotal_api_key": "k3y", "virustotal_use_https": false, "virustotal_confirm_upload": false,
+    "display_unresolved_file_paths": false,
     "hashes": ["md5", "SHA512-256"], "string_hashes": null, "digest_output": "BASE32",
     "ui": {"locale": "de-DE", "single_window": true, "track_queue_progress": true,
       "last_save_checksum_file_format": "SHA256_BSD",
@@ -84,6 +86,7 @@ TEST(Settings, StoredValuesAreReadWithTheirTypes) {
   EXPECT_EQ(s.Top(), std::numeric_limits<int>::min());
   EXPECT_EQ(s.VirusTotalApiKey(), "k3y");
   EXPECT_FALSE(s.VirusTotalUseHttps());
+  EXPECT_FALSE(s.VirusTotalConfirmUpload());
   EXPECT_FALSE(s.ShowLanguageMenuItem());
   EXPECT_FALSE(s.IgnorePathNotExist());
   EXPECT_TRUE(s.SingleWindow());

@@ -184,7 +184,8 @@ TEST(PreferenceOptions, OpeningAndClosingWritesNothing) {
 TEST(PreferenceOptions, EachCheckBoxStoresAndSavesItsKey) {
   const char* const keys[PreferenceCheckCount] = {
       "\"auto_start_calculation\"", "\"folder_recursion\"", "\"show_language_menu_item\"",
-      "\"virustotal_use_https\"", "\"single_window\"", "\"display_unresolved_file_paths\"",
+      "\"virustotal_use_https\"", "\"virustotal_confirm_upload\"", "\"single_window\"",
+      "\"display_unresolved_file_paths\"",
       "\"track_queue_progress\"", "\"auto_select_files\""};
   for (int i = 0; i < PreferenceCheckCount; ++i) {
     TSettingsSandbox box;

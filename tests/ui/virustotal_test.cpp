@@ -1,6 +1,7 @@
 // The VirusTotal requests and answers without a connection: the bodies sent (hostile keys
 // and digests included), the multipart framing, the media type of an upload, both answer
-// readers over good and hostile bodies, and what the dialog shows for each outcome.
+// readers over good and hostile bodies, what the dialog shows for each outcome, and the
+// question before an upload.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <fstream>
 
 #include "NxLib.Stream.h"
+#include "SettingsSandbox.h"
 #include "uDigest.h"
 #include "uVirusTotal.h"
 
@@ -45,6 +47,30 @@ TEST(VirusTotalRequest, UploadOnlyForWholeFilesWithinTheLimit) {
   EXPECT_FALSE(VTUploadAllowed(*item(VTUploadLimit + 1, 0, -1)));
   EXPECT_FALSE(VTUploadAllowed(*item(4096, 0, 512))) << "the digest asked for was the block's";
   EXPECT_FALSE(VTUploadAllowed(*item(4096, 512, -1)));
+}
+
+TEST(VirusTotalRequest, UploadQuestionIsTurnedOffOnlyWithAYes) {
+  struct Case {
+    bool Upload, DoNotAskAgain;
+    bool AsksNextTime;
+  };
+  const Case cases[] = {
+      {true, false, true},
+      {true, true, false},
+      // Declined: a tick beside the no is no consent to later uploads.
+      {false, false, true},
+      {false, true, true},
+  };
+  for (const Case& c : cases) {
+    TSettingsSandbox box;
+    const std::string name = std::string(c.Upload ? "upload" : "decline") + (c.DoNotAskAgain ? ", ticked" : "");
+    ASSERT_TRUE(VTUploadNeedsConsent()) << "a new profile asks";
+    EXPECT_EQ(VTTakeUploadAnswer(c.Upload, c.DoNotAskAgain), c.Upload) << name;
+    EXPECT_EQ(VTUploadNeedsConsent(), c.AsksNextTime) << name;
+    // Kept in the settings file at once, so that the next start asks, or does not, alike.
+    DetectPortableMode();
+    EXPECT_EQ(VTUploadNeedsConsent(), c.AsksNextTime) << name << ", after loading again";
+  }
 }
 
 TEST(VirusTotalRequest, BodyValuesCannotAddOrBreakFields) {

@@ -114,6 +114,7 @@ constexpr TCheckBinding CheckBindings[PreferenceCheckCount] = {
     {&TSettings::UseFolderRecursion, &TSettings::SetUseFolderRecursion},
     {&TSettings::ShowLanguageMenuItem, &TSettings::SetShowLanguageMenuItem},
     {&TSettings::VirusTotalUseHttps, &TSettings::SetVirusTotalUseHttps},
+    {&TSettings::VirusTotalConfirmUpload, &TSettings::SetVirusTotalConfirmUpload},
     {&TSettings::SingleWindow, &TSettings::SetSingleWindow},
     {&TSettings::IgnorePathNotExist, &TSettings::SetIgnorePathNotExist},
     {&TSettings::TrackQueueProgress, &TSettings::SetTrackQueueProgress},

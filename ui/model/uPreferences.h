@@ -127,13 +127,14 @@ enum class TPreferenceCheck : std::uint8_t {
   pcUseFolderRecursion,
   pcShowLanguageMenuItem,
   pcVirusTotalUseHttps,
+  pcVirusTotalConfirmUpload,
   pcSingleWindow,
   pcIgnorePathNotExist,
   pcTrackQueueProgress,
   pcAutoSelectFilesOnCompletion,
 };
 using enum TPreferenceCheck;
-inline constexpr int PreferenceCheckCount = 8;
+inline constexpr int PreferenceCheckCount = 9;
 
 // The recent-lists menu honours sizes up to this.
 inline constexpr int MaxRecentListsSize = 99;

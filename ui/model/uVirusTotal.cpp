@@ -7,6 +7,7 @@
 #include "NxLib.Json2.h"
 #include "uPathNames.h"
 #include "uSearchOnline.h"
+#include "uSettingsStore.h"
 #include "uText.h"
 
 namespace {
@@ -63,6 +64,16 @@ std::optional<TVTQueryDigest> VTQueryDigest(const TNxFileHashInfo& AInfo) {
 
 bool VTUploadAllowed(const TNxFileHashInfo& AInfo) {
   return AInfo.BlockSize() <= 0 && AInfo.Offset() <= 0 && AInfo.FileSize() <= VTUploadLimit;
+}
+
+bool VTUploadNeedsConsent() { return Settings()->VirusTotalConfirmUpload(); }
+
+bool VTTakeUploadAnswer(bool AUpload, bool ADoNotAskAgain) {
+  if (AUpload && ADoNotAskAgain && Settings()->VirusTotalConfirmUpload()) {
+    Settings()->SetVirusTotalConfirmUpload(false);
+    SaveSettings();
+  }
+  return AUpload;
 }
 
 std::string VTReportBody(std::string_view ADigest, std::string_view AKey) {

@@ -81,6 +81,13 @@ std::optional<TVTQueryDigest> VTQueryDigest(const TNxFileHashInfo& AInfo);
 // is not the file's) of at most the upload limit.
 bool VTUploadAllowed(const TNxFileHashInfo& AInfo);
 
+// Whether an upload asks the user first: always, until they ticked "do not ask again".
+bool VTUploadNeedsConsent();
+// Takes the user's answer to that question; true when the upload goes ahead. "Do not ask
+// again" is kept (and saved at once) only with a yes: ticked beside a no it would make
+// every later upload go without anyone having agreed to one.
+bool VTTakeUploadAnswer(bool AUpload, bool ADoNotAskAgain);
+
 // "application/x-www-form-urlencoded" body of the report request; both values are
 // percent-encoded as UTF-8, so a key holding '&', '+' or '%' arrives as typed.
 std::string VTReportBody(std::string_view ADigest, std::string_view AKey);

@@ -32,7 +32,8 @@ namespace {
 enum : int {
   StrLanguage = 1, StrPreferences = 324, StrAssociate = 331, StrRemoveAssociations = 332, StrBasics = 543,
   StrAdvanced = 544, StrStartCalc = 545, StrFolderRecursion = 546, StrVTDescription = 547, StrApiKey = 548,
-  StrUseHttps = 577, StrKeyInClear = 705, StrSystemIntegration = 588, StrShowInMenuBar = 603, StrUnresolvedPaths = 609,
+  StrUseHttps = 577, StrKeyInClear = 705, StrAskBeforeUpload = 708, StrSystemIntegration = 588,
+  StrShowInMenuBar = 603, StrUnresolvedPaths = 609,
   StrUserOnly = 616, StrSingleWindow = 618, StrTrackProgress = 620, StrAutoSelect = 621, StrRecentSize = 623,
   StrSubsidiary = 643, StrDigestAs = 651, StrSample = 652, StrHexLower = 661, StrHexUpper = 662,
 };
@@ -53,6 +54,7 @@ constexpr std::array<TCheckControl, PreferenceCheckCount> CheckControls = {{
     {IdFolderRecursion, pcUseFolderRecursion, StrFolderRecursion, pgBasics},
     {IdShowLanguageMenu, pcShowLanguageMenuItem, StrShowInMenuBar, pgLanguage},
     {IdVTUseHttps, pcVirusTotalUseHttps, StrUseHttps, pgVirusTotal},
+    {IdVTConfirmUpload, pcVirusTotalConfirmUpload, StrAskBeforeUpload, pgVirusTotal},
     {IdSingleWindow, pcSingleWindow, StrSingleWindow, pgAdvanced},
     {IdUnresolvedPaths, pcIgnorePathNotExist, StrUnresolvedPaths, pgAdvanced},
     {IdTrackProgress, pcTrackQueueProgress, StrTrackProgress, pgAdvanced},
@@ -265,6 +267,7 @@ void TPreferencesForm::Layout() {
   place(IdVTKey, left + keyLabel + s(8), y, w - keyLabel - s(8), s(23));
   place(IdVTUseHttps, left, y += s(32), w, row);
   place(IdVTHttpsWarning, left + s(17), y += row, w - s(17), row);
+  place(IdVTConfirmUpload, left, y += line, w, row);
   place(IdVTAbout, left, bottom - row, w, row);
 
   // Advanced: the number and the list follow their labels' lengths.

@@ -53,6 +53,7 @@ enum : int {
   IdVTUseHttps,
   IdVTHttpsWarning,  // shown while the connection is not secure
   IdVTAbout,
+  IdVTConfirmUpload,
   // Advanced
   IdSingleWindow = 140,
   IdUnresolvedPaths,

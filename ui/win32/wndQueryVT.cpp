@@ -14,6 +14,7 @@
 #include "uTranslation.h"
 #include "uVTRequestWorker.h"
 #include "uWin32Ui.h"
+#include "wndVTUploadConsentForm.h"
 
 using namespace QueryVTIds;
 
@@ -401,11 +402,15 @@ void TQueryVirusTotalForm::OnCommand(int AId, int, HWND) {
       break;
     case IdRetry:
       if (FVTRequestTask) break;
-      ShowWindow(FRetry, SW_HIDE);
-      if (GetWindowLongPtrW(FRetry, GWLP_USERDATA) == 1)
+      if (GetWindowLongPtrW(FRetry, GWLP_USERDATA) == 1) {
+        // Asked first; a no leaves the dialog as it was, the file unsent.
+        if (!ConfirmVirusTotalUpload(FWindow)) break;
+        ShowWindow(FRetry, SW_HIDE);
         StartUpload();
-      else
+      } else {
+        ShowWindow(FRetry, SW_HIDE);
         StartReport();
+      }
       break;
     case IdCopy: CopySelection(); break;
     case IdSelectAll: ListView_SetItemState(FResults, -1, LVIS_SELECTED, LVIS_SELECTED); break;

@@ -2,8 +2,8 @@
 // The VirusTotal dialog: the report for one queue item's digest, asked for on the
 // "RequestVTReport" task (progress ring and step texts), then the engines with their
 // verdicts, the detections in green or red, the report date and the full-report link;
-// for a digest the service does not know, the upload of the file, after which the
-// scan's page opens in the browser and the dialog closes.
+// for a digest the service does not know, the upload of the file (asked first, unless the
+// user said not to ask again), after which the scan's page opens in the browser and the dialog closes.
 //
 // While a request runs, Close cancels it (and the dialog closes once the task has
 // ended); during an upload the dialog cannot be closed.

@@ -40,7 +40,8 @@ class ToolDialogs : public testing::Test {
 };
 
 // A watcher that finds the first dialog with ACaption and acts on it from its own thread
-// (by default: Cancel); Found tells whether there was one.
+// (by default: Cancel); Found tells whether there was one. StopWatching ends the watch
+// early, for a test that expects no such dialog once what could show it is over.
 class TDialogCloser {
  public:
   explicit TDialogCloser(std::wstring ACaption, std::function<void(HWND)> AAction = nullptr)
@@ -50,8 +51,9 @@ class TDialogCloser {
       // Visible only once its initialisation is over: text set earlier would be overwritten.
       if (!WaitUntil([&] {
             dialog = FindWindowW(L"#32770", FCaption.c_str());
-            return dialog && IsWindowVisible(dialog);
-          }))
+            return (dialog && IsWindowVisible(dialog)) || FStop;
+          }) ||
+          !dialog || !IsWindowVisible(dialog))
         return;
       FFound = true;
       if (FAction)
@@ -64,6 +66,10 @@ class TDialogCloser {
     if (FThread.joinable()) FThread.join();
     return FFound;
   }
+  bool StopWatching() {
+    FStop = true;
+    return Found();
+  }
   ~TDialogCloser() {
     if (FThread.joinable()) FThread.join();
   }
@@ -71,7 +77,7 @@ class TDialogCloser {
  private:
   std::wstring FCaption;
   std::function<void(HWND)> FAction;
-  std::atomic<bool> FFound{false};
+  std::atomic<bool> FFound{false}, FStop{false};
   std::thread FThread;
 };
 

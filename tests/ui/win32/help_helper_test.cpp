@@ -1,6 +1,7 @@
 // The help bridge under Wine: each help request through the HtmlHelpW seam, the file
-// rules (missing file, same file in other case, a new file), and the built Quorvex.chm
-// read back, by HTML Help itself and through the ITS storage that HTML Help reads with.
+// rules (missing file, same file in other case, a new file), and the built help files (the
+// English one and the German translation's) read back, by HTML Help itself and through
+// the ITS storage that HTML Help reads with.
 
 #include <gtest/gtest.h>
 
@@ -192,8 +193,15 @@ struct IITStorage : IUnknown {
 
 namespace {
 
-const std::string BuiltHelpFile = WindowsName(QV_HELP_FILE);
-const std::string HelpSources = QV_HELP_SOURCE_DIR;
+// A compiled help file and the folder it was compiled from.
+struct THelpBuild {
+  const char* Language;
+  std::string File, Sources;
+};
+const THelpBuild HelpBuilds[] = {
+    {"English", WindowsName(QV_HELP_FILE), QV_HELP_SOURCE_DIR},
+    {"German", WindowsName(QV_GERMAN_HELP_FILE), QV_HELP_SOURCE_DIR "/de-DE"},
+};
 
 const CLSID CLSID_ITStorage = {0x5d02926a, 0x212e, 0x11d0, {0x9d, 0xf9, 0x00, 0xa0, 0xc9, 0x22, 0xe6, 0xec}};
 const IID IID_ITStorage = {0x88cc31de, 0x27ab, 0x11d0, {0x9d, 0xf9, 0x00, 0xa0, 0xc9, 0x22, 0xe6, 0xec}};
@@ -241,8 +249,8 @@ bool ReadStorageFile(IStorage* ARoot, const std::string& APath, std::string& ACo
 }
 
 // The pages the contents (.hhc) or the index (.hhk) name, without their "html/" folder.
-std::set<std::string> NamedTopics(const std::string& ASitemap) {
-  std::ifstream in(HelpSources + "/" + ASitemap, std::ios::binary);
+std::set<std::string> NamedTopics(const THelpBuild& ABuild, const std::string& ASitemap) {
+  std::ifstream in(TTempFiles::FromUtf8(ABuild.Sources + "/" + ASitemap), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::set<std::string> topics;
   const std::regex local(R"rx(name="Local"\s+value="([^"#]+)(#[^"]*)?")rx", std::regex::icase);
@@ -253,48 +261,71 @@ std::set<std::string> NamedTopics(const std::string& ASitemap) {
 
 }  // namespace
 
-TEST(BuiltHelp, EveryTopicOfContentsAndIndexIsInTheFile) {
-  const std::set<std::string> contents = NamedTopics("Quorvex.hhc");
-  const std::set<std::string> index = NamedTopics("Quorvex.hhk");
-  ASSERT_GE(contents.size(), 15u);
-  ASSERT_FALSE(index.empty());
-  // Every page of the help folder has its place in the contents.
-  for (const auto& entry : std::filesystem::directory_iterator(TTempFiles::FromUtf8(HelpSources + "/html")))
-    if (entry.path().extension() == ".html") {
-      EXPECT_TRUE(contents.count("html/" + TTempFiles::Utf8(entry.path().filename()))) << entry.path();
-    }
+// The HTML pages of a help folder, by file name.
+std::set<std::string> HelpPages(const THelpBuild& ABuild) {
+  std::set<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(TTempFiles::FromUtf8(ABuild.Sources + "/html")))
+    if (entry.path().extension() == ".html") pages.insert(TTempFiles::Utf8(entry.path().filename()));
+  return pages;
+}
 
-  TCom com;
-  TReleaser<IITStorage> its;
-  ASSERT_EQ(CoCreateInstance(CLSID_ITStorage, nullptr, CLSCTX_INPROC_SERVER, IID_ITStorage,
-                             reinterpret_cast<void**>(&its.Object)),
-            S_OK);
-  TReleaser<IStorage> root;
-  ASSERT_EQ(its.Object->StgOpenStorage(Utf8ToWide(BuiltHelpFile).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
-                                       nullptr, 0, &root.Object),
-            S_OK)
-      << BuiltHelpFile;
-  std::string content;
-  for (const std::set<std::string>* topics : {&contents, &index})
-    for (const std::string& topic : *topics) {
-      ASSERT_TRUE(ReadStorageFile(root.Object, topic, content)) << topic;
-      EXPECT_NE(content.find("<title>"), std::string::npos) << topic;
-      EXPECT_NE(content.find("href=\"help.css\""), std::string::npos) << topic;
-    }
-  ASSERT_TRUE(ReadStorageFile(root.Object, "html/help.css", content));
-  EXPECT_FALSE(content.empty());
-  // A name that is not there is not found: the reads above are real.
-  EXPECT_FALSE(ReadStorageFile(root.Object, "html/nothere.html", content));
+TEST(BuiltHelp, EveryTopicOfContentsAndIndexIsInTheFile) {
+  for (const THelpBuild& build : HelpBuilds) {
+    SCOPED_TRACE(build.Language);
+    const std::set<std::string> contents = NamedTopics(build, "Quorvex.hhc");
+    const std::set<std::string> index = NamedTopics(build, "Quorvex.hhk");
+    ASSERT_GE(contents.size(), 15u);
+    ASSERT_FALSE(index.empty());
+    // Every page of the help folder has its place in the contents.
+    for (const std::string& page : HelpPages(build)) EXPECT_TRUE(contents.count("html/" + page)) << page;
+
+    TCom com;
+    TReleaser<IITStorage> its;
+    ASSERT_EQ(CoCreateInstance(CLSID_ITStorage, nullptr, CLSCTX_INPROC_SERVER, IID_ITStorage,
+                               reinterpret_cast<void**>(&its.Object)),
+              S_OK);
+    TReleaser<IStorage> root;
+    ASSERT_EQ(its.Object->StgOpenStorage(Utf8ToWide(build.File).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
+                                         nullptr, 0, &root.Object),
+              S_OK)
+        << build.File;
+    std::string content;
+    for (const std::set<std::string>* topics : {&contents, &index})
+      for (const std::string& topic : *topics) {
+        ASSERT_TRUE(ReadStorageFile(root.Object, topic, content)) << topic;
+        EXPECT_NE(content.find("<title>"), std::string::npos) << topic;
+        EXPECT_NE(content.find("href=\"help.css\""), std::string::npos) << topic;
+      }
+    ASSERT_TRUE(ReadStorageFile(root.Object, "html/help.css", content));
+    EXPECT_FALSE(content.empty());
+    // A name that is not there is not found: the reads above are real.
+    EXPECT_FALSE(ReadStorageFile(root.Object, "html/nothere.html", content));
+  }
+}
+
+// The windows open topics by their page names, whichever language's help is chosen: a
+// translation has every page of the English help under the same name, and the same
+// contents.
+TEST(BuiltHelp, TranslatedHelpHasEveryPageUnderItsName) {
+  const THelpBuild& english = HelpBuilds[0];
+  for (const THelpBuild& translated : HelpBuilds) {
+    SCOPED_TRACE(translated.Language);
+    EXPECT_EQ(HelpPages(translated), HelpPages(english));
+    EXPECT_EQ(NamedTopics(translated, "Quorvex.hhc"), NamedTopics(english, "Quorvex.hhc"));
+  }
 }
 
 TEST(BuiltHelp, HtmlHelpOpensTheIndexPage) {
-  ASSERT_TRUE(std::filesystem::exists(TTempFiles::FromUtf8(BuiltHelpFile)));
-  SetHelpFile(BuiltHelpFile);
-  ASSERT_TRUE(HelpJump(nullptr, HelpIndexTopic));
-  const HWND window = HelpHelper().Handle();
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(IsWindow(window));
-  CloseHelp();
-  EXPECT_EQ(HelpHelper().Handle(), nullptr);
-  SetHelpFile("");
+  for (const THelpBuild& build : HelpBuilds) {
+    SCOPED_TRACE(build.Language);
+    ASSERT_TRUE(std::filesystem::exists(TTempFiles::FromUtf8(build.File)));
+    SetHelpFile(build.File);
+    ASSERT_TRUE(HelpJump(nullptr, HelpIndexTopic));
+    const HWND window = HelpHelper().Handle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(IsWindow(window));
+    CloseHelp();
+    EXPECT_EQ(HelpHelper().Handle(), nullptr);
+    SetHelpFile("");
+  }
 }

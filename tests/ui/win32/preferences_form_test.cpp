@@ -83,6 +83,7 @@ TEST_F(PreferencesForm, EachCheckBoxWritesItsKeyAndClosingWritesNothingElse) {
   } checks[] = {
       {IdStartCalc, "\"auto_start_calculation\": false"},   {IdFolderRecursion, "\"folder_recursion\": true"},
       {IdShowLanguageMenu, "\"show_language_menu_item\": false"}, {IdVTUseHttps, "\"virustotal_use_https\": false"},
+      {IdVTConfirmUpload, "\"virustotal_confirm_upload\": false"},
       {IdSingleWindow, "\"single_window\": true"},           {IdUnresolvedPaths, "\"display_unresolved_file_paths\": false"},
       {IdTrackProgress, "\"track_queue_progress\": true"},   {IdAutoSelect, "\"auto_select_files\": false"},
   };

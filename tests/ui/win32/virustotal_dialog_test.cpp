@@ -30,6 +30,7 @@
 #include "uWideText.h"
 #include "wndMainForm.h"
 #include "wndQueryVT.h"
+#include "wndVTUploadConsentForm.h"
 
 namespace {
 
@@ -233,6 +234,32 @@ class TProxySetting {
 
 bool PumpUntil(const std::function<bool()>& ADone) { return WaitUntil(ADone, PumpMessagesStep); }
 
+// A file of ASize bytes in the temporary folder that starts as a PNG image; its path.
+std::wstring WriteUploadFile(const wchar_t* AName, std::int64_t ASize) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring path = std::wstring(temp) + AName;
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  DWORD written = 0;
+  WriteFile(file, "\x89PNG\r\n\x1A\n", 8, &written, nullptr);
+  LARGE_INTEGER end;
+  end.QuadPart = ASize;
+  SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+  SetEndOfFile(file);
+  CloseHandle(file);
+  return path;
+}
+
+// The question before an upload, answered from the watcher's thread: Upload, with or
+// without "Do not ask again" ticked.
+std::function<void(HWND)> AnswerUpload(bool ADoNotAskAgain) {
+  return [ADoNotAskAgain](HWND AQuestion) {
+    if (ADoNotAskAgain) SendMessageW(GetDlgItem(AQuestion, VTUploadConsentIds::IdDoNotAskAgain), BM_CLICK, 0, 0);
+    PostMessageW(AQuestion, WM_COMMAND, MAKEWPARAM(VTUploadConsentIds::IdUpload, BN_CLICKED), 0);
+  };
+}
+
 class VirusTotalDialog : public ToolDialogs {
  protected:
   VirusTotalDialog() : Proxy(Service.Port()) {
@@ -250,6 +277,7 @@ class VirusTotalDialog : public ToolDialogs {
     SetShellExecuteExFunc(nullptr);
     Settings()->SetVirusTotalApiKey("");
     Settings()->SetVirusTotalUseHttps(true);
+    Settings()->SetVirusTotalConfirmUpload(true);
   }
 
   static std::unique_ptr<TNxFileHashInfo> Item(const std::string& APath, std::int64_t ASize) {
@@ -367,21 +395,8 @@ TEST_F(VirusTotalDialog, FailuresShowTheirTextAndButton) {
 }
 
 TEST_F(VirusTotalDialog, UploadStreamsTheFileAndCloses) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring path = std::wstring(temp) + L"qv vt upload.png";
   const std::int64_t size = 3 * 1024 * 1024 + 17;
-  {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, "\x89PNG\r\n\x1A\n", 8, &written, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = size;
-    SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
-    CloseHandle(file);
-  }
+  const std::wstring path = WriteUploadFile(L"qv vt upload.png", size);
   Service.Answer([](const TRequest& ARequest) {
     if (ARequest.Target.ends_with("/report")) return Http(200, R"({"response_code": 0})");
     return Http(200, R"({"response_code": 1, "permalink": "https://www.virustotal.com/scan/2"})");
@@ -392,7 +407,9 @@ TEST_F(VirusTotalDialog, UploadStreamsTheFileAndCloses) {
   SaveWindowShot(Form->Handle(), "virustotal-not-found");
 
   Service.HoldAnswers();
+  TDialogCloser question(VTUploadConsentCaption, AnswerUpload(false));
   SendMessageW(Form->Item(IdRetry), BM_CLICK, 0, 0);
+  EXPECT_TRUE(question.Found());
   ASSERT_TRUE(PumpUntil([&] { return Form->Uploading() && Form->RingProgress() > 0; }));
   EXPECT_EQ(Text(IdProgressText).rfind(L"Uploading... ", 0), 0u) << WideToUtf8(Text(IdProgressText));
   EXPECT_FALSE(IsWindowEnabled(Form->Item(IdClose)));
@@ -413,6 +430,56 @@ TEST_F(VirusTotalDialog, UploadStreamsTheFileAndCloses) {
   EXPECT_EQ(upload.Body.substr(0, head.size()), head);
   EXPECT_EQ(upload.Body.substr(head.size(), 8), std::string("\x89PNG\r\n\x1A\n", 8));
   EXPECT_EQ(upload.Body.substr(upload.Body.size() - VTMultipartTail().size()), VTMultipartTail());
+  DeleteFileW(path.c_str());
+}
+
+// The file goes nowhere before the user said yes; "Do not ask again" holds from then on.
+TEST_F(VirusTotalDialog, UploadAsksFirst) {
+  const std::wstring path = WriteUploadFile(L"qv vt question.png", 4096);
+  Service.Answer([](const TRequest& ARequest) {
+    if (ARequest.Target.ends_with("/report")) return Http(200, R"({"response_code": 0})");
+    return Http(200, R"({"response_code": 1, "permalink": "https://www.virustotal.com/scan/3"})");
+  });
+  const auto info = Item(WideToUtf8(path), 4096);
+  Open(*info);
+  ASSERT_EQ(Text(IdRetry), L"Upload");
+
+  std::wstring asked;
+  {
+    // Declined, with "Do not ask again" ticked: nothing sent, nothing remembered.
+    TDialogCloser question(VTUploadConsentCaption, [&](HWND AQuestion) {
+      asked = TextOf(GetDlgItem(AQuestion, VTUploadConsentIds::IdQuestion));
+      SaveWindowShot(AQuestion, "virustotal-upload-question");
+      SendMessageW(GetDlgItem(AQuestion, VTUploadConsentIds::IdDoNotAskAgain), BM_CLICK, 0, 0);
+      PostMessageW(AQuestion, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(Form->Item(IdRetry), BM_CLICK, 0, 0);
+    ASSERT_TRUE(question.Found());
+  }
+  EXPECT_EQ(asked, L"The file will be shared with VirusTotal and its partners. Upload it?");
+  EXPECT_FALSE(Form->Running());
+  EXPECT_TRUE(Visible(IdRetry)) << "the upload is still offered";
+  EXPECT_EQ(Service.Requests().size(), 1u) << "only the report was asked for";
+  EXPECT_TRUE(Settings()->VirusTotalConfirmUpload());
+
+  {
+    TDialogCloser question(VTUploadConsentCaption, AnswerUpload(true));
+    SendMessageW(Form->Item(IdRetry), BM_CLICK, 0, 0);
+    ASSERT_TRUE(question.Found());
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Form->Handle() == nullptr; })) << "the dialog closes after the upload";
+  EXPECT_EQ(Service.Requests().size(), 2u);
+  EXPECT_FALSE(Settings()->VirusTotalConfirmUpload());
+
+  // Remembered: the next upload goes without the question.
+  Open(*info);
+  {
+    TDialogCloser question(VTUploadConsentCaption);
+    SendMessageW(Form->Item(IdRetry), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Form->Handle() == nullptr; }));
+    EXPECT_FALSE(question.StopWatching()) << "asked again";
+  }
+  EXPECT_EQ(Service.Requests().size(), 4u);
   DeleteFileW(path.c_str());
 }
 
