@@ -18,19 +18,13 @@
 #include "uProductInfo.h"
 #include "uShellLaunch.h"
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 #include "uWindowsVersion.h"
 
 using namespace AboutFormIds;
 
 namespace {
-
-enum : int {
-  StrAbout = 301, StrLicense = 304, StrVisitWebsite = 305, StrReportBug = 306, StrTranslation = 312,
-  StrAuthor = 313, StrLocale = 314, StrLocaleId = 315, StrName = 316, StrNativeName = 317, StrSave = 329,
-  StrSaveAs = 330, StrInformation = 595, StrFileVersion = 596, StrBuildTime = 597,
-  StrSaveDialogNotOpened = 702, StrFileNotWritten = 703,
-};
 
 constexpr char LicenseFileName[] = "license.txt";
 
@@ -131,7 +125,7 @@ void TAboutForm::OnInit() {
   FTitleFont = CreateUiFont(L"Segoe UI", 13, true, FDpi);
   if (FontInstalled(L"Calibri")) FLicenseFont = CreateUiFont(L"Calibri", 11, false, FDpi);
   TNlsManager& texts = NlsManager();
-  SetWindowTextW(FWindow, Formatted(StrAbout, {std::string(ProductName)}).c_str());
+  SetWindowTextW(FWindow, Formatted(StrAboutCaption, {std::string(ProductName)}).c_str());
 
   const HWND icon = CreateControl(FWindow, L"STATIC", IdIcon, WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, nullptr);
   FIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, S(48), S(48), 0));

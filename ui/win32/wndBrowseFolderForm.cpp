@@ -12,14 +12,13 @@
 #include "uDialogBase.h"
 #include "uDialogParts.h"
 #include "uFolderBrowser.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 #include "uWindowsFacts.h"
 
 using namespace BrowseFolderFormIds;
 
 namespace {
-
-enum : int { StrCancel = 309, StrOk = 318, StrSelectFolder = 523, StrIncludeSubDirs = 525 };
 
 // One tree item: its folder's interface (none for the Desktop itself) and its own ID
 // relative to it and from the Desktop.

@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "uDropTarget.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 
 using namespace CompareDigestIds;
 
 namespace {
 
-enum : int { StrCaption = 529, StrTypeDigest = 530, StrOther = 602, StrClose = 319 };
-
 COLORREF Rgb(std::uint32_t AColour) { return RGB((AColour >> 16) & 0xFF, (AColour >> 8) & 0xFF, AColour & 0xFF); }
 
 }  // namespace
 
-TCompareDigestForm::TCompareDigestForm() : TDialogBase(StrCaption, 441, 189) {}
+TCompareDigestForm::TCompareDigestForm() : TDialogBase(StrCompareDigestsCaption, 441, 189) {}
 
 TCompareDigestForm::~TCompareDigestForm() {
   if (FDigestFont) DeleteObject(FDigestFont);

@@ -4,12 +4,12 @@
 
 #include "uDialogParts.h"
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 
 namespace {
 
 constexpr wchar_t ClassName[] = L"TCustomBusyForm";
-constexpr int StrCancel = 309;
 constexpr int CancelId = IDCANCEL;
 // The designed client size and places, at 96 dpi.
 constexpr int ClientWidth = 409, ClientHeight = 74;

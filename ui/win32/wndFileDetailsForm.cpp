@@ -5,17 +5,12 @@
 #include <algorithm>
 
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 
 using namespace FileDetailsIds;
 
 namespace {
-
-enum : int {
-  StrViewDetails = 565, StrFileName = 567, StrFileSize = 568, StrBlockSize = 569, StrBlockOffset = 570,
-  StrDigests = 571, StrDigest = 572, StrHash = 573, StrComparisonDigest = 574, StrPrevious = 325, StrNext = 326,
-  StrClose = 319,
-};
 
 COLORREF ColorOf(std::uint32_t ARgb) { return RGB((ARgb >> 16) & 0xFF, (ARgb >> 8) & 0xFF, ARgb & 0xFF); }
 

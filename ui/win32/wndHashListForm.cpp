@@ -8,6 +8,7 @@
 #include "uDialogParts.h"
 #include "uSettingsStore.h"
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 
 using namespace HashListIds;
@@ -15,7 +16,6 @@ using namespace HashListIds;
 namespace {
 
 constexpr const wchar_t* ClassName = L"TQuorvexHashList";
-constexpr int StrSelectAll = 321, StrSelectNone = 322;
 constexpr DWORD Style = WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 // A click on the button that closed the list by taking the focus comes this soon after.

@@ -254,7 +254,7 @@ void TQuorvexMainForm::ShowDetails(TNxFileHashInfo* AInfo) {
 }
 
 void TQuorvexMainForm::AddFilesDialog() {
-  TFileOpenRequest request{UiText(StrOpenTitle), {{UiText(StrAllFiles), L"*.*"}},
+  TFileOpenRequest request{UiText(StrOpenFilesTitle), {{UiText(StrAllFiles), L"*.*"}},
                            {{CheckAddFilesReplace, UiText(StrReplaceQueue)}}};
   const std::vector<std::string> files = ShowFileOpenDialog(FWindow, request);
   if (files.empty()) return;

@@ -29,14 +29,6 @@ using namespace PreferencesFormIds;
 
 namespace {
 
-enum : int {
-  StrLanguage = 1, StrPreferences = 324, StrAssociate = 331, StrRemoveAssociations = 332, StrBasics = 543,
-  StrAdvanced = 544, StrStartCalc = 545, StrFolderRecursion = 546, StrVTDescription = 547, StrApiKey = 548,
-  StrUseHttps = 577, StrKeyInClear = 705, StrSystemIntegration = 588, StrShowInMenuBar = 603, StrUnresolvedPaths = 609,
-  StrUserOnly = 616, StrSingleWindow = 618, StrTrackProgress = 620, StrAutoSelect = 621, StrRecentSize = 623,
-  StrSubsidiary = 643, StrDigestAs = 651, StrSample = 652, StrHexLower = 661, StrHexUpper = 662,
-};
-
 constexpr char VirusTotalHomePage[] = "https://www.virustotal.com/";
 constexpr char VirusTotalOwnerPage[] = "https://about.google/";
 
@@ -342,7 +334,7 @@ void TPreferencesForm::ApplyTranslation() {
     SetWindowLongPtrW(FWindow, GWL_EXSTYLE, wanted);
     InvalidateRect(FWindow, nullptr, TRUE);
   }
-  SetWindowTextW(FWindow, UiText(StrPreferences).c_str());
+  SetWindowTextW(FWindow, UiText(StrPreferencesCaption).c_str());
   const std::wstring pages[PageCount] = {UiText(StrBasics), Utf8ToWide(LanguagePageCaption(texts)), L"VirusTotal",
                                          UiText(StrAdvanced)};
   for (int i = 0; i < PageCount; ++i) {
@@ -353,7 +345,7 @@ void TPreferencesForm::ApplyTranslation() {
   }
   for (const TCheckControl& check : CheckControls) SetWindowTextW(Item(check.Id), UiText(check.Text).c_str());
   SetWindowTextW(Item(IdIntegrationGroup), UiText(StrSystemIntegration).c_str());
-  SetWindowTextW(Item(IdAssociate), UiText(StrAssociate).c_str());
+  SetWindowTextW(Item(IdAssociate), UiText(StrAssociateFileTypes).c_str());
   SetWindowTextW(Item(IdRemoveIntegration), UiText(StrRemoveAssociations).c_str());
   SetWindowTextW(Item(IdShellContextMenu), UiText(FLook.ContextMenuCaption).c_str());
   SetWindowTextW(Item(IdUserOnly), UiText(StrUserOnly).c_str());
