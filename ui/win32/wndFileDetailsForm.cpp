@@ -7,6 +7,7 @@
 #include "uTranslation.h"
 #include "uTextIds.h"
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 
 using namespace FileDetailsIds;
 
@@ -184,19 +185,17 @@ LRESULT TFileDetailsForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) const {
       const TDetailsSign sign = DetailsSign(FLook.Rows[row].Result, cell.right - cell.left, cell.bottom - cell.top);
       if (!sign.Present) return CDRF_DODEFAULT;
       const HDC dc = ADraw->nmcd.hdc;
-      const HBRUSH brush = CreateSolidBrush(ColorOf(sign.Color));
+      const TGdiObject<HBRUSH> brush(CreateSolidBrush(ColorOf(sign.Color)));
       for (int y : {sign.Y1, sign.Y2}) {
         const RECT stroke{cell.left + sign.X1, cell.top + y - 1, cell.left + sign.X2, cell.top + y + 1};
-        FillRect(dc, &stroke, brush);
+        FillRect(dc, &stroke, brush.get());
       }
-      DeleteObject(brush);
       if (sign.Slash) {
-        const HPEN pen = CreatePen(PS_SOLID, 2, ColorOf(sign.Color));
-        const HGDIOBJ old = SelectObject(dc, pen);
+        const TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, ColorOf(sign.Color)));
+        const HGDIOBJ old = SelectObject(dc, pen.get());
         MoveToEx(dc, cell.left + sign.SlashX1, cell.top + sign.SlashY1, nullptr);
         LineTo(dc, cell.left + sign.SlashX2, cell.top + sign.SlashY2);
         SelectObject(dc, old);
-        DeleteObject(pen);
       }
       return CDRF_DODEFAULT;
     }

@@ -18,9 +18,7 @@ constexpr int NoId = 0xFFFF;
 
 THashStringForm::THashStringForm() : TDialogBase(StrHashTextCaption, 488, 281) {}
 
-THashStringForm::~THashStringForm() {
-  if (FOutputFont) DeleteObject(FOutputFont);
-}
+THashStringForm::~THashStringForm() = default;
 
 IDropTarget* THashStringForm::TextDropTarget() const { return FTextDrop; }
 
@@ -67,8 +65,8 @@ void THashStringForm::OnInit() {
                     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL | WS_TABSTOP,
                     {}, WS_EX_CLIENTEDGE);
   KeepLeftToRight(FOutput);
-  FOutputFont = CreateUiFont(FontInstalled(L"Consolas") ? L"Consolas" : L"Courier New", 9, false, FDpi);
-  SendMessageW(FOutput, WM_SETFONT, reinterpret_cast<WPARAM>(FOutputFont), FALSE);
+  FOutputFont.reset(CreateUiFont(FontInstalled(L"Consolas") ? L"Consolas" : L"Courier New", 9, false, FDpi));
+  SendMessageW(FOutput, WM_SETFONT, reinterpret_cast<WPARAM>(FOutputFont.get()), FALSE);
   FCompare = Control(WC_BUTTONW, IdCompare, BS_PUSHBUTTON | WS_TABSTOP, UiText(StrCompareDigests));
   EnableWindow(FCompare, FALSE);
   FCalculate = Control(WC_BUTTONW, IdCalculate, BS_DEFPUSHBUTTON | WS_TABSTOP, UiText(StrCalculate));

@@ -46,11 +46,12 @@
 #include "uTextIds.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 #include "uWindowBase.h"
 #include "uTaskbarButton.h"
 #include "uDropTarget.h"
 #include "uDialogParts.h"
-#include "uFileOpenDialog.h"
+#include "uShellDialogs.h"
 #include "uFolderIntake.h"
 #include "uEditBoxKeys.h"
 #include "uWindowPlacement.h"
@@ -276,7 +277,7 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   HWND FList = nullptr, FStatus = nullptr, FPause = nullptr, FSkip = nullptr, FCalculate = nullptr;
   HWND FSelectFiles = nullptr, FSelectFolder = nullptr, FVerify = nullptr, FDropText = nullptr;
   HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
-  HFONT FFont = nullptr, FDropFont = nullptr, FEmptyFont = nullptr;
+  TGdiObject<HFONT> FFont, FDropFont, FEmptyFont;
   HWND FTips = nullptr;  // the buttons' hints
   HWND FDefaultButton = nullptr;  // Calculate, or Select files while nothing can be calculated
   int FDpi = 96;

@@ -22,6 +22,7 @@
 #include "uTextIds.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 #include "uWindowsFacts.h"
 #include "wndSystemIntegration.h"
 
@@ -67,9 +68,6 @@ class TPreferencesForm final : public TDialogBase {
       : TDialogBase(0, 497, 346, {.ClientWidth = 481, .ClientHeight = 307}),
         FOptions(std::move(AOptions)),
         FModel(FOptions.OverrideReadOnly) {}
-  ~TPreferencesForm() override {
-    if (FSampleFont) DeleteObject(FSampleFont);
-  }
 
  protected:
   void OnInit() override;
@@ -108,7 +106,7 @@ class TPreferencesForm final : public TDialogBase {
   TPreferencesModel FModel;
   bool FInit = false;
   bool FClosing = false;  // what the fields hold was taken; their last focus changes count no more
-  HFONT FSampleFont = nullptr;
+  TGdiObject<HFONT> FSampleFont;
   std::array<HWND, PageCount> FPageWindows{};
   TIntegrationFacts FFacts;
   TIntegrationLook FLook;
@@ -147,11 +145,11 @@ bool TPreferencesForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRES
 }
 
 HWND TPreferencesForm::Add(TPage APage, const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle) {
-  return CreateControl(FPageWindows[APage], AClass, AId, AStyle | WS_VISIBLE, FFont, AExStyle);
+  return CreateControl(FPageWindows[APage], AClass, AId, AStyle | WS_VISIBLE, FFont.get(), AExStyle);
 }
 
 void TPreferencesForm::OnInit() {
-  if (FontInstalled(L"Consolas")) FSampleFont = CreateUiFont(L"Consolas", 9, false, FDpi);
+  if (FontInstalled(L"Consolas")) FSampleFont.reset(CreateUiFont(L"Consolas", 9, false, FDpi));
 
   const HWND tabs = Control(WC_TABCONTROLW, IdTabs, WS_TABSTOP | WS_CLIPSIBLINGS);
   for (HWND& window : FPageWindows) window = CreateTabPage(FWindow);
@@ -187,7 +185,7 @@ void TPreferencesForm::OnInit() {
   for (const wchar_t* text : {L"", L"", L"Base32", L"Base64"})
     SendMessageW(digests, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   const HWND sample = Add(pgAdvanced, L"STATIC", IdDigestSample, SS_LEFT | SS_NOPREFIX);
-  if (FSampleFont) SendMessageW(sample, WM_SETFONT, reinterpret_cast<WPARAM>(FSampleFont), FALSE);
+  if (FSampleFont) SendMessageW(sample, WM_SETFONT, reinterpret_cast<WPARAM>(FSampleFont.get()), FALSE);
 
   Control(L"BUTTON", IdClose, BS_PUSHBUTTON | WS_TABSTOP);
   // The pages lie over the tab control, which draws below them.

@@ -47,7 +47,6 @@ TQueryVirusTotalForm::~TQueryVirusTotalForm() {
   // A request still running (the owner went away) is aborted and waited for here.
   if (FWorker) FWorker->Abort();
   FVTRequestTask.reset();
-  if (FBackground) DeleteObject(FBackground);
 }
 
 void TQueryVirusTotalForm::OnInit() {
@@ -94,7 +93,7 @@ void TQueryVirusTotalForm::OnLayout(int AWidth, int AHeight) {
   const int gap = S(8), row = S(17);
   const int labelWidth = [&] {
     const HDC dc = GetDC(FFileLabel);
-    const HGDIOBJ old = SelectObject(dc, FFont);
+    const HGDIOBJ old = SelectObject(dc, FFont.get());
     const std::wstring text = WindowText(FFileLabel);
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
