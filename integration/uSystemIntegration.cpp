@@ -6,6 +6,7 @@
 
 #include "NxLib.Registry.h"
 #include "uWideText.h"
+#include "uWinOwners.h"
 
 bool IsInstalledByInstaller() {
   TNxRegistry registry(HKEY_LOCAL_MACHINE, KEY_READ);
@@ -15,12 +16,12 @@ bool IsInstalledByInstaller() {
 bool ShowAssociationUI(const std::string& AAppName) {
   // The setup actions run without a window and without COM; the dialogs already have it.
   const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  IApplicationAssociationRegistrationUI* ui = nullptr;
   bool result = false;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ApplicationAssociationRegistrationUI, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IApplicationAssociationRegistrationUI, reinterpret_cast<void**>(&ui)))) {
-    result = SUCCEEDED(ui->LaunchAdvancedAssociationUI(Utf8ToWide(AAppName).c_str()));
-    ui->Release();
+  {  // given back before COM ends
+    ComPtr<IApplicationAssociationRegistrationUI> ui;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ApplicationAssociationRegistrationUI, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_PPV_ARGS(&ui))))
+      result = SUCCEEDED(ui->LaunchAdvancedAssociationUI(Utf8ToWide(AAppName).c_str()));
   }
   if (SUCCEEDED(init)) CoUninitialize();
   return result;

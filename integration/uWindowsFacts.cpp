@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "uWideText.h"
+#include "uWinOwners.h"
 
 namespace {
 
@@ -21,18 +22,17 @@ TFunc Export(const wchar_t* AModule, const char* AName) {
 std::string WmiFirstText(const wchar_t* AQuery, const wchar_t* AProperty) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   std::string text;
-  IWbemLocator* locator = nullptr;
-  IWbemServices* services = nullptr;
-  IEnumWbemClassObject* found = nullptr;
-  IWbemClassObject* instance = nullptr;
+  ComPtr<IWbemLocator> locator;
+  ComPtr<IWbemServices> services;
+  ComPtr<IEnumWbemClassObject> found;
+  ComPtr<IWbemClassObject> instance;
   BSTR root = SysAllocString(L"ROOT\\CIMV2"), language = SysAllocString(L"WQL"), query = SysAllocString(AQuery);
   ULONG count = 0;
   VARIANT value;
   VariantInit(&value);
-  if (SUCCEEDED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                                 reinterpret_cast<void**>(&locator))) &&
+  if (SUCCEEDED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&locator))) &&
       SUCCEEDED(locator->ConnectServer(root, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services)) &&
-      SUCCEEDED(CoSetProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+      SUCCEEDED(CoSetProxyBlanket(services.Get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
                                   RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE)) &&
       SUCCEEDED(services->ExecQuery(language, query, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
                                     &found)) &&
@@ -40,10 +40,11 @@ std::string WmiFirstText(const wchar_t* AQuery, const wchar_t* AProperty) {
       SUCCEEDED(instance->Get(AProperty, 0, &value, nullptr, nullptr)) && value.vt == VT_BSTR && value.bstrVal)
     text = WideToUtf8(value.bstrVal);
   VariantClear(&value);
-  if (instance) instance->Release();
-  if (found) found->Release();
-  if (services) services->Release();
-  if (locator) locator->Release();
+  // Given back before COM ends.
+  instance.Reset();
+  found.Reset();
+  services.Reset();
+  locator.Reset();
   SysFreeString(root);
   SysFreeString(language);
   SysFreeString(query);

@@ -11,6 +11,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <wrl/client.h>
 
 #include <algorithm>
 #include <atomic>
@@ -356,22 +357,21 @@ FARPROC OleAutProc(const char* AName) {
 }
 
 HRESULT RegisterTypeLibrary(const TText& AModule) {
-  ITypeLib* library = nullptr;
+  Microsoft::WRL::ComPtr<ITypeLib> library;
   HRESULT result = LoadTypeLibEx(W(AModule), REGKIND_NONE, &library);
   if (FAILED(result)) return result;
   auto* path = const_cast<OLECHAR*>(W(AModule));
   if (GPerUser) {
     const auto func = reinterpret_cast<TRegisterForUser>(reinterpret_cast<void (*)()>(OleAutProc("RegisterTypeLibForUser")));
-    result = func ? func(library, path, nullptr) : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+    result = func ? func(library.Get(), path, nullptr) : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
   } else {
-    result = RegisterTypeLib(library, path, nullptr);
+    result = RegisterTypeLib(library.Get(), path, nullptr);
   }
-  library->Release();
   return result;
 }
 
 HRESULT UnregisterTypeLibrary(const TText& AModule) {
-  ITypeLib* library = nullptr;
+  Microsoft::WRL::ComPtr<ITypeLib> library;
   HRESULT result = LoadTypeLibEx(W(AModule), REGKIND_NONE, &library);
   if (FAILED(result)) return result;
   TLIBATTR* attributes = nullptr;
@@ -382,7 +382,6 @@ HRESULT UnregisterTypeLibrary(const TText& AModule) {
     BSTR registered = nullptr;
     if (FAILED(QueryPathOfRegTypeLib(a.guid, a.wMajorVerNum, a.wMinorVerNum, a.lcid, &registered))) {
       // Not registered: nothing to remove.
-      library->Release();
       return S_OK;
     }
     SysFreeString(registered);
@@ -394,7 +393,6 @@ HRESULT UnregisterTypeLibrary(const TText& AModule) {
       result = UnRegisterTypeLib(a.guid, a.wMajorVerNum, a.wMinorVerNum, a.lcid, a.syskind);
     }
   }
-  library->Release();
   return result;
 }
 

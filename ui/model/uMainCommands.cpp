@@ -47,7 +47,7 @@ TMainCommandStates MainCommandStates(const TMainWindowState& S) {
   enable(cmdEmptyRecent, idle && S.RecentCount > 0);
   enable(cmdViewDetails, S.VisibleSelection);
   enable(cmdCalculate, idle && S.CalculateEnabled);
-  c.CalculateCaption = S.Running ? StrStopCaption : StrCalculateMenu;
+  c.CalculateCaption = S.Running ? StrStop : StrCalculateMenu;
 
   // Edit
   enable(cmdCopy, S.OutputHasSelection);

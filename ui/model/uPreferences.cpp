@@ -6,6 +6,7 @@
 #include "uHashCalculator.h"
 #include "uSettingsStore.h"
 #include "uText.h"
+#include "uTextIds.h"
 #include "uTranslation.h"
 
 // --- the system-integration group ---------------------------------------------------------
@@ -217,7 +218,7 @@ TLanguageList BuildLanguageList(const TNlsManager& AManager, const std::string& 
 }
 
 std::string LanguagePageCaption(const TNlsManager& AManager) {
-  const std::string word = AManager.GetString(1);
-  if (SameTextAscii(word, AManager.GetDefaultString(1))) return "Language";
+  const std::string word = AManager.GetString(StrLanguage);
+  if (SameTextAscii(word, AManager.GetDefaultString(StrLanguage))) return "Language";
   return "Language / " + word;
 }

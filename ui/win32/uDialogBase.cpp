@@ -27,7 +27,6 @@ TDialogBase::~TDialogBase() {
     SetWindowLongPtrW(FWindow, DWLP_USER, 0);
     DestroyWindow(FWindow);
   }
-  if (FFont) DeleteObject(FFont);
 }
 
 INT_PTR TDialogBase::ShowModal(HWND AOwner) {
@@ -67,7 +66,7 @@ HWND TDialogBase::CreateOwned(std::unique_ptr<TDialogBase> ADialog, HWND AOwner)
 }
 
 HWND TDialogBase::Control(const wchar_t* AClass, int AId, DWORD AStyle, const std::wstring& AText, DWORD AExStyle) {
-  return CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle, AText);
+  return CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont.get(), AExStyle, AText);
 }
 
 void TDialogBase::Close(INT_PTR AResult) {
@@ -114,7 +113,7 @@ INT_PTR TDialogBase::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
     case WM_INITDIALOG:
       FDpi = WindowDpi(FOwner ? FOwner : FWindow);
-      FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
+      FFont.reset(CreateUiFont(L"Segoe UI", 9, false, FDpi));
       if (FCaption) SetWindowTextW(FWindow, UiText(FCaption).c_str());
       OnInit();
       Place();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include "uWinOwners.h"
 
 // How a dialog's window is made when it is not the usual resizable one.
 struct TDialogFrame {
@@ -69,7 +70,7 @@ class TDialogBase {
 
   HWND FWindow = nullptr;
   HWND FOwner = nullptr;
-  HFONT FFont = nullptr;
+  TGdiObject<HFONT> FFont;
   int FDpi = 96;
 
  private:

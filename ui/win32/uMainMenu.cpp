@@ -15,18 +15,6 @@ using namespace MainFormIds;
 
 namespace {
 
-// Texts of the menus, by number.
-enum : int {
-  StrFileMenu = 101, StrOpenList = 102, StrCalculate = 103, StrExit = 104, StrAdd = 105, StrAddFilesItem = 106,
-  StrAddFolderItem = 107, StrAddPathItem = 108, StrAddProcessItem = 109, StrSaveList = 110, StrHashText = 111,
-  StrReopen = 112, StrHelpMenu = 121, StrEditMenu = 141, StrSelectAll = 142, StrPreferences = 143, StrCopy = 144,
-  StrSelectHashes = 145, StrSearchMenu = 161, StrFind = 162, StrUseRegExp = 163, StrSearchDigests = 164,
-  StrSearchOnline = 165, StrViewMenu = 181, StrShowAll = 182, StrShowInvalids = 183, StrShowErrors = 184,
-  StrToolsMenu = 201, StrRefresh = 320, StrRemove = 504, StrRemoveAll = 505, StrClear = 506, StrShowInExplorer = 507,
-  StrSkip = 526, StrCompareDigests = 528, StrViewDetails = 565, StrFileName = 567, StrDigest = 572,
-  StrComparisonDigest = 574, StrEverything = 585, StrAddFilesDots = 501, StrAddFolderDots = 502,
-  StrAddPathDots = 531, StrAddProcessDots = 532, StrAbout = 123, StrTroubleshooting = 125, StrHelpItem = 122, StrReportBug = 124, StrQueryService = 566,
-};
 // Shortcut numbers of the translation manager that are not a menu text's own number.
 constexpr int ShortcutClearEverything = 583;
 
@@ -72,7 +60,7 @@ TItem SearchOnlineSubmenu() {
     item.Literal = std::string(HashDisplayName(HashAt(i)));
     items.push_back(std::move(item));
   }
-  return Submenu(StrSearchOnline, std::move(items), cmdSearchOnline);
+  return Submenu(StrSearchOnlineMenu, std::move(items), cmdSearchOnline);
 }
 
 std::vector<TItem> MenuBarItems() {
@@ -82,25 +70,25 @@ std::vector<TItem> MenuBarItems() {
   language.Language = true;
   return {
       Submenu(StrFileMenu,
-              {Submenu(StrAdd, {Command(cmdAddFiles, StrAddFilesItem), Command(cmdAddFolder, StrAddFolderItem),
+              {Submenu(StrAddMenu, {Command(cmdAddFiles, StrAddFilesItem), Command(cmdAddFolder, StrAddFolderItem),
                                 Command(cmdAddPath, StrAddPathItem), Command(cmdAddProcess, StrAddProcessItem)}),
-               Command(cmdRemove, StrRemove), Command(cmdRemoveAll, StrRemoveAll), Command(cmdHashText, StrHashText),
+               Command(cmdRemove, StrRemove), Command(cmdRemoveAll, StrRemoveAll), Command(cmdHashText, StrHashTextMenu),
                Separator(), Command(cmdOpenList, StrOpenList, StrOpenList), Command(cmdSaveList, StrSaveList, StrSaveList),
-               reopen, Separator(), Command(cmdViewDetails, StrViewDetails), Command(cmdCalculate, StrCalculate),
+               reopen, Separator(), Command(cmdViewDetails, StrViewDetails), Command(cmdCalculate, StrCalculateMenu),
                Separator(), Command(cmdExit, StrExit)}),
-      Submenu(StrEditMenu, {Command(cmdCopy, StrCopy, StrCopy), Command(cmdSelectAll, StrSelectAll, StrSelectAll),
+      Submenu(StrEditMenu, {Command(cmdCopy, StrCopy, StrCopy), Command(cmdSelectAll, StrSelectAllMenu, StrSelectAllMenu),
                             Submenu(StrClear, ClearItems(), cmdClear), Separator(),
-                            Command(cmdSelectHashes, StrSelectHashes), Command(cmdPreferences, StrPreferences)}),
+                            Command(cmdSelectHashes, StrSelectHashAlgorithmsMenu), Command(cmdPreferences, StrPreferencesMenu)}),
       Submenu(StrViewMenu, {Command(cmdShowAll, StrShowAll), Command(cmdShowInvalids, StrShowInvalids),
                             Command(cmdShowErrors, StrShowErrors), Separator(),
                             Command(cmdRefresh, StrRefresh, 0, VK_F5)}),
       Submenu(StrSearchMenu, {Command(cmdFind, StrFind, StrFind), Command(cmdUseRegExp, StrUseRegExp),
                               Command(cmdSearchDigests, StrSearchDigests), Separator(), SearchOnlineSubmenu()}),
       Submenu(StrToolsMenu,
-              {Command(cmdCompareDigests, StrCompareDigests), Command(cmdQueryVirusTotal, StrQueryService)}),
+              {Command(cmdCompareDigests, StrCompareDigests), Command(cmdQueryVirusTotal, StrQueryServiceMenu)}),
       language,
-      Submenu(StrHelpMenu, {Command(cmdHelp, StrHelpItem, 0, VK_F1), Command(cmdTroubleshooting, StrTroubleshooting),
-                            Command(cmdReportBug, StrReportBug), Separator(), Command(cmdAbout, StrAbout)}),
+      Submenu(StrHelpMenu, {Command(cmdHelp, StrHelpContentsMenu, 0, VK_F1), Command(cmdTroubleshooting, StrTroubleshooting),
+                            Command(cmdReportBug, StrReportBugMenu), Separator(), Command(cmdAbout, StrAboutMenu)}),
   };
 }
 
@@ -108,7 +96,7 @@ std::vector<TItem> QueueContextItems() {
   return {Command(cmdContextSkip, StrSkip), Command(cmdContextViewDetails, StrViewDetails),
           Command(cmdContextShowInExplorer, StrShowInExplorer), Command(cmdContextCopyDigest, StrCopyDigest),
           Command(cmdContextCompareDigests, StrCompareDigests),
-          Command(cmdContextQueryVirusTotal, StrQueryService), SearchOnlineSubmenu(), Separator(),
+          Command(cmdContextQueryVirusTotal, StrQueryServiceMenu), SearchOnlineSubmenu(), Separator(),
           Submenu(StrClear, ClearItems(), cmdContextClear), Command(cmdContextRemove, StrRemove),
           Separator(), Command(cmdRefresh, StrRefresh, 0, VK_F5)};
 }
@@ -181,8 +169,8 @@ class TMenuBuilder {
     }
     // "%s &Help" and "&About %s" name the program, "Query %s..." the service; an
     // algorithm's name is not translated.
-    const char* argument = AItem.Text == StrAbout || AItem.Text == StrHelpItem ? "Quorvex"
-                           : AItem.Text == StrQueryService                     ? "VirusTotal"
+    const char* argument = AItem.Text == StrAboutMenu || AItem.Text == StrHelpContentsMenu ? "Quorvex"
+                           : AItem.Text == StrQueryServiceMenu                     ? "VirusTotal"
                                                                                : nullptr;
     std::wstring caption = argument        ? Utf8ToWide(NlsManager().GetFormattedString(AItem.Text, {argument}))
                            : AItem.Text != 0 ? UiText(AItem.Text)
@@ -256,7 +244,7 @@ TMainMenu BuildMainMenu(const TCommandSet& AAvailable) {
 HMENU BuildOutputContextMenu(const TCommandSet& AAvailable) {
   TMenuBuilder builder(AAvailable);
   const HMENU menu = CreatePopupMenu();
-  builder.Fill(menu, {Command(cmdCopy, StrCopy, StrCopy), Command(cmdSelectAll, StrSelectAll, StrSelectAll), Separator(),
+  builder.Fill(menu, {Command(cmdCopy, StrCopy, StrCopy), Command(cmdSelectAll, StrSelectAllMenu, StrSelectAllMenu), Separator(),
                       Command(cmdRefresh, StrRefresh, 0, VK_F5)});
   return menu;
 }

@@ -26,13 +26,12 @@ int TextHeight(HDC ADC, HFONT AFont) {
 void ShadeProgress(HDC ADC, const RECT& ARect) {
   if (ARect.right <= ARect.left) return;
   const HDC shade = CreateCompatibleDC(ADC);
-  const HBITMAP pixel = CreateCompatibleBitmap(ADC, 1, 1);
-  const HGDIOBJ old = SelectObject(shade, pixel);
+  const TGdiObject<HBITMAP> pixel(CreateCompatibleBitmap(ADC, 1, 1));
+  const HGDIOBJ old = SelectObject(shade, pixel.get());
   SetPixel(shade, 0, 0, RGB(0, 0, 0));
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 0x30, 0};
   AlphaBlend(ADC, ARect.left, ARect.top, ARect.right - ARect.left, ARect.bottom - ARect.top, shade, 0, 0, 1, 1, blend);
   SelectObject(shade, old);
-  DeleteObject(pixel);
   DeleteDC(shade);
 }
 
@@ -59,29 +58,23 @@ struct TUnmirrored {
 }  // namespace
 
 TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi), FCornerRadius(Scale(3, ADpi)) {
-  FTitleFont = CreateUiFont(L"Tahoma", 9, false, ADpi);
-  FNameFont = CreateUiFont(L"Tahoma", 9, true, ADpi);
-  FBadgeFont = CreateUiFont(L"Tahoma", 8, true, ADpi);
-  FStatusFont = FNameFont;
+  FTitleFont.reset(CreateUiFont(L"Tahoma", 9, false, ADpi));
+  FNameFont.reset(CreateUiFont(L"Tahoma", 9, true, ADpi));
+  FBadgeFont.reset(CreateUiFont(L"Tahoma", 8, true, ADpi));
+  FStatusFont = FNameFont.get();
   const HDC screen = GetDC(nullptr);
-  FMetrics.TitleTextHeight = TextHeight(screen, FTitleFont);
-  FMetrics.BadgeTextHeight = TextHeight(screen, FBadgeFont);
+  FMetrics.TitleTextHeight = TextHeight(screen, FTitleFont.get());
+  FMetrics.BadgeTextHeight = TextHeight(screen, FBadgeFont.get());
   FMetrics.Margin = Scale(4, ADpi);
   FMetrics.BadgePadding = Scale(4, ADpi);
   FMetrics.BadgeVerticalMargin = Scale(2, ADpi);
   FMetrics.BadgeSpacing = Scale(2, ADpi);
   for (int i = 0; i < HashCount; ++i)
-    FBadgeWidths.push_back(TextWidth(screen, FBadgeFont, Utf8ToWide(HashDisplayName(HashAt(i)))));
+    FBadgeWidths.push_back(TextWidth(screen, FBadgeFont.get(), Utf8ToWide(HashDisplayName(HashAt(i)))));
   ReleaseDC(nullptr, screen);
 }
 
-TQueueCardPainter::~TQueueCardPainter() {
-  for (HFONT font : {FTitleFont, FNameFont, FBadgeFont})
-    if (font) DeleteObject(font);
-  for (const auto& [color, corners] : FCorners)
-    for (HBITMAP corner : corners)
-      if (corner) DeleteObject(corner);
-}
+TQueueCardPainter::~TQueueCardPainter() = default;
 
 int TQueueCardPainter::TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText) const {
   const HGDIOBJ old = SelectObject(ADC, AFont);
@@ -112,7 +105,7 @@ void TQueueCardPainter::RoundedFill(HDC ADC, const RECT& ARect, COLORREF AColor)
   FillSolid(ADC, RECT{area.left, area.top + radius, area.left + radius, area.bottom - radius}, AColor);
   FillSolid(ADC, RECT{area.right - radius, area.top + radius, area.right, area.bottom - radius}, AColor);
   if (radius <= 0) return;
-  const std::array<HBITMAP, 4>& corners = Corners(AColor);
+  const TCorners& corners = Corners(AColor);
   const POINT at[4] = {{area.left, area.top},
                        {area.right - radius, area.top},
                        {area.right - radius, area.bottom - radius},
@@ -120,22 +113,22 @@ void TQueueCardPainter::RoundedFill(HDC ADC, const RECT& ARect, COLORREF AColor)
   const HDC source = CreateCompatibleDC(ADC);
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   for (int i = 0; i < 4; ++i) {
-    const HGDIOBJ old = SelectObject(source, corners[static_cast<std::size_t>(i)]);
+    const HGDIOBJ old = SelectObject(source, corners[static_cast<std::size_t>(i)].get());
     AlphaBlend(ADC, at[i].x, at[i].y, radius, radius, source, 0, 0, radius, radius, blend);
     SelectObject(source, old);
   }
   DeleteDC(source);
 }
 
-const std::array<HBITMAP, 4>& TQueueCardPainter::Corners(COLORREF AColor) {
+const TQueueCardPainter::TCorners& TQueueCardPainter::Corners(COLORREF AColor) {
   if (const auto found = FCorners.find(AColor); found != FCorners.end()) return found->second;
   const int r = FCornerRadius;
-  std::array<HBITMAP, 4> made{};
+  TCorners made;
   for (int corner = 0; corner < 4; ++corner) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), r, -r, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    made[static_cast<std::size_t>(corner)] = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    made[static_cast<std::size_t>(corner)].reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bits) continue;
     auto* pixels = static_cast<std::uint32_t*>(bits);
     const bool right = corner == 1 || corner == 2, bottom = corner >= 2;
@@ -156,7 +149,7 @@ const std::array<HBITMAP, 4>& TQueueCardPainter::Corners(COLORREF AColor) {
                             premultiplied(GetBValue(AColor));
       }
   }
-  return FCorners.emplace(AColor, made).first->second;
+  return FCorners.emplace(AColor, std::move(made)).first->second;
 }
 
 void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& ALook, const TRowState& AState,
@@ -165,8 +158,8 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
   const int width = ARow.right - ARow.left, height = ARow.bottom - ARow.top;
   if (width <= 0 || height <= 0) return;
   const HDC dc = CreateCompatibleDC(ADC);
-  const HBITMAP bitmap = CreateCompatibleBitmap(ADC, width, height);
-  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const TGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(ADC, width, height));
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap.get());
   // A right-to-left window gets a mirrored card with readable text: drawn mirrored here
   // (once the bitmap gives the width to mirror in).
   const bool rightToLeft = AState.RightToLeft;
@@ -192,20 +185,20 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
   RECT title{m, m, width - m, m + FMetrics.TitleHeight()};
   if (ALook.SizeBadge) {
     const std::wstring size = Utf8ToWide(*ALook.SizeBadge);
-    const int badgeWidth = TextWidth(dc, FBadgeFont, size) + 2 * FMetrics.BadgePadding;
+    const int badgeWidth = TextWidth(dc, FBadgeFont.get(), size) + 2 * FMetrics.BadgePadding;
     const int top = title.top + (FMetrics.TitleHeight() - FMetrics.BadgeHeight()) / 2;
-    Badge(dc, title.right - badgeWidth, top, size, Rgb(QueueColors::Grey), FBadgeFont);
+    Badge(dc, title.right - badgeWidth, top, size, Rgb(QueueColors::Grey), FBadgeFont.get());
     title.right -= badgeWidth + m;
   }
   const UINT line = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   if (!AState.HoverDigest.empty()) {
-    SelectObject(dc, FTitleFont);
+    SelectObject(dc, FTitleFont.get());
     SetTextColor(dc, Rgb(QueueColors::HoverDigest));
     DrawTextW(dc, AState.HoverDigest.c_str(), -1, &title, line | DT_END_ELLIPSIS);
   } else {
     std::wstring folder = Utf8ToWide(ALook.Folder), name = Utf8ToWide(ALook.Name);
     const int area = title.right - title.left;
-    const int nameWidth = TextWidth(dc, FNameFont, name), folderWidth = TextWidth(dc, FTitleFont, folder);
+    const int nameWidth = TextWidth(dc, FNameFont.get(), name), folderWidth = TextWidth(dc, FTitleFont.get(), folder);
     AFits = nameWidth + folderWidth <= area;
     RECT text = title;
     if (nameWidth > area) {
@@ -214,7 +207,7 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
       // The system's path ellipsis keeps both ends of the folder.
       std::wstring shortened = folder + L'\0';
       RECT probe{0, 0, area - nameWidth, FMetrics.TitleHeight()};
-      SelectObject(dc, FTitleFont);
+      SelectObject(dc, FTitleFont.get());
       DrawTextW(dc, shortened.data(), -1, &probe, line | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
       folder = shortened.c_str();
     }
@@ -222,13 +215,13 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
     // first from the leading (right) edge, so that the folder still stands before it.
     auto drawFolder = [&] {
       if (folder.empty()) return;
-      SelectObject(dc, FTitleFont);
+      SelectObject(dc, FTitleFont.get());
       SetTextColor(dc, Rgb(QueueColors::Folder));
       DrawTextW(dc, folder.c_str(), -1, &text, line);
-      text.left += TextWidth(dc, FTitleFont, folder) + 1;
+      text.left += TextWidth(dc, FTitleFont.get(), folder) + 1;
     };
     auto drawName = [&] {
-      SelectObject(dc, FNameFont);
+      SelectObject(dc, FNameFont.get());
       SetTextColor(dc, Rgb(QueueColors::Name));
       DrawTextW(dc, name.c_str(), -1, &text, line | DT_END_ELLIPSIS);
       text.left += std::min(nameWidth, area) + 1;
@@ -253,7 +246,7 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
     int left = m;
     for (const TQueueBadge& badge : ALook.Badges) {
       const bool status = badge.Algorithm < 0;
-      left += Badge(dc, left, badgeTop, Utf8ToWide(badge.Text), Rgb(badge.Color), status ? FStatusFont : FBadgeFont) +
+      left += Badge(dc, left, badgeTop, Utf8ToWide(badge.Text), Rgb(badge.Color), status ? FStatusFont : FBadgeFont.get()) +
               FMetrics.BadgeSpacing;
     }
   }
@@ -276,6 +269,5 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
     BitBlt(ADC, ARow.left, ARow.top, width, height, dc, 0, 0, SRCCOPY);
   }
   SelectObject(dc, oldBitmap);
-  DeleteObject(bitmap);
   DeleteDC(dc);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "uQueueItemLook.h"
+#include "uWinOwners.h"
 
 class TQueueCardPainter {
  public:
@@ -41,13 +42,15 @@ class TQueueCardPainter {
   void RoundedFill(HDC ADC, const RECT& ARect, COLORREF AColor);
   // Top left, top right, bottom right, bottom left: premultiplied 32-bit bitmaps of one
   // corner in AColor, made once per colour.
-  const std::array<HBITMAP, 4>& Corners(COLORREF AColor);
+  using TCorners = std::array<TGdiObject<HBITMAP>, 4>;
+  const TCorners& Corners(COLORREF AColor);
   int TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText) const;
 
   int FDpi;
   TQueueCardMetrics FMetrics;
   std::vector<int> FBadgeWidths;
-  HFONT FTitleFont = nullptr, FNameFont = nullptr, FBadgeFont = nullptr, FStatusFont = nullptr;
+  TGdiObject<HFONT> FTitleFont, FNameFont, FBadgeFont;
+  HFONT FStatusFont = nullptr;  // one of the above
   int FCornerRadius;
-  std::map<COLORREF, std::array<HBITMAP, 4>> FCorners;
+  std::map<COLORREF, TCorners> FCorners;
 };

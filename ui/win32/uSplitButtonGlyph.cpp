@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 
 TSplitButtonGlyph::TSplitButtonGlyph(int ADpi) {
   const int size = Scale(8, ADpi);
@@ -16,7 +17,7 @@ TSplitButtonGlyph::TSplitButtonGlyph(int ADpi) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const TGdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap) return;
   // A triangle pointing down, in the button text colour, with premultiplied alpha; its
   // slanted edges are covered by four samples per pixel across.
@@ -36,8 +37,7 @@ TSplitButtonGlyph::TSplitButtonGlyph(int ADpi) {
                              ((GetGValue(text) * alpha / 255) << 8) | (GetBValue(text) * alpha / 255);
     }
   FImages = ImageList_Create(size, size, ILC_COLOR32, 1, 0);
-  if (FImages) ImageList_Add(FImages, bitmap, nullptr);
-  DeleteObject(bitmap);
+  if (FImages) ImageList_Add(FImages, bitmap.get(), nullptr);
 }
 
 TSplitButtonGlyph::~TSplitButtonGlyph() {

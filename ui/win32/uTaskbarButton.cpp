@@ -2,22 +2,16 @@
 
 TTaskbarButton::TTaskbarButton() : FCreatedMessage(RegisterWindowMessageW(L"TaskbarButtonCreated")) {}
 
-TTaskbarButton::~TTaskbarButton() {
-  if (FList) FList->Release();
-}
+TTaskbarButton::~TTaskbarButton() = default;
 
 void TTaskbarButton::ButtonCreated(HWND AWindow) {
   FWindow = AWindow;
   if (FList) return;
-  ITaskbarList3* list = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
-                              reinterpret_cast<void**>(&list))))
+  ComPtr<ITaskbarList3> list;
+  if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&list))) ||
+      FAILED(list->HrInit()))
     return;
-  if (FAILED(list->HrInit())) {
-    list->Release();
-    return;
-  }
-  FList = list;
+  FList = std::move(list);
 }
 
 void TTaskbarButton::SetState(TTaskbarState AState) {

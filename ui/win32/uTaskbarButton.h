@@ -8,6 +8,7 @@
 #include <shobjidl.h>
 
 #include "uCalculationRun.h"
+#include "uWinOwners.h"
 
 class TTaskbarButton {
  public:
@@ -25,5 +26,5 @@ class TTaskbarButton {
  private:
   UINT FCreatedMessage = 0;
   HWND FWindow = nullptr;
-  ITaskbarList3* FList = nullptr;
+  ComPtr<ITaskbarList3> FList;
 };

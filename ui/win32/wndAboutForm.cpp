@@ -16,21 +16,17 @@
 #include "uDialogParts.h"
 #include "uPortableMode.h"
 #include "uProductInfo.h"
+#include "uShellDialogs.h"
 #include "uShellLaunch.h"
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 #include "uWindowsVersion.h"
 
 using namespace AboutFormIds;
 
 namespace {
-
-enum : int {
-  StrAbout = 301, StrLicense = 304, StrVisitWebsite = 305, StrReportBug = 306, StrTranslation = 312,
-  StrAuthor = 313, StrLocale = 314, StrLocaleId = 315, StrName = 316, StrNativeName = 317, StrSave = 329,
-  StrSaveAs = 330, StrInformation = 595, StrFileVersion = 596, StrBuildTime = 597,
-  StrSaveDialogNotOpened = 702, StrFileNotWritten = 703,
-};
 
 constexpr char LicenseFileName[] = "license.txt";
 
@@ -64,8 +60,6 @@ class TAboutForm final : public TDialogBase {
  public:
   TAboutForm() : TDialogBase(0, 0, 0, {.Style = FixedDialogStyle, .ClientWidth = 445, .ClientHeight = 323}) {}
   ~TAboutForm() override {
-    for (HFONT font : {FTitleFont, FLicenseFont})
-      if (font) DeleteObject(font);
     if (FIcon && FOwnIcon) DestroyIcon(FIcon);
   }
 
@@ -80,7 +74,7 @@ class TAboutForm final : public TDialogBase {
 
  private:
   HWND Add(TPage APage, const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle = 0) {
-    return CreateControl(FPages[APage], AClass, AId, WS_VISIBLE | AStyle, FFont, AExStyle);
+    return CreateControl(FPages[APage], AClass, AId, WS_VISIBLE | AStyle, FFont.get(), AExStyle);
   }
   HWND Item(int AId) const {
     for (HWND page : FPages)
@@ -91,7 +85,7 @@ class TAboutForm final : public TDialogBase {
   void OnLink(const NMLINK& ALink);
   void SaveLicense();
 
-  HFONT FTitleFont = nullptr, FLicenseFont = nullptr;
+  TGdiObject<HFONT> FTitleFont, FLicenseFont;
   HICON FIcon = nullptr;
   bool FOwnIcon = false;  // a shared system icon is not destroyed
   std::array<HWND, PageCount> FPages{};
@@ -128,17 +122,17 @@ bool TAboutForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& A
 }
 
 void TAboutForm::OnInit() {
-  FTitleFont = CreateUiFont(L"Segoe UI", 13, true, FDpi);
-  if (FontInstalled(L"Calibri")) FLicenseFont = CreateUiFont(L"Calibri", 11, false, FDpi);
+  FTitleFont.reset(CreateUiFont(L"Segoe UI", 13, true, FDpi));
+  if (FontInstalled(L"Calibri")) FLicenseFont.reset(CreateUiFont(L"Calibri", 11, false, FDpi));
   TNlsManager& texts = NlsManager();
-  SetWindowTextW(FWindow, Formatted(StrAbout, {std::string(ProductName)}).c_str());
+  SetWindowTextW(FWindow, Formatted(StrAboutCaption, {std::string(ProductName)}).c_str());
 
   const HWND icon = CreateControl(FWindow, L"STATIC", IdIcon, WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE, nullptr);
   FIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, S(48), S(48), 0));
   FOwnIcon = FIcon != nullptr;
   if (!FIcon) FIcon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, S(48), S(48), LR_SHARED));
   SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(FIcon), 0);
-  CreateControl(FWindow, L"STATIC", IdAppName, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, FTitleFont, 0,
+  CreateControl(FWindow, L"STATIC", IdAppName, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, FTitleFont.get(), 0,
                 Utf8ToWide(ApplicationTitle() + " " + std::string(ProductVersion)));
 
   const HWND tabs = Control(WC_TABCONTROLW, IdTabs, WS_TABSTOP | WS_CLIPSIBLINGS);
@@ -179,7 +173,7 @@ void TAboutForm::OnInit() {
 
   // Licence
   const HWND license = Add(pgLicense, WC_EDITW, IdLicenseText, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
-  if (FLicenseFont) SendMessageW(license, WM_SETFONT, reinterpret_cast<WPARAM>(FLicenseFont), FALSE);
+  if (FLicenseFont) SendMessageW(license, WM_SETFONT, reinterpret_cast<WPARAM>(FLicenseFont.get()), FALSE);
   Add(pgLicense, L"BUTTON", IdSaveLicense, BS_PUSHBUTTON | WS_TABSTOP);
   SetWindowTextW(Item(IdSaveLicense), UiText(StrSave).c_str());
   const std::string licenseFile = FindLicenseFile();
@@ -259,29 +253,14 @@ void TAboutForm::SaveLicense() {
                      SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES) &&
       info.szTypeName[0] != 0)
     typeName = info.szTypeName;
-  IFileSaveDialog* dialog = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
+  TFileSaveRequest request{.Title = UiText(StrSaveAs), .Types = {{typeName, L"*.txt"}}, .FileName = L"license.txt"};
+  const std::optional<std::string> chosen = ShowFileSaveDialog(FWindow, request);
+  if (!chosen) {
     ShowErrorBox(FWindow, UiText(StrSaveDialogNotOpened));
     return;
   }
-  const COMDLG_FILTERSPEC types[] = {{typeName.c_str(), L"*.txt"}};
-  dialog->SetTitle(UiText(StrSaveAs).c_str());
-  dialog->SetFileTypes(1, types);
-  dialog->SetFileName(L"license.txt");
-  FILEOPENDIALOGOPTIONS options = 0;
-  dialog->GetOptions(&options);
-  dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM);
-  IShellItem* item = nullptr;
-  PWSTR path = nullptr;
-  std::wstring target;
-  if (SUCCEEDED(dialog->Show(FWindow)) && SUCCEEDED(dialog->GetResult(&item)) &&
-      SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-    target = path;
-    CoTaskMemFree(path);
-  }
-  if (item) item->Release();
-  dialog->Release();
-  if (target.empty()) return;
+  if (chosen->empty()) return;
+  const std::wstring target = Utf8ToWide(*chosen);
   const std::wstring source = Utf8ToWide(license);
   if (CompareStringOrdinal(target.c_str(), -1, source.c_str(), -1, TRUE) == CSTR_EQUAL) return;
   if (!CopyFileW(source.c_str(), target.c_str(), FALSE)) {

@@ -11,20 +11,16 @@ using namespace AddPathIds;
 
 namespace {
 
-enum : int {
-  StrCaption = 538, StrPath = 537, StrOffset = 539, StrEntireFile = 540, StrBlock = 541, StrLength = 542,
-  StrAdd = 323, StrCancel = 309, StrNotANumber = 690,
-};
 constexpr int NoId = 0xFFFF;
 
 }  // namespace
 
-TAddPathForm::TAddPathForm() : TDialogBase(StrCaption, 457, 266) {}
+TAddPathForm::TAddPathForm() : TDialogBase(StrAddPathCaption, 457, 266) {}
 
 IDropTarget* TAddPathForm::PathDropTarget() const { return FPathDrop; }
 
 void TAddPathForm::OnInit() {
-  FPathLabel = Control(WC_STATICW, NoId, SS_LEFT, UiText(StrPath));
+  FPathLabel = Control(WC_STATICW, NoId, SS_LEFT, UiText(StrPathLabel));
   FPathEdit = Control(WC_EDITW, IdPath, ES_AUTOHSCROLL | WS_TABSTOP, {}, WS_EX_CLIENTEDGE);
   SendMessageW(FPathEdit, EM_SETLIMITTEXT, 0, 0);
   FEntireFile = Control(WC_BUTTONW, IdEntireFile, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, UiText(StrEntireFile));

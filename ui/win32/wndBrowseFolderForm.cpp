@@ -12,24 +12,23 @@
 #include "uDialogBase.h"
 #include "uDialogParts.h"
 #include "uFolderBrowser.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 #include "uWindowsFacts.h"
 
 using namespace BrowseFolderFormIds;
 
 namespace {
 
-enum : int { StrCancel = 309, StrOk = 318, StrSelectFolder = 523, StrIncludeSubDirs = 525 };
-
 // One tree item: its folder's interface (none for the Desktop itself) and its own ID
 // relative to it and from the Desktop.
 struct TShellNode {
-  IShellFolder* Parent = nullptr;
+  ComPtr<IShellFolder> Parent;
   PITEMID_CHILD Child = nullptr;
   PIDLIST_ABSOLUTE Absolute = nullptr;
   bool Listed = false;  // its sub-folders are in the tree
   ~TShellNode() {
-    if (Parent) Parent->Release();
     if (Child) ILFree(Child);
     if (Absolute) ILFree(Absolute);
   }
@@ -84,7 +83,7 @@ class TBrowseFolderForm final : public TDialogBase {
         SHGetFileInfoW(L"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     if (images) TreeView_SetImageList(tree, images, TVSIL_NORMAL);
     const HWND options = CreateControl(FWindow, L"BUTTON", IdIncludeSubDirs,
-                                       (FShowOptions ? WS_VISIBLE : 0) | WS_TABSTOP | BS_AUTOCHECKBOX, FFont, 0,
+                                       (FShowOptions ? WS_VISIBLE : 0) | WS_TABSTOP | BS_AUTOCHECKBOX, FFont.get(), 0,
                                        UiText(StrIncludeSubDirs));
     Button_SetCheck(options, FIncludeSubDirs ? BST_CHECKED : BST_UNCHECKED);
     Control(L"BUTTON", IdOk, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_DISABLED, UiText(StrOk));
@@ -140,25 +139,22 @@ class TBrowseFolderForm final : public TDialogBase {
     TShellNode* node = NodeOf(tree, AItem);
     if (!node || node->Listed) return;
     node->Listed = true;
-    IShellFolder* desktop = nullptr;
+    ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(&desktop))) return;
-    IShellFolder* folder = nullptr;
-    const bool isDesktop = !node->Parent;
-    const HRESULT bound = isDesktop ? (desktop->AddRef(), folder = desktop, S_OK)
-                                    : desktop->BindToObject(node->Absolute, nullptr, IID_PPV_ARGS(&folder));
-    desktop->Release();
+    ComPtr<IShellFolder> folder;
+    const HRESULT bound = !node->Parent ? (folder = desktop, S_OK)
+                                        : desktop->BindToObject(node->Absolute, nullptr, IID_PPV_ARGS(&folder));
     if (FAILED(bound) || !folder) return;
-    IEnumIDList* items = nullptr;
+    ComPtr<IEnumIDList> items;
     if (folder->EnumObjects(FWindow, SHCONTF_FOLDERS, &items) == S_OK && items) {
       PITEMID_CHILD child = nullptr;
       while (items->Next(1, &child, nullptr) == S_OK) {
-        const std::optional<std::uint32_t> attributes = AttributesOf(folder, child);
+        const std::optional<std::uint32_t> attributes = AttributesOf(folder.Get(), child);
         if (!ListsShellItem(attributes)) {
           ILFree(child);
           continue;
         }
         auto childNode = std::make_unique<TShellNode>();
-        folder->AddRef();
         childNode->Parent = folder;
         childNode->Child = child;
         childNode->Absolute = ILCombine(node->Absolute, child);
@@ -168,9 +164,7 @@ class TBrowseFolderForm final : public TDialogBase {
         const bool hasChildren = !attributes || (*attributes & SFGAO_HASSUBFOLDER) != 0;
         Insert(AItem, std::move(childNode), text, hasChildren);
       }
-      items->Release();
     }
-    folder->Release();
   }
 
   // What the notification returns.
@@ -185,7 +179,7 @@ class TBrowseFolderForm final : public TDialogBase {
       }
       case TVN_SELCHANGEDW: {
         const TShellNode* node = NodeOf(tree, reinterpret_cast<NMTREEVIEWW&>(AHeader).itemNew.hItem);
-        EnableWindow(Item(IdOk), node && CanChooseShellItem(AttributesOf(node->Parent, node->Child)));
+        EnableWindow(Item(IdOk), node && CanChooseShellItem(AttributesOf(node->Parent.Get(), node->Child)));
         return 0;
       }
       case TVN_DELETEITEMW:

@@ -7,23 +7,20 @@
 #include <vector>
 
 #include "uDropTarget.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 
 using namespace CompareDigestIds;
 
 namespace {
 
-enum : int { StrCaption = 529, StrTypeDigest = 530, StrOther = 602, StrClose = 319 };
-
 COLORREF Rgb(std::uint32_t AColour) { return RGB((AColour >> 16) & 0xFF, (AColour >> 8) & 0xFF, AColour & 0xFF); }
 
 }  // namespace
 
-TCompareDigestForm::TCompareDigestForm() : TDialogBase(StrCaption, 441, 189) {}
+TCompareDigestForm::TCompareDigestForm() : TDialogBase(StrCompareDigestsCaption, 441, 189) {}
 
-TCompareDigestForm::~TCompareDigestForm() {
-  if (FDigestFont) DeleteObject(FDigestFont);
-}
+TCompareDigestForm::~TCompareDigestForm() = default;
 
 void TCompareDigestForm::SetFileHashInfo(const TNxFileHashInfo* AInfo) {
   FModel.SetFileHashInfo(AInfo);
@@ -47,8 +44,8 @@ void TCompareDigestForm::OnInit() {
   FStatus = Control(WC_STATICW, IdStatus, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS);
   FClose = Control(WC_BUTTONW, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, UiText(StrClose));
   if (FontInstalled(L"Consolas")) {
-    FDigestFont = CreateUiFont(L"Consolas", 9, false, FDpi);
-    for (HWND edit : {FComputed, FDigest}) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FDigestFont), FALSE);
+    FDigestFont.reset(CreateUiFont(L"Consolas", 9, false, FDpi));
+    for (HWND edit : {FComputed, FDigest}) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FDigestFont.get()), FALSE);
   }
   const std::wstring placeholder = UiText(StrTypeDigest);
   for (HWND edit : {FComputed, FDigest}) {
@@ -155,15 +152,15 @@ void TCompareDigestForm::DrawSign(const DRAWITEMSTRUCT& AItem) const {
     corners.push_back({static_cast<LONG>(std::lround(cx + radius * std::cos(angle))),
                        static_cast<LONG>(std::lround(cy + radius * std::sin(angle)))});
   }
-  const HBRUSH brush = CreateSolidBrush(Rgb(sign.Circle));
-  const HPEN outline = CreatePen(PS_SOLID, 1, Rgb(sign.Circle));
-  const HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, outline);
+  const TGdiObject<HBRUSH> brush(CreateSolidBrush(Rgb(sign.Circle)));
+  const TGdiObject<HPEN> outline(CreatePen(PS_SOLID, 1, Rgb(sign.Circle)));
+  const HGDIOBJ oldBrush = SelectObject(dc, brush.get()), oldPen = SelectObject(dc, outline.get());
   if (!corners.empty()) Polygon(dc, corners.data(), static_cast<int>(corners.size()));
   // The sign inside, in the rectangle one pixel in.
   const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
   const int w = inner.right - inner.left, h = inner.bottom - inner.top, m = sign.Margin;
-  const HPEN white = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
-  SelectObject(dc, white);
+  const TGdiObject<HPEN> white(CreatePen(PS_SOLID, 2, RGB(255, 255, 255)));
+  SelectObject(dc, white.get());
   auto at = [&](int AX, int AY) { return POINT{inner.left + AX, inner.top + AY}; };
   if (sign.Mark == TComparisonSign::smCheck) {
     const POINT check[] = {at(m, h / 2), at(w / 2, h - m), at(w - m, m)};
@@ -173,20 +170,16 @@ void TCompareDigestForm::DrawSign(const DRAWITEMSTRUCT& AItem) const {
     Polyline(dc, first, 2);
     Polyline(dc, second, 2);
   } else {
-    const HFONT font = CreateUiFont(L"Tahoma", 9, true, FDpi);
-    const HGDIOBJ oldFont = SelectObject(dc, font);
+    const TGdiObject<HFONT> font(CreateUiFont(L"Tahoma", 9, true, FDpi));
+    const HGDIOBJ oldFont = SelectObject(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     RECT text = inner;
     DrawTextW(dc, L"?", 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
-    DeleteObject(font);
   }
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
-  DeleteObject(white);
-  DeleteObject(outline);
-  DeleteObject(brush);
 }
 
 void TCompareDigestForm::OnCommand(int AId, int ACode, HWND) {

@@ -12,6 +12,7 @@
 
 #include "uCompareDigests.h"
 #include "uDialogBase.h"
+#include "uWinOwners.h"
 
 class TDropTarget;
 
@@ -53,7 +54,7 @@ class TCompareDigestForm final : public TDialogBase {
   TDigestEvaluation FResult = devUndefined;
   HWND FFile = nullptr, FHash = nullptr, FComputed = nullptr, FDigest = nullptr, FSign = nullptr, FStatus = nullptr,
        FClose = nullptr;
-  HFONT FDigestFont = nullptr;
+  TGdiObject<HFONT> FDigestFont;
   TDropTarget* FComputedDrop = nullptr;
   TDropTarget* FDigestDrop = nullptr;
   bool FUpdating = false;

@@ -4,12 +4,12 @@
 
 #include "uDialogParts.h"
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 
 namespace {
 
 constexpr wchar_t ClassName[] = L"TCustomBusyForm";
-constexpr int StrCancel = 309;
 constexpr int CancelId = IDCANCEL;
 // The designed client size and places, at 96 dpi.
 constexpr int ClientWidth = 409, ClientHeight = 74;
@@ -36,7 +36,6 @@ TCustomBusyForm::~TCustomBusyForm() {
   if (FOwnerDisabled) EnableWindow(FOwner, TRUE);
   FRing.reset();
   DestroyBound();
-  if (FFont) DeleteObject(FFont);
 }
 
 void TCustomBusyForm::SetMessage(const std::wstring& AMessage, bool ADisplayMarquee, bool AAllowCancel) {
@@ -78,9 +77,9 @@ LRESULT TCustomBusyForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam
   switch (AMsg) {
     case WM_CREATE: {
       // Segoe UI one point above the designed 8.
-      FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
+      FFont.reset(CreateUiFont(L"Segoe UI", 9, false, FDpi));
       auto child = [this](const wchar_t* AClass, DWORD AStyle, int AId) {
-        return CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont);
+        return CreateControl(FWindow, AClass, AId, WS_VISIBLE | AStyle, FFont.get());
       };
       FMessage = child(WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0);
       FStatus = child(WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0);

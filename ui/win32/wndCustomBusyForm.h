@@ -11,6 +11,7 @@
 
 #include "NxVisualLib.Progress.h"
 #include "uWindowBase.h"
+#include "uWinOwners.h"
 
 class TCustomBusyForm final : public TWindowBase {
  public:
@@ -41,7 +42,7 @@ class TCustomBusyForm final : public TWindowBase {
 
   HWND FOwner = nullptr;
   HWND FMessage = nullptr, FStatus = nullptr, FCancel = nullptr;
-  HFONT FFont = nullptr;
+  TGdiObject<HFONT> FFont;
   int FDpi = 96;
   bool FOwnerHeld = false;      // Show has disabled the owner, or found it disabled
   bool FOwnerDisabled = false;  // ... and it was enabled before

@@ -5,17 +5,13 @@
 #include <algorithm>
 
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 
 using namespace FileDetailsIds;
 
 namespace {
-
-enum : int {
-  StrViewDetails = 565, StrFileName = 567, StrFileSize = 568, StrBlockSize = 569, StrBlockOffset = 570,
-  StrDigests = 571, StrDigest = 572, StrHash = 573, StrComparisonDigest = 574, StrPrevious = 325, StrNext = 326,
-  StrClose = 319,
-};
 
 COLORREF ColorOf(std::uint32_t ARgb) { return RGB((ARgb >> 16) & 0xFF, (ARgb >> 8) & 0xFF, ARgb & 0xFF); }
 
@@ -189,19 +185,17 @@ LRESULT TFileDetailsForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) const {
       const TDetailsSign sign = DetailsSign(FLook.Rows[row].Result, cell.right - cell.left, cell.bottom - cell.top);
       if (!sign.Present) return CDRF_DODEFAULT;
       const HDC dc = ADraw->nmcd.hdc;
-      const HBRUSH brush = CreateSolidBrush(ColorOf(sign.Color));
+      const TGdiObject<HBRUSH> brush(CreateSolidBrush(ColorOf(sign.Color)));
       for (int y : {sign.Y1, sign.Y2}) {
         const RECT stroke{cell.left + sign.X1, cell.top + y - 1, cell.left + sign.X2, cell.top + y + 1};
-        FillRect(dc, &stroke, brush);
+        FillRect(dc, &stroke, brush.get());
       }
-      DeleteObject(brush);
       if (sign.Slash) {
-        const HPEN pen = CreatePen(PS_SOLID, 2, ColorOf(sign.Color));
-        const HGDIOBJ old = SelectObject(dc, pen);
+        const TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, ColorOf(sign.Color)));
+        const HGDIOBJ old = SelectObject(dc, pen.get());
         MoveToEx(dc, cell.left + sign.SlashX1, cell.top + sign.SlashY1, nullptr);
         LineTo(dc, cell.left + sign.SlashX2, cell.top + sign.SlashY2);
         SelectObject(dc, old);
-        DeleteObject(pen);
       }
       return CDRF_DODEFAULT;
     }

@@ -8,6 +8,7 @@
 #include "uDialogParts.h"
 #include "uSettingsStore.h"
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 
 using namespace HashListIds;
@@ -15,7 +16,6 @@ using namespace HashListIds;
 namespace {
 
 constexpr const wchar_t* ClassName = L"TQuorvexHashList";
-constexpr int StrSelectAll = 321, StrSelectNone = 322;
 constexpr DWORD Style = WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 // A click on the button that closed the list by taking the focus comes this soon after.
@@ -33,8 +33,6 @@ THashListForm::THashListForm(HWND AOwner) : FModel(NlsManager()) {
 
 THashListForm::~THashListForm() {
   DestroyBound();
-  if (FFont) DeleteObject(FFont);
-  if (FBoldFont) DeleteObject(FBoldFont);
 }
 
 void THashListForm::Create(HWND AOwner) {
@@ -42,14 +40,14 @@ void THashListForm::Create(HWND AOwner) {
   FOwner = AOwner;
   FRightToLeft = LanguageLayoutStyle() != 0;
   FDpi = WindowDpi(AOwner);
-  FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
-  FBoldFont = CreateUiFont(L"Segoe UI", 9, true, FDpi);
+  FFont.reset(CreateUiFont(L"Segoe UI", 9, false, FDpi));
+  FBoldFont.reset(CreateUiFont(L"Segoe UI", 9, true, FDpi));
   if (!CreateBound({ClassName, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)}, ExStyle | (FRightToLeft ? WS_EX_LAYOUTRTL : 0),
                    L"", Style, 0, 0, 0, 0, AOwner))
     return;
   FList = CreateControl(FWindow, WC_LISTVIEWW, IdList,
                         WS_VISIBLE | WS_VSCROLL | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                        FFont);
+                        FFont.get());
   // A double buffer comes back mirrored onto a right-to-left list under Wine.
   ListView_SetExtendedListViewStyle(FList, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT |
                                                (FRightToLeft ? 0 : LVS_EX_DOUBLEBUFFER));
@@ -159,7 +157,7 @@ LRESULT THashListForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
       ADraw->nmcd.uItemState &= ~(CDIS_SELECTED | CDIS_FOCUS);
       ADraw->clrText = GetSysColor(COLOR_GRAYTEXT);
       ADraw->clrTextBk = GetSysColor(COLOR_WINDOW);
-      SelectObject(ADraw->nmcd.hdc, FModel.Rows()[row].Kind == hlrTitle ? FBoldFont : FFont);
+      SelectObject(ADraw->nmcd.hdc, FModel.Rows()[row].Kind == hlrTitle ? FBoldFont.get() : FFont.get());
       return CDRF_NEWFONT;
     }
     default: return CDRF_DODEFAULT;

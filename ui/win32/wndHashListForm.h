@@ -13,6 +13,7 @@
 
 #include "uHashListModel.h"
 #include "uWindowBase.h"
+#include "uWinOwners.h"
 
 namespace HashListIds {
 enum : int { IdList = 101, IdSelectAll, IdSelectNone };
@@ -55,7 +56,7 @@ class THashListForm final : public TWindowBase {
   void StoreSize();
 
   HWND FOwner = nullptr, FList = nullptr;
-  HFONT FFont = nullptr, FBoldFont = nullptr;
+  TGdiObject<HFONT> FFont, FBoldFont;
   int FDpi = 96;
   THashListModel FModel;
   TChangeCallback FCallback;

@@ -4,6 +4,7 @@
 
 #include "uDropTarget.h"
 #include "uSettingsStore.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 #include "wndCompareDigestForm.h"
 
@@ -11,16 +12,13 @@ using namespace HashStringIds;
 
 namespace {
 
-enum : int { StrCaption = 600, StrText = 598, StrEncoding = 599, StrCompare = 528, StrCalculate = 519, StrClose = 319 };
 constexpr int NoId = 0xFFFF;
 
 }  // namespace
 
-THashStringForm::THashStringForm() : TDialogBase(StrCaption, 488, 281) {}
+THashStringForm::THashStringForm() : TDialogBase(StrHashTextCaption, 488, 281) {}
 
-THashStringForm::~THashStringForm() {
-  if (FOutputFont) DeleteObject(FOutputFont);
-}
+THashStringForm::~THashStringForm() = default;
 
 IDropTarget* THashStringForm::TextDropTarget() const { return FTextDrop; }
 
@@ -67,9 +65,9 @@ void THashStringForm::OnInit() {
                     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL | WS_TABSTOP,
                     {}, WS_EX_CLIENTEDGE);
   KeepLeftToRight(FOutput);
-  FOutputFont = CreateUiFont(FontInstalled(L"Consolas") ? L"Consolas" : L"Courier New", 9, false, FDpi);
-  SendMessageW(FOutput, WM_SETFONT, reinterpret_cast<WPARAM>(FOutputFont), FALSE);
-  FCompare = Control(WC_BUTTONW, IdCompare, BS_PUSHBUTTON | WS_TABSTOP, UiText(StrCompare));
+  FOutputFont.reset(CreateUiFont(FontInstalled(L"Consolas") ? L"Consolas" : L"Courier New", 9, false, FDpi));
+  SendMessageW(FOutput, WM_SETFONT, reinterpret_cast<WPARAM>(FOutputFont.get()), FALSE);
+  FCompare = Control(WC_BUTTONW, IdCompare, BS_PUSHBUTTON | WS_TABSTOP, UiText(StrCompareDigests));
   EnableWindow(FCompare, FALSE);
   FCalculate = Control(WC_BUTTONW, IdCalculate, BS_DEFPUSHBUTTON | WS_TABSTOP, UiText(StrCalculate));
   SendMessageW(FWindow, DM_SETDEFID, IdCalculate, 0);

@@ -12,6 +12,7 @@
 
 #include "uDialogBase.h"
 #include "uHashString.h"
+#include "uWinOwners.h"
 
 class TDropTarget;
 
@@ -52,7 +53,7 @@ class THashStringForm final : public TDialogBase {
   std::wstring FInitialText;
   HWND FTextLabel = nullptr, FText = nullptr, FEncodingLabel = nullptr, FEncoding = nullptr, FHashes = nullptr,
        FOutput = nullptr, FCompare = nullptr, FCalculate = nullptr, FClose = nullptr;
-  HFONT FOutputFont = nullptr;
+  TGdiObject<HFONT> FOutputFont;
   TDropTarget* FTextDrop = nullptr;
   bool FInitialising = false;
 };

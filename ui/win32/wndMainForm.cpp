@@ -48,15 +48,15 @@ bool TQuorvexMainForm::Create(int AShowCommand, const std::string& ACmdLine) {
 }
 
 HWND TQuorvexMainForm::Child(const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle) {
-  return CreateControl(FWindow, AClass, AId, AStyle, FFont, AExStyle);
+  return CreateControl(FWindow, AClass, AId, AStyle, FFont.get(), AExStyle);
 }
 
 void TQuorvexMainForm::OnCreate() {
   FDpi = WindowDpi(FWindow);
   FOutputWanted = Settings()->ResultBoxHeight();
-  FFont = CreateUiFont(L"Segoe UI", 9, false, FDpi);
-  FDropFont = CreateUiFont(L"Segoe UI", 18, true, FDpi);
-  FEmptyFont = CreateUiFont(L"Segoe UI", 11, true, FDpi);
+  FFont.reset(CreateUiFont(L"Segoe UI", 9, false, FDpi));
+  FDropFont.reset(CreateUiFont(L"Segoe UI", 18, true, FDpi));
+  FEmptyFont.reset(CreateUiFont(L"Segoe UI", 11, true, FDpi));
   FPainter = std::make_unique<TQueueCardPainter>(FDpi);
 
   // Each with its drop-down of the commands of its kind.
@@ -67,7 +67,7 @@ void TQuorvexMainForm::OnCreate() {
   FSplitGlyph->Attach(FRemove);
   FHashes = Child(L"BUTTON", IdHashes, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_LEFT);
   FDropText = Child(L"STATIC", IdDropText, SS_CENTER);
-  SendMessageW(FDropText, WM_SETFONT, reinterpret_cast<WPARAM>(FDropFont), FALSE);
+  SendMessageW(FDropText, WM_SETFONT, reinterpret_cast<WPARAM>(FDropFont.get()), FALSE);
   FSelectFiles = Child(L"BUTTON", IdSelectFiles, WS_TABSTOP | BS_COMMANDLINK);
   FSelectFolder = Child(L"BUTTON", IdSelectFolder, WS_TABSTOP | BS_COMMANDLINK);
   FVerify = Child(L"BUTTON", IdVerify, WS_TABSTOP | BS_COMMANDLINK);
@@ -216,7 +216,7 @@ void TQuorvexMainForm::SetHint(HWND AButton, const std::wstring& AText) {
 
 int TQuorvexMainForm::TextWidth(const std::wstring& AText) const {
   const HDC dc = GetDC(FWindow);
-  const HGDIOBJ old = SelectObject(dc, FFont);
+  const HGDIOBJ old = SelectObject(dc, FFont.get());
   SIZE size{};
   GetTextExtentPoint32W(dc, AText.c_str(), static_cast<int>(AText.size()), &size);
   SelectObject(dc, old);
@@ -642,9 +642,9 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
       Settings()->UnsubscribeOptionChange(FOptionSubscription);
       if (FMenu.Accelerators) DestroyAcceleratorTable(FMenu.Accelerators);
       FMenu.Accelerators = nullptr;
-      if (FFont) DeleteObject(FFont);
-      if (FDropFont) DeleteObject(FDropFont);
-      if (FEmptyFont) DeleteObject(FEmptyFont);
+      FFont.reset();
+      FDropFont.reset();
+      FEmptyFont.reset();
       PostQuitMessage(0);
       return 0;
     default:

@@ -46,11 +46,12 @@
 #include "uTextIds.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 #include "uWindowBase.h"
 #include "uTaskbarButton.h"
 #include "uDropTarget.h"
 #include "uDialogParts.h"
-#include "uFileOpenDialog.h"
+#include "uShellDialogs.h"
 #include "uFolderIntake.h"
 #include "uEditBoxKeys.h"
 #include "uWindowPlacement.h"
@@ -78,18 +79,6 @@
 using namespace MainFormIds;
 
 
-// Texts of the window, by number.
-enum : int {
-  StrFileMenu = 101, StrOpenList = 102, StrExit = 104, StrSaveList = 110, StrEditMenu = 141, StrSelectAll = 142,
-  StrOpenTitle = 307, StrAllFiles = 311, StrOpenListTitle = 327, StrAllSupported = 328, StrSaveAs = 330,
-  StrAddFiles = 503, StrRemove = 504, StrRemoveAll = 505, StrPause = 516, StrSelectFiles = 518, StrCalculate = 519,
-  StrStop = 520, StrSelectFolder = 523, StrDragHere = 524, StrSkip = 526, StrResume = 527, StrVerify = 576,
-  StrNoHashes = 592, StrNothingCalculated = 660, StrSaveDenied = 668, StrSaveFailed = 669, StrReopen = 112,
-  StrEmptyRecent = 113, StrAskEmptyRecent = 622, StrAskRemoveMissing = 663, StrOpenFailed = 664,
-  StrOpenDenied = 665, StrAskRemoveUnrecognized = 666, StrAskRemoveEmpty = 667, StrReplaceQueue = 610,
-  StrSelectParentFolder = 611,
-};
-
 constexpr UINT WM_QV_CALCULATENEXT = WM_APP + 10;
 constexpr UINT WM_QV_FIRSTSHOW = WM_APP + 11;
 constexpr UINT WM_QV_FOLDERSLISTED = WM_APP + 12;
@@ -100,7 +89,6 @@ constexpr UINT WM_QV_NOTICES = WM_APP + 16;
 // Listed files join the queue this many at a time, so that the window keeps answering
 // (5,000 records take about 20 ms).
 constexpr std::size_t ListedSlice = 5000;
-constexpr int StrReadingFolder = 590, StrFilesToAdd = 579;
 constexpr UINT_PTR TaskbarTimerId = 1, BusyDelayTimerId = 2, BusyCountTimerId = 3;
 
 inline std::wstring SelectedHashesCaption(TNxHashes AHashes) {
@@ -295,7 +283,7 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   HWND FList = nullptr, FStatus = nullptr, FPause = nullptr, FSkip = nullptr, FCalculate = nullptr;
   HWND FSelectFiles = nullptr, FSelectFolder = nullptr, FVerify = nullptr, FDropText = nullptr;
   HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
-  HFONT FFont = nullptr, FDropFont = nullptr, FEmptyFont = nullptr;
+  TGdiObject<HFONT> FFont, FDropFont, FEmptyFont;
   HWND FTips = nullptr;  // the buttons' hints
   HWND FDefaultButton = nullptr;  // Calculate, or Select files while nothing can be calculated
   int FDpi = 96;

@@ -244,7 +244,7 @@ void TQuorvexMainForm::ShowDetails(TNxFileHashInfo* AInfo) {
 }
 
 void TQuorvexMainForm::AddFilesDialog() {
-  TFileOpenRequest request{UiText(StrOpenTitle), {{UiText(StrAllFiles), L"*.*"}},
+  TFileOpenRequest request{UiText(StrOpenFilesTitle), {{UiText(StrAllFiles), L"*.*"}},
                            {{CheckAddFilesReplace, UiText(StrReplaceQueue)}}};
   const std::vector<std::string> files = ShowFileOpenDialog(FWindow, request);
   if (files.empty()) return;
@@ -300,48 +300,23 @@ void TQuorvexMainForm::SaveListDialog() {
     return;
   }
   const std::vector<TChecksumFileFormat> choices = SaveListChoices(present);
-  std::vector<std::wstring> names, patterns;
-  for (TChecksumFileFormat format : choices) {
-    names.push_back(Utf8ToWide(ChecksumFileFormatInfo(format).DialogName));
-    patterns.push_back(L"*" + Utf8ToWide(ChecksumFileFormatInfo(format).Extension));
-  }
-  std::vector<COMDLG_FILTERSPEC> types;
-  for (std::size_t i = 0; i < choices.size(); ++i) types.push_back({names[i].c_str(), patterns[i].c_str()});
-
-  IFileSaveDialog* dialog = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return;
-  dialog->SetTitle(UiText(StrSaveAs).c_str());
-  dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
+  TFileSaveRequest request{.Title = UiText(StrSaveAs)};
   const auto last = static_cast<TChecksumFileFormat>(Settings()->SaveChecksumFileFormat());
-  for (std::size_t i = 0; i < choices.size(); ++i)
-    if (choices[i] == last) dialog->SetFileTypeIndex(static_cast<UINT>(i + 1));
-  FILEOPENDIALOGOPTIONS options = 0;
-  dialog->GetOptions(&options);
-  dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM);
-  const std::string folder =
-      SaveListInitialFolder(FFiles, [](const TNxFileHashInfo& AInfo) { return AInfo.FileExists(); });
-  IShellItem* folderItem = nullptr;
-  if (!folder.empty() &&
-      SUCCEEDED(SHCreateItemFromParsingName(Utf8ToWide(folder).c_str(), nullptr, IID_PPV_ARGS(&folderItem)))) {
-    dialog->SetFolder(folderItem);
-    folderItem->Release();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const TChecksumFileFormatInfo& info = ChecksumFileFormatInfo(choices[i]);
+    request.Types.emplace_back(Utf8ToWide(info.DialogName), L"*" + Utf8ToWide(info.Extension));
+    if (choices[i] == last) request.TypeIndex = static_cast<UINT>(i + 1);
   }
-  IShellItem* item = nullptr;
-  PWSTR path = nullptr;
-  UINT typeIndex = 1;
-  if (SUCCEEDED(dialog->Show(FWindow)) && SUCCEEDED(dialog->GetResult(&item)) &&
-      SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-    dialog->GetFileTypeIndex(&typeIndex);
-    const TChecksumFileFormat format = SaveListChosenFormat(choices, typeIndex);
-    const std::string file = SaveListFileName(WideToUtf8(path), format);
-    if (format != last && Settings()->SetSaveChecksumFileFormat(static_cast<int>(format))) SaveSettings();
-    switch (CreateChecksumFile(format)->SaveToFile(file, &FFiles)) {
-      case csfrOK: AddRecentList(file); break;
-      case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrSaveDenied)); break;
-      default: ShowErrorBox(FWindow, UiText(StrSaveFailed)); break;
-    }
+  request.Folder =
+      Utf8ToWide(SaveListInitialFolder(FFiles, [](const TNxFileHashInfo& AInfo) { return AInfo.FileExists(); }));
+  const std::string chosen = ShowFileSaveDialog(FWindow, request).value_or(std::string());
+  if (chosen.empty()) return;
+  const TChecksumFileFormat format = SaveListChosenFormat(choices, request.TypeIndex);
+  const std::string file = SaveListFileName(chosen, format);
+  if (format != last && Settings()->SetSaveChecksumFileFormat(static_cast<int>(format))) SaveSettings();
+  switch (CreateChecksumFile(format)->SaveToFile(file, &FFiles)) {
+    case csfrOK: AddRecentList(file); break;
+    case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrSaveDenied)); break;
+    default: ShowErrorBox(FWindow, UiText(StrSaveFailed)); break;
   }
-  if (path) CoTaskMemFree(path);
-  if (item) item->Release();
-  dialog->Release();
 }

@@ -260,7 +260,7 @@ LRESULT TQuorvexMainForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) {
       RECT client;
       GetClientRect(FList, &client);
       client.top += Scale(10, FDpi);
-      const HGDIOBJ old = SelectObject(dc, FEmptyFont);
+      const HGDIOBJ old = SelectObject(dc, FEmptyFont.get());
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
       const std::wstring text = UiText(StrNoItemsFound);

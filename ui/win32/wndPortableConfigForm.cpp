@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <shlobj.h>
 #include <shlwapi.h>
-#include <shobjidl.h>
 #include <windowsx.h>
 
 #include <memory>
@@ -13,38 +12,13 @@
 #include "uDialogBase.h"
 #include "uPortableMode.h"
 #include "uPortableSetup.h"
+#include "uShellDialogs.h"
 #include "uWin32Ui.h"
 #include "wndPreferencesForm.h"
 
 using namespace PortableConfigFormIds;
 
 namespace {
-
-// A folder chosen in the shell's folder dialog; empty when cancelled.
-std::wstring BrowseForFolder(HWND AOwner, const std::wstring& AStart) {
-  std::wstring chosen;
-  IFileOpenDialog* dialog = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) return chosen;
-  FILEOPENDIALOGOPTIONS options = 0;
-  dialog->GetOptions(&options);
-  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  dialog->SetTitle(L"Select folder");
-  IShellItem* start = nullptr;
-  if (!AStart.empty() && SUCCEEDED(SHCreateItemFromParsingName(AStart.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
-    dialog->SetFolder(start);
-    start->Release();
-  }
-  IShellItem* item = nullptr;
-  PWSTR path = nullptr;
-  if (SUCCEEDED(dialog->Show(AOwner)) && SUCCEEDED(dialog->GetResult(&item)) &&
-      SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-    chosen = path;
-    CoTaskMemFree(path);
-  }
-  if (item) item->Release();
-  dialog->Release();
-  return chosen;
-}
 
 // The folder with known prefixes written as references (%USERPROFILE%...).
 std::string WithReferences(const std::string& APath) {
@@ -132,9 +106,9 @@ class TPortableConfigForm final : public TDialogBase {
   }
 
   void Browse() {
-    const std::wstring folder = BrowseForFolder(FWindow, Utf8ToWide(ProgramFolder()));
+    const std::string folder = ShowFolderDialog(FWindow, {L"Select folder", Utf8ToWide(ProgramFolder())});
     if (folder.empty()) return;
-    const std::string text = PortableFolderText(WideToUtf8(folder), ProgramFolder(), WithReferences);
+    const std::string text = PortableFolderText(folder, ProgramFolder(), WithReferences);
     SetWindowTextW(Item(IdFolder), Utf8ToWide(text).c_str());
     SetFocus(Item(IdFolder));
   }

@@ -22,21 +22,13 @@
 #include "uTextIds.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
+#include "uWinOwners.h"
 #include "uWindowsFacts.h"
 #include "wndSystemIntegration.h"
 
 using namespace PreferencesFormIds;
 
 namespace {
-
-enum : int {
-  StrLanguage = 1, StrPreferences = 324, StrAssociate = 331, StrRemoveAssociations = 332, StrBasics = 543,
-  StrAdvanced = 544, StrStartCalc = 545, StrFolderRecursion = 546, StrVTDescription = 547, StrApiKey = 548,
-  StrUseHttps = 577, StrKeyInClear = 705, StrAskBeforeUpload = 708, StrSystemIntegration = 588,
-  StrShowInMenuBar = 603, StrUnresolvedPaths = 609,
-  StrUserOnly = 616, StrSingleWindow = 618, StrTrackProgress = 620, StrAutoSelect = 621, StrRecentSize = 623,
-  StrSubsidiary = 643, StrDigestAs = 651, StrSample = 652, StrHexLower = 661, StrHexUpper = 662,
-};
 
 constexpr char VirusTotalHomePage[] = "https://www.virustotal.com/";
 constexpr char VirusTotalOwnerPage[] = "https://about.google/";
@@ -77,9 +69,6 @@ class TPreferencesForm final : public TDialogBase {
       : TDialogBase(0, 497, 346, {.ClientWidth = 481, .ClientHeight = 307}),
         FOptions(std::move(AOptions)),
         FModel(FOptions.OverrideReadOnly) {}
-  ~TPreferencesForm() override {
-    if (FSampleFont) DeleteObject(FSampleFont);
-  }
 
  protected:
   void OnInit() override;
@@ -118,7 +107,7 @@ class TPreferencesForm final : public TDialogBase {
   TPreferencesModel FModel;
   bool FInit = false;
   bool FClosing = false;  // what the fields hold was taken; their last focus changes count no more
-  HFONT FSampleFont = nullptr;
+  TGdiObject<HFONT> FSampleFont;
   std::array<HWND, PageCount> FPageWindows{};
   TIntegrationFacts FFacts;
   TIntegrationLook FLook;
@@ -157,11 +146,11 @@ bool TPreferencesForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRES
 }
 
 HWND TPreferencesForm::Add(TPage APage, const wchar_t* AClass, int AId, DWORD AStyle, DWORD AExStyle) {
-  return CreateControl(FPageWindows[APage], AClass, AId, AStyle | WS_VISIBLE, FFont, AExStyle);
+  return CreateControl(FPageWindows[APage], AClass, AId, AStyle | WS_VISIBLE, FFont.get(), AExStyle);
 }
 
 void TPreferencesForm::OnInit() {
-  if (FontInstalled(L"Consolas")) FSampleFont = CreateUiFont(L"Consolas", 9, false, FDpi);
+  if (FontInstalled(L"Consolas")) FSampleFont.reset(CreateUiFont(L"Consolas", 9, false, FDpi));
 
   const HWND tabs = Control(WC_TABCONTROLW, IdTabs, WS_TABSTOP | WS_CLIPSIBLINGS);
   for (HWND& window : FPageWindows) window = CreateTabPage(FWindow);
@@ -197,7 +186,7 @@ void TPreferencesForm::OnInit() {
   for (const wchar_t* text : {L"", L"", L"Base32", L"Base64"})
     SendMessageW(digests, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   const HWND sample = Add(pgAdvanced, L"STATIC", IdDigestSample, SS_LEFT | SS_NOPREFIX);
-  if (FSampleFont) SendMessageW(sample, WM_SETFONT, reinterpret_cast<WPARAM>(FSampleFont), FALSE);
+  if (FSampleFont) SendMessageW(sample, WM_SETFONT, reinterpret_cast<WPARAM>(FSampleFont.get()), FALSE);
 
   Control(L"BUTTON", IdClose, BS_PUSHBUTTON | WS_TABSTOP);
   // The pages lie over the tab control, which draws below them.
@@ -345,7 +334,7 @@ void TPreferencesForm::ApplyTranslation() {
     SetWindowLongPtrW(FWindow, GWL_EXSTYLE, wanted);
     InvalidateRect(FWindow, nullptr, TRUE);
   }
-  SetWindowTextW(FWindow, UiText(StrPreferences).c_str());
+  SetWindowTextW(FWindow, UiText(StrPreferencesCaption).c_str());
   const std::wstring pages[PageCount] = {UiText(StrBasics), Utf8ToWide(LanguagePageCaption(texts)), L"VirusTotal",
                                          UiText(StrAdvanced)};
   for (int i = 0; i < PageCount; ++i) {
@@ -356,7 +345,7 @@ void TPreferencesForm::ApplyTranslation() {
   }
   for (const TCheckControl& check : CheckControls) SetWindowTextW(Item(check.Id), UiText(check.Text).c_str());
   SetWindowTextW(Item(IdIntegrationGroup), UiText(StrSystemIntegration).c_str());
-  SetWindowTextW(Item(IdAssociate), UiText(StrAssociate).c_str());
+  SetWindowTextW(Item(IdAssociate), UiText(StrAssociateFileTypes).c_str());
   SetWindowTextW(Item(IdRemoveIntegration), UiText(StrRemoveAssociations).c_str());
   SetWindowTextW(Item(IdShellContextMenu), UiText(FLook.ContextMenuCaption).c_str());
   SetWindowTextW(Item(IdUserOnly), UiText(StrUserOnly).c_str());

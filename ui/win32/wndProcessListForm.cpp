@@ -3,20 +3,16 @@
 #include <commctrl.h>
 
 #include "NxLib.BusyCursor.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 
 using namespace ProcessListIds;
 
 namespace {
 
-enum : int {
-  StrCaption = 533, StrSelectProcess = 534, StrPath = 535, StrProcessId = 536, StrSelectAll = 321,
-  StrSelectNone = 322, StrSearchProcess = 601, StrRefresh = 320, StrOK = 318, StrCancel = 309,
-};
-
 }  // namespace
 
-TProcessListForm::TProcessListForm(IProcessSource& ASource) : TDialogBase(StrCaption, 529, 334), FSource(ASource) {}
+TProcessListForm::TProcessListForm(IProcessSource& ASource) : TDialogBase(StrProcessListCaption, 529, 334), FSource(ASource) {}
 
 void TProcessListForm::OnInit() {
   FLabel = Control(WC_STATICW, IdLabel, SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, UiText(StrSelectProcess));
@@ -26,7 +22,7 @@ void TProcessListForm::OnInit() {
                   WS_EX_CLIENTEDGE);
   ListView_SetExtendedListViewStyle(FList, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
                                                LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER);
-  const std::wstring path = UiText(StrPath), id = UiText(StrProcessId);
+  const std::wstring path = UiText(StrPathColumn), id = UiText(StrProcessId);
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
   column.fmt = LVCFMT_LEFT;
@@ -40,7 +36,7 @@ void TProcessListForm::OnInit() {
   FSelectAll = Control(WC_BUTTONW, IdSelectAll, BS_PUSHBUTTON | WS_TABSTOP, UiText(StrSelectAll));
   FSelectNone = Control(WC_BUTTONW, IdSelectNone, BS_PUSHBUTTON | WS_TABSTOP, UiText(StrSelectNone));
   FRefresh = Control(WC_BUTTONW, IdRefresh, BS_PUSHBUTTON | WS_TABSTOP, UiText(StrRefresh));
-  FOK = Control(WC_BUTTONW, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, UiText(StrOK));
+  FOK = Control(WC_BUTTONW, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, UiText(StrOk));
   FCancel = Control(WC_BUTTONW, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, UiText(StrCancel));
   BuildList();
   SetFocus(FList);

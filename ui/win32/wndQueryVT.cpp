@@ -13,19 +13,13 @@
 #include "uWebSearch.h"
 #include "uTranslation.h"
 #include "uVTRequestWorker.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 #include "wndVTUploadConsentForm.h"
 
 using namespace QueryVTIds;
 
 namespace {
-
-enum : int {
-  StrCaption = 549, StrAntivirus = 550, StrResult = 551, StrViewFullReport = 552, StrReportDate = 553,
-  StrResults = 554, StrCouldNotConnect = 559, StrSearchOnline = 578, StrCanceling = 624, StrUploading = 657,
-  StrUploadComplete = 658, StrFileNameLabel = 310, StrClose = 319, StrSelectAll = 321, StrRetry = 334,
-  StrUpload = 335, StrCopy = 144,
-};
 
 constexpr std::uint32_t ErrorBarColor = 0xFFFF0000;
 constexpr COLORREF CleanColour = RGB(0, 128, 0), DetectedColour = RGB(255, 0, 0);
@@ -48,17 +42,16 @@ bool ShowLatestReport(HWND AWindow, const TNxFileHashInfo* AFileInfo) {
 }
 
 TQueryVirusTotalForm::TQueryVirusTotalForm(const TNxFileHashInfo* AStartWith)
-    : TDialogBase(StrCaption, 440, 360), FStartWith(AStartWith) {}
+    : TDialogBase(StrQueryServiceCaption, 440, 360), FStartWith(AStartWith) {}
 
 TQueryVirusTotalForm::~TQueryVirusTotalForm() {
   // A request still running (the owner went away) is aborted and waited for here.
   if (FWorker) FWorker->Abort();
   FVTRequestTask.reset();
-  if (FBackground) DeleteObject(FBackground);
 }
 
 void TQueryVirusTotalForm::OnInit() {
-  SetWindowTextW(FWindow, Formatted(StrCaption, {std::string("VirusTotal")}).c_str());
+  SetWindowTextW(FWindow, Formatted(StrQueryServiceCaption, {std::string("VirusTotal")}).c_str());
   FDispatcher = std::make_unique<TNxWindowDispatcher>();
   FMonitor = std::make_unique<TNxTaskMonitor>(*FDispatcher);
   FMonitor->OnTaskMessage = [this](TNxTaskControl&, TNxTaskMessage& AMessage) { TaskMessage(AMessage); };
@@ -101,7 +94,7 @@ void TQueryVirusTotalForm::OnLayout(int AWidth, int AHeight) {
   const int gap = S(8), row = S(17);
   const int labelWidth = [&] {
     const HDC dc = GetDC(FFileLabel);
-    const HGDIOBJ old = SelectObject(dc, FFont);
+    const HGDIOBJ old = SelectObject(dc, FFont.get());
     const std::wstring text = WindowText(FFileLabel);
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);

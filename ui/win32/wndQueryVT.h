@@ -91,7 +91,6 @@ class TQueryVirusTotalForm final : public TDialogBase {
   std::vector<TAVInfo> FDicVirusTotal;
   HWND FFileLabel = nullptr, FFileName = nullptr, FProgressText = nullptr, FResults = nullptr, FLink = nullptr,
        FReportDateLabel = nullptr, FStatus = nullptr, FRetry = nullptr, FClose = nullptr;
-  HBRUSH FBackground = nullptr;
 };
 
 // The dialog over a queue item, shown modally.

@@ -13,6 +13,7 @@
 #include "uPreferences.h"
 #include "uShellLaunch.h"
 #include "uSystemIntegration.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 #include "wndPreferencesForm.h"
 
@@ -20,7 +21,6 @@ using namespace SystemIntegrationIds;
 
 namespace {
 
-enum : int { StrCancel = 309, StrOk = 318, StrCaption = 331, StrAssociateWith = 589 };
 constexpr int BoxCount = static_cast<int>(std::size(AssociateBoxes));
 constexpr int BoxColumns = 4;
 constexpr int GroupHeight = 86;
@@ -28,7 +28,7 @@ constexpr int GroupHeight = 86;
 class TSystemIntegrationForm final : public TDialogBase {
  public:
   TSystemIntegrationForm()
-      : TDialogBase(StrCaption, 0, 0, {.Style = FixedDialogStyle, .ClientWidth = 400, .ClientHeight = 143}),
+      : TDialogBase(StrAssociateFileTypes, 0, 0, {.Style = FixedDialogStyle, .ClientWidth = 400, .ClientHeight = 143}),
         FLook(AssociateFormLook(ReadIntegrationFacts())) {}
 
  protected:

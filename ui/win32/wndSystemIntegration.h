@@ -18,10 +18,6 @@ HWND CreateSystemIntegrationForm(HWND AOwner);
 // associations are then left alone).
 bool AssociateChosenFileTypes(HWND AOwner, std::uint8_t AMask, bool AMarked);
 
-// What both association paths say when registering failed: "The file types could not be
-// registered."
-inline constexpr std::int32_t StrFileTypesNotRegistered = 704;
-
 namespace SystemIntegrationIds {
 // The boxes are IdFirstBox onwards in the order they are shown.
 enum : int { IdGroup = 100, IdFirstBox = 110, IdOk = IDOK, IdCancel = IDCANCEL };

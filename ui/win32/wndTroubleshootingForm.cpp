@@ -14,14 +14,13 @@
 #include "uSettingsStore.h"
 #include "uSystemIntegration.h"
 #include "uTranslation.h"
+#include "uTextIds.h"
 #include "uWin32Ui.h"
 #include "uWindowsFacts.h"
 
 using namespace TroubleshootingFormIds;
 
 namespace {
-
-enum : int { StrTroubleshooting = 125, StrCopyToClipboard = 333 };
 
 std::string BuildTimeText(const std::string& AFile) {
   const std::uint32_t seconds = ReadBuildTimestamp(AFile);

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "uDialogBase.h"
+#include "uTextIds.h"
 #include "uTranslation.h"
 #include "uVirusTotal.h"
 #include "uWin32Ui.h"
@@ -10,8 +11,6 @@
 using namespace VTUploadConsentIds;
 
 namespace {
-
-enum : int { StrCancel = 309, StrUpload = 335, StrSharedWithPartners = 706, StrDoNotAskAgain = 707 };
 
 class TVTUploadConsentForm final : public TDialogBase {
  public:

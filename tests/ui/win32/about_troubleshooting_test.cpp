@@ -6,12 +6,18 @@
 
 #include <commctrl.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "SettingsSandbox.h"
 #include "ShellExecuteRecorder.h"
 #include "WindowShot.h"
 #include "uCommonUtils.h"
+#include "uShellDialogs.h"
 #include "uTranslation.h"
 #include "uWin32Ui.h"
 #include "wndAboutForm.h"
@@ -144,6 +150,21 @@ TEST_F(Windows, AboutNamesTheProgramAndShowsTheLicenceWhenThere) {
               portable ? "Quorvex Portable 2.8.2" : "Quorvex 2.8.2");
     EXPECT_EQ(TabCtrl_GetItemCount(GetDlgItem(form, AboutFormIds::IdTabs)), portable ? 2 : 1);
     EXPECT_EQ(FindLicenseFile().empty(), !portable);
+    if (portable) {  // the licence saved where the save dialog says, under the proposed name
+      const std::string target = box.ProgramFile("saved-license.txt");
+      std::vector<TFileSaveRequest> asked;
+      const TFileSaveDialogFunc previous = SetFileSaveDialogFunc([&](HWND, TFileSaveRequest& ARequest) {
+        asked.push_back(ARequest);
+        return std::optional<std::string>(target);
+      });
+      SendMessageW(form, WM_COMMAND, MAKEWPARAM(AboutFormIds::IdSaveLicense, BN_CLICKED), 0);
+      SetFileSaveDialogFunc(previous);
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0].FileName, L"license.txt");
+      std::ifstream saved(std::filesystem::path(Utf8ToWide(target)), std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
+                "Line one\nLine two\n");
+    }
 
     // The links open their pages only by their own name, letter case included.
     TShellExecuteRecorder shell(TShellExecuteRecorder::TMode::Refuse);

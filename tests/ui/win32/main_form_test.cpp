@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <thread>
 #include <stdexcept>
@@ -28,7 +29,7 @@
 #include "uSettingsStore.h"
 #include "uTranslation.h"
 #include "uMainMenu.h"
-#include "uFileOpenDialog.h"
+#include "uShellDialogs.h"
 #include "uHelpHelper.h"
 #include "uCommonUtils.h"
 #include "uWideText.h"
@@ -697,23 +698,43 @@ TEST_F(MainForm, EveryShortcutCarriesOutItsCommand) {
   EXPECT_TRUE(PressShortcut(list_view, VK_F5, false));  // Refresh
   EXPECT_NE(LongTextOf(output), L"stale");
 
-  // Save list opens the shell's save dialog, which the other thread cancels.
-  std::atomic<bool> saveShown{false};
-  std::thread canceller([&] {
-    for (int i = 0; i < 300; ++i) {
-      if (const HWND dialog = FindWindowW(L"#32770", L"Save as")) {
-        saveShown = true;
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        return;
-      }
-      Sleep(50);
-    }
-  });
+  // Save list opens the save dialog in the files' folder: cancelled, nothing is written;
+  // a name without extension and the last type chosen, the list is written under the name
+  // with that type's extension.
   SendMessageW(form, WM_COMMAND, IdCalculate, 0);
   settle();
-  EXPECT_TRUE(PressShortcut(list_view, 'S', true, true));
-  canceller.join();
-  EXPECT_TRUE(saveShown);
+  {
+    const std::string saved = files.Path("saved");
+    std::vector<TFileSaveRequest> shown;
+    bool confirm = false;
+    const TFileSaveDialogFunc previous = SetFileSaveDialogFunc([&](HWND, TFileSaveRequest& ARequest) {
+      shown.push_back(ARequest);
+      if (!confirm || ARequest.Types.empty()) return std::optional<std::string>(std::string());
+      ARequest.TypeIndex = static_cast<UINT>(ARequest.Types.size());
+      return std::optional<std::string>(saved);
+    });
+    const auto filesThere = [&] {
+      const std::filesystem::directory_iterator folder(TTempFiles::FromUtf8(a).parent_path());
+      return std::distance(begin(folder), end(folder));
+    };
+    const auto before = filesThere();
+    EXPECT_TRUE(PressShortcut(list_view, 'S', true, true));
+    EXPECT_EQ(filesThere(), before) << "cancelled";
+    confirm = true;
+    EXPECT_TRUE(PressShortcut(list_view, 'S', true, true));
+    SetFileSaveDialogFunc(previous);
+    EXPECT_EQ(filesThere(), before + 1) << "the one list saved";
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Title, L"Save as");
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(shown[0].Folder),
+                                            TTempFiles::FromUtf8(a).parent_path()));
+    ASSERT_FALSE(shown[1].Types.empty());
+    const std::wstring& pattern = shown[1].Types.back().second;  // "*.ext"
+    ASSERT_EQ(pattern.rfind(L"*.", 0), 0u) << WideToUtf8(pattern);
+    std::ifstream written(TTempFiles::FromUtf8(saved + WideToUtf8(pattern.substr(1))));
+    const std::string content((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("a.txt"), std::string::npos) << content;
+  }
   EXPECT_TRUE(PressShortcut(list_view, VK_F1, false));
   ASSERT_EQ(helpCalls.size(), 1u);
   EXPECT_EQ(helpCalls[0].first, Utf8ToWide(helpFile) + L"::/html/index.html");

@@ -1,15 +1,20 @@
 // "/SETUP /PORTABLE" in a copy of the real program in a scratch folder: the set-up
-// window alone, driven from here across processes, and what it leaves beside the program.
+// window alone, driven from here across processes, and what it leaves beside the program;
+// and the same window in this process for its folder button.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "SettingsSandbox.h"
 #include "TempFiles.h"
 #include "WaitUntil.h"
 #include "WindowShot.h"
+#include "uCommonUtils.h"
+#include "uShellDialogs.h"
 #include "uWideText.h"
 #include "wndPortableConfigForm.h"
 
@@ -116,6 +121,34 @@ TEST(PortableSetupProcess, WritesTheConfigurationAndTheSettingsWhereChosen) {
     PostMessageW(form, WM_COMMAND, MAKEWPARAM(IdCancel, BN_CLICKED), 0);
     ASSERT_TRUE(setup.WaitForEnd());
   }
+}
+
+// The folder button asks the folder dialog, starting in the program's folder, and shows a
+// folder chosen directly in it relative to it; a cancelled dialog leaves the field alone.
+TEST(PortableSetupForm, TheChosenFolderFillsTheFieldRelativeToTheProgram) {
+  std::vector<TFolderRequest> asked;
+  std::string answer = ProgramFolder() + "Data";
+  const TFolderDialogFunc previous = SetFolderDialogFunc([&](HWND, const TFolderRequest& ARequest) {
+    asked.push_back(ARequest);
+    return answer;
+  });
+  const HWND form = CreatePortableConfigForm();
+  ASSERT_TRUE(form);
+  const auto folderText = [&] {
+    wchar_t text[MAX_PATH] = {};
+    GetDlgItemTextW(form, IdFolder, text, MAX_PATH);
+    return std::wstring(text);
+  };
+  SendMessageW(form, WM_COMMAND, MAKEWPARAM(IdBrowse, BN_CLICKED), 0);
+  EXPECT_EQ(folderText(), L"Data");
+  answer.clear();
+  SendMessageW(form, WM_COMMAND, MAKEWPARAM(IdBrowse, BN_CLICKED), 0);
+  EXPECT_EQ(folderText(), L"Data");
+  SendMessageW(form, WM_COMMAND, MAKEWPARAM(IdCancel, BN_CLICKED), 0);
+  SetFolderDialogFunc(previous);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].Title, L"Select folder");
+  EXPECT_EQ(asked[0].Folder, Utf8ToWide(ProgramFolder()));
 }
 
 }  // namespace
