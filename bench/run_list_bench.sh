@@ -81,19 +81,8 @@ run_once() {
 (cd "$tree" && "$cli" verify present.sha256 | grep -c ': OK$' | grep -qx "$files") ||
   { echo "quorvex-cli did not verify every file" >&2; exit 1; }
 
-declare -A best median times peak
-for ((r = 0; r < rounds; ++r)); do
-  for n in "${names[@]}"; do
-    read -r micros kib < <(run_once "$n")
-    times[$n]+="$micros "
-    if [ -z "${best[$n]:-}" ] || [ "$micros" -lt "${best[$n]}" ]; then best[$n]=$micros; fi
-    if [ -z "${peak[$n]:-}" ] || [ "$kib" -gt "${peak[$n]}" ]; then peak[$n]=$kib; fi
-  done
-done
-# A shared machine slows single runs down at random: the median says more than the best.
-for n in "${names[@]}"; do
-  median[$n]=$(printf '%s\n' ${times[$n]} | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
-done
+source "$root/bench/take_turns.sh"
+take_turns
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
 compare() { echo "| $1 | $(ratio "${best[$2]}" "${best[$3]}") | $(ratio "${median[$2]}" "${median[$3]}") |"; }

@@ -171,6 +171,7 @@ shot output-german 4 "$(win data/list.sha256)" "$(win data/abc.txt)"
 cp -r tests/data/locale/he-IL "$program_dir/he-IL"
 settings '{"ui": {"locale": "he-IL", "main_window": {"auto_select_files": true}}}'
 shot output-right-to-left 4 "$(win data/list.sha256)" "$(win data/abc.txt)"
+rm -rf "$program_dir/he-IL"  # only the pictures in that language see it
 settings '{"ui": {"main_window": {"auto_select_files": false}}}'
 # A listing long enough for the busy window over the main one: the system's /usr tree.
 WHOLE_SCREEN=1 shot busy 2.5 /RECURSION 'Z:\usr'
