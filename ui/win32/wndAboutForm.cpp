@@ -56,10 +56,10 @@ std::wstring Formatted(int AId, const TNlsArgs& AArgs) {
 
 enum TPage : int { pgInformation, pgLicense, PageCount };
 
-class TAboutForm final : public TDialogBase {
+class TQuorvexAboutForm final : public TDialogBase {
  public:
-  TAboutForm() : TDialogBase(0, 0, 0, {.Style = FixedDialogStyle, .ClientWidth = 445, .ClientHeight = 323}) {}
-  ~TAboutForm() override {
+  TQuorvexAboutForm() : TDialogBase(0, 0, 0, {.Style = FixedDialogStyle, .ClientWidth = 445, .ClientHeight = 323}) {}
+  ~TQuorvexAboutForm() override {
     if (FIcon && FOwnIcon) DestroyIcon(FIcon);
   }
 
@@ -94,7 +94,7 @@ class TAboutForm final : public TDialogBase {
   bool FShowsBuildDate = false;
 };
 
-bool TAboutForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) {
+bool TQuorvexAboutForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& AResult) {
   switch (AMsg) {
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(ALParam);
@@ -121,7 +121,7 @@ bool TAboutForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, LRESULT& A
   }
 }
 
-void TAboutForm::OnInit() {
+void TQuorvexAboutForm::OnInit() {
   FTitleFont.reset(CreateUiFont(L"Segoe UI", 13, true, FDpi));
   if (FontInstalled(L"Calibri")) FLicenseFont.reset(CreateUiFont(L"Calibri", 11, false, FDpi));
   TNlsManager& texts = NlsManager();
@@ -194,7 +194,7 @@ void TAboutForm::OnInit() {
   SetFirstFocus(tabs);
 }
 
-SIZE TAboutForm::OnFirstSize(SIZE ASize) {
+SIZE TQuorvexAboutForm::OnFirstSize(SIZE ASize) {
   // Narrower than the links want: widened where the screen allows.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
@@ -203,12 +203,12 @@ SIZE TAboutForm::OnFirstSize(SIZE ASize) {
   return ASize;
 }
 
-void TAboutForm::ShowPage(int APage) {
+void TQuorvexAboutForm::ShowPage(int APage) {
   TabCtrl_SetCurSel(Item(IdTabs), APage);
   for (int i = 0; i < PageCount; ++i) ShowWindow(FPages[static_cast<std::size_t>(i)], i == APage ? SW_SHOWNA : SW_HIDE);
 }
 
-void TAboutForm::OnLayout(int AWidth, int AHeight) {
+void TQuorvexAboutForm::OnLayout(int AWidth, int AHeight) {
   MoveWindow(Item(IdIcon), S(12), S(12), S(48), S(48), TRUE);
   MoveWindow(Item(IdAppName), S(72), S(20), AWidth - S(84), S(32), TRUE);
   const HWND tabs = Item(IdTabs);
@@ -238,13 +238,13 @@ void TAboutForm::OnLayout(int AWidth, int AHeight) {
   MoveWindow(Item(IdSaveLicense), width - left - S(80), height - S(33), S(80), S(25), TRUE);
 }
 
-void TAboutForm::OnLink(const NMLINK& ALink) {
+void TQuorvexAboutForm::OnLink(const NMLINK& ALink) {
   // The link's own name, letter case included.
   if (std::wstring(ALink.item.szUrl) != L"openLink") return;
   OpenWithShell(FWindow, ALink.hdr.idFrom == IdWebsite ? std::string(ProductWebAddress) : std::string(ProductSupportAddress));
 }
 
-void TAboutForm::SaveLicense() {
+void TQuorvexAboutForm::SaveLicense() {
   const std::string license = FindLicenseFile();
   if (license.empty()) return;
   SHFILEINFOW info{};
@@ -283,8 +283,8 @@ std::string FindLicenseFile() {
 }
 
 void ShowAboutForm(HWND AOwner) {
-  TAboutForm form;
+  TQuorvexAboutForm form;
   form.ShowModal(AOwner);
 }
 
-HWND CreateAboutForm(HWND AOwner) { return TDialogBase::CreateOwned(std::make_unique<TAboutForm>(), AOwner); }
+HWND CreateAboutForm(HWND AOwner) { return TDialogBase::CreateOwned(std::make_unique<TQuorvexAboutForm>(), AOwner); }

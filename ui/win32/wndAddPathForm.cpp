@@ -144,7 +144,7 @@ bool TAddPathForm::OnMessage(UINT AMsg, WPARAM, LPARAM ALParam, LRESULT& AResult
   return true;
 }
 
-bool ShowAddPathDialog(HWND AOwner, std::string& APath, TAddPathBlock& ABlock) {
+bool ShowAddPathForm(HWND AOwner, std::string& APath, TAddPathBlock& ABlock) {
   TAddPathForm form;
   if (form.ShowModal(AOwner) != IDOK) return false;
   APath = form.GetPath();

@@ -52,4 +52,4 @@ class TAddPathForm final : public TDialogBase {
 };
 
 // The dialog shown modally; false when cancelled.
-bool ShowAddPathDialog(HWND AOwner, std::string& APath, TAddPathBlock& ABlock);
+bool ShowAddPathForm(HWND AOwner, std::string& APath, TAddPathBlock& ABlock);

@@ -49,9 +49,9 @@ int IconOf(PCIDLIST_ABSOLUTE AItem, bool AOpen) {
   return info.iIcon;
 }
 
-class TBrowseFolderForm final : public TDialogBase {
+class TQuorvexBrowseFolderForm final : public TDialogBase {
  public:
-  TBrowseFolderForm(bool AShowOptions, bool AIncludeSubDirs, std::optional<TBrowseFolderChoice>& AChoice)
+  TQuorvexBrowseFolderForm(bool AShowOptions, bool AIncludeSubDirs, std::optional<TBrowseFolderChoice>& AChoice)
       : TDialogBase(StrSelectFolder, 345, 337, {.ClientWidth = 339, .ClientHeight = 306}),
         FShowOptions(AShowOptions),
         FIncludeSubDirs(AIncludeSubDirs),
@@ -219,12 +219,12 @@ class TBrowseFolderForm final : public TDialogBase {
 
 std::optional<TBrowseFolderChoice> ShowBrowseFolderForm(HWND AOwner, bool AShowOptions, bool AIncludeSubDirs) {
   std::optional<TBrowseFolderChoice> choice;
-  TBrowseFolderForm form(AShowOptions, AIncludeSubDirs, choice);
+  TQuorvexBrowseFolderForm form(AShowOptions, AIncludeSubDirs, choice);
   form.ShowModal(AOwner);
   return choice;
 }
 
 HWND CreateBrowseFolderForm(HWND AOwner, bool AShowOptions, bool AIncludeSubDirs,
                             std::optional<TBrowseFolderChoice>& AChoice) {
-  return TDialogBase::CreateOwned(std::make_unique<TBrowseFolderForm>(AShowOptions, AIncludeSubDirs, AChoice), AOwner);
+  return TDialogBase::CreateOwned(std::make_unique<TQuorvexBrowseFolderForm>(AShowOptions, AIncludeSubDirs, AChoice), AOwner);
 }

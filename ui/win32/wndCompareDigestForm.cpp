@@ -12,12 +12,6 @@
 
 using namespace CompareDigestIds;
 
-namespace {
-
-COLORREF Rgb(std::uint32_t AColour) { return RGB((AColour >> 16) & 0xFF, (AColour >> 8) & 0xFF, AColour & 0xFF); }
-
-}  // namespace
-
 TCompareDigestForm::TCompareDigestForm() : TDialogBase(StrCompareDigestsCaption, 441, 189) {}
 
 TCompareDigestForm::~TCompareDigestForm() = default;
@@ -152,8 +146,8 @@ void TCompareDigestForm::DrawSign(const DRAWITEMSTRUCT& AItem) const {
     corners.push_back({static_cast<LONG>(std::lround(cx + radius * std::cos(angle))),
                        static_cast<LONG>(std::lround(cy + radius * std::sin(angle)))});
   }
-  const TGdiObject<HBRUSH> brush(CreateSolidBrush(Rgb(sign.Circle)));
-  const TGdiObject<HPEN> outline(CreatePen(PS_SOLID, 1, Rgb(sign.Circle)));
+  const TGdiObject<HBRUSH> brush(CreateSolidBrush(ColorRefOf(sign.Circle)));
+  const TGdiObject<HPEN> outline(CreatePen(PS_SOLID, 1, ColorRefOf(sign.Circle)));
   const HGDIOBJ oldBrush = SelectObject(dc, brush.get()), oldPen = SelectObject(dc, outline.get());
   if (!corners.empty()) Polygon(dc, corners.data(), static_cast<int>(corners.size()));
   // The sign inside, in the rectangle one pixel in.
@@ -196,13 +190,13 @@ bool TCompareDigestForm::OnMessage(UINT AMsg, WPARAM, LPARAM ALParam, LRESULT& A
   return true;
 }
 
-void ShowCompareDigestsDialog(HWND AOwner, const TNxFileHashInfo* AInfo) {
+void ShowCompareDigestForm(HWND AOwner, const TNxFileHashInfo* AInfo) {
   TCompareDigestForm form;
   form.SetFileHashInfo(AInfo);
   form.ShowModal(AOwner);
 }
 
-void ShowCompareDigestsDialog(HWND AOwner, const std::string& ATitle, const INxDigestList& ADigests) {
+void ShowCompareDigestForm(HWND AOwner, const std::string& ATitle, const INxDigestList& ADigests) {
   TCompareDigestForm form;
   form.SetDigestList(ATitle, ADigests);
   form.ShowModal(AOwner);

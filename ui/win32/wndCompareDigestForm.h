@@ -61,6 +61,6 @@ class TCompareDigestForm final : public TDialogBase {
 };
 
 // The dialog for a queue record (or none), shown modally.
-void ShowCompareDigestsDialog(HWND AOwner, const TNxFileHashInfo* AInfo);
+void ShowCompareDigestForm(HWND AOwner, const TNxFileHashInfo* AInfo);
 // The dialog for digests of a text, shown modally.
-void ShowCompareDigestsDialog(HWND AOwner, const std::string& ATitle, const INxDigestList& ADigests);
+void ShowCompareDigestForm(HWND AOwner, const std::string& ATitle, const INxDigestList& ADigests);

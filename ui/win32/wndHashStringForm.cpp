@@ -140,7 +140,7 @@ void THashStringForm::Compare() {
   if (OnCompare)
     OnCompare(FWindow, title, FModel.Digests());
   else
-    ShowCompareDigestsDialog(FWindow, title, FModel.Digests());
+    ShowCompareDigestForm(FWindow, title, FModel.Digests());
 }
 
 void THashStringForm::OnCommand(int AId, int ACode, HWND) {
@@ -173,7 +173,7 @@ bool THashStringForm::OnMessage(UINT AMsg, WPARAM, LPARAM ALParam, LRESULT& ARes
   return true;
 }
 
-void ShowHashStringDialog(HWND AOwner, const std::wstring& AText) {
+void ShowHashStringForm(HWND AOwner, const std::wstring& AText) {
   THashStringForm form;
   form.SetTextString(AText);
   form.ShowModal(AOwner);

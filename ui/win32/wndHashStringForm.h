@@ -59,4 +59,4 @@ class THashStringForm final : public TDialogBase {
 };
 
 // The dialog shown modally, with AText (hashed at once when not empty).
-void ShowHashStringDialog(HWND AOwner, const std::wstring& AText = {});
+void ShowHashStringForm(HWND AOwner, const std::wstring& AText = {});

@@ -140,7 +140,7 @@ bool TProcessListForm::OnMessage(UINT AMsg, WPARAM, LPARAM ALParam, LRESULT& ARe
   return false;
 }
 
-std::vector<std::string> ShowProcessListDialog(HWND AOwner) {
+std::vector<std::string> ShowProcessListForm(HWND AOwner) {
   const std::unique_ptr<IProcessSource> source = CreateSystemProcessSource();
   TProcessListForm form(*source);
   std::vector<std::string> paths;

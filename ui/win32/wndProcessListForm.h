@@ -44,4 +44,4 @@ class TProcessListForm final : public TDialogBase {
 
 // The dialog over the system's processes, shown modally: the chosen paths, none when
 // cancelled.
-std::vector<std::string> ShowProcessListDialog(HWND AOwner);
+std::vector<std::string> ShowProcessListForm(HWND AOwner);

@@ -477,7 +477,7 @@ bool TQueryVirusTotalForm::OnMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam, 
   }
 }
 
-void ShowQueryVirusTotalDialog(HWND AOwner, const TNxFileHashInfo* AFileInfo) {
+void ShowQueryVirusTotalForm(HWND AOwner, const TNxFileHashInfo* AFileInfo) {
   TQueryVirusTotalForm form(AFileInfo);
   form.ShowModal(AOwner);
 }

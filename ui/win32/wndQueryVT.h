@@ -94,7 +94,7 @@ class TQueryVirusTotalForm final : public TDialogBase {
 };
 
 // The dialog over a queue item, shown modally.
-void ShowQueryVirusTotalDialog(HWND AOwner, const TNxFileHashInfo* AFileInfo);
+void ShowQueryVirusTotalForm(HWND AOwner, const TNxFileHashInfo* AFileInfo);
 // Opens the service's latest-report page for the item's digest in the browser; false
 // without an item or a usable digest.
 bool ShowLatestReport(HWND AWindow, const TNxFileHashInfo* AFileInfo);
