@@ -228,6 +228,11 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {730, "%s algorithms"},
     {731, "Copy &digest"},
     {740, "Verified: %s matched, %s did not match, %s missing, %s unreadable."},
+    {741, "Search options"},
+    {742, "Clear search"},
+    {743, "%s byte"},
+    {744, "%s bytes"},
+    {745, "File queue"},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

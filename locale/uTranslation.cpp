@@ -40,16 +40,20 @@ bool SelectStartupLanguage(TNlsManager& AManager, const std::string& ASetting) {
   // than closing the language the way a blank locale does.
   bool selected = FindCmdLineSwitchValue("LANG", true, value) && !TrimControlAndSpace(value).empty() &&
                   AManager.SelectLocale(value);
-  if (!selected) {
-    if (!ASetting.empty()) {
-      selected = AManager.SelectLocale(ASetting);
-    } else {
-      selected = AManager.SelectOSLocale();
-      if (!selected) AManager.CloseLanguage();
-    }
-  }
-  if (selected) AManager.OpenLngFile(TranslatedProgramFile);
+  if (!selected && !ASetting.empty()) selected = AManager.SelectLocale(ASetting);
+  if (!selected) return SelectSystemLanguage(AManager);
+  AManager.OpenLngFile(TranslatedProgramFile);
   return selected;
+}
+
+bool SelectSystemLanguage(TNlsManager& AManager) {
+  const bool selected = AManager.SelectOSLocale();
+  if (!selected) {
+    AManager.CloseLanguage();
+    return false;
+  }
+  AManager.OpenLngFile(TranslatedProgramFile);
+  return true;
 }
 
 std::vector<INlsLanguageInfo> GetLanguagesByNativeName(const TNlsManager& AManager) {
@@ -61,7 +65,8 @@ std::vector<INlsLanguageInfo> GetLanguagesByNativeName(const TNlsManager& AManag
 }
 
 void ChooseAutomaticLanguage(TNlsManager& AManager, TSettings& ASettings) {
-  SelectStartupLanguage(AManager, {});
+  // The system's language, even in a session whose /LANG chose another.
+  SelectSystemLanguage(AManager);
   ASettings.SetLanguage({});
   AManager.NotifyLanguageChanged();
 }

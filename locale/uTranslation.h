@@ -25,6 +25,9 @@ void FreeTranslationManager();
 // system's interface language; the chosen language's files are opened. False when no
 // language could be selected, and the built-in texts apply.
 bool SelectStartupLanguage(TNlsManager& AManager, const std::string& ASetting);
+// The system's interface language, with its files; false (the built-in texts apply) when
+// the program has none for it.
+bool SelectSystemLanguage(TNlsManager& AManager);
 // The folder languages ordered by native name, as the Language menu lists them.
 std::vector<INlsLanguageInfo> GetLanguagesByNativeName(const TNlsManager& AManager);
 

@@ -52,8 +52,18 @@ stop_program() {
     program_pid=
   fi
 }
+# The prefix's colours and scale as they were before the high-contrast and 150 % pictures.
+restore_look() {
+  if [ -f "$work/colors.reg" ]; then
+    wine reg delete 'HKCU\Control Panel\Colors' /f >/dev/null 2>&1 || true
+    wine reg import "$work/colors.reg" >/dev/null 2>&1 || true
+    rm -f "$work/colors.reg"
+  fi
+  wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+}
 cleanup() {
   stop_program
+  restore_look
   wine reg delete 'HKCU\Software\Wine\AppDefaults\Quorvex.exe' /f >/dev/null 2>&1 || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
@@ -205,6 +215,33 @@ for placeholder in $placeholders; do rm -f "$placeholder"; done
 cp -r tests/data/locale/he-IL "$program_dir/he-IL"
 settings '{"ui": {"locale": "he-IL", "main_window": {"auto_select_files": false}}}'
 shot right-to-left 4 "$(win data/abc.txt)" "$(win data/missing.txt)"
+# In German with the queue's filter bar: the longer captions fit.
+settings '{"ui": {"locale": "de-DE", "main_window": {"auto_select_files": false}}}'
+shot queue-german 4 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/missing.txt)"
+settings '{"ui": {"main_window": {"auto_select_files": false}}}'
+# High contrast (the colours of the black scheme) and 150 % (144 dots per inch): both are
+# the prefix's settings, read when its programs start; its own come back afterwards.
+restart_wine() { wineserver -k 2>/dev/null || true; wineserver -p; }
+wine reg export 'HKCU\Control Panel\Colors' "$work/colors.reg" /y >/dev/null 2>&1
+high_contrast=(Background "0 0 0" Window "0 0 0" WindowText "255 255 255" WindowFrame "255 255 255"
+  ButtonFace "0 0 0" ButtonText "255 255 255" ButtonHilight "255 255 255" ButtonLight "255 255 255"
+  ButtonShadow "128 128 128" ButtonDkShadow "255 255 255" GrayText "63 242 63" Hilight "26 235 255"
+  HilightText "0 0 0" HotTrackingColor "255 255 0" Menu "0 0 0" MenuText "255 255 255" MenuBar "0 0 0"
+  InfoWindow "0 0 0" InfoText "255 255 255" Scrollbar "0 0 0" ActiveBorder "255 255 255"
+  ActiveTitle "0 0 0" TitleText "255 255 255")
+for ((i = 0; i < ${#high_contrast[@]}; i += 2)); do
+  wine reg add 'HKCU\Control Panel\Colors' /v "${high_contrast[i]}" /d "${high_contrast[i + 1]}" /f >/dev/null 2>&1
+done
+restart_wine
+shot high-contrast 4 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/missing.txt)"
+shot high-contrast-empty 2
+restore_look
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+restart_wine
+shot dpi-150 4 "$(win data/list.sha256)" "$(win data/abc.txt)" "$(win data/missing.txt)"
+WHOLE_SCREEN=1 shot dpi-150-busy 2.5 /RECURSION 'Z:\usr'
+restore_look
+restart_wine
 # The tool dialogs, the details dialog and the algorithm list as their window tests leave
 # them (left to right and right to left).
 cmake --build --preset win32 --target ui_window_tests >/dev/null

@@ -26,3 +26,9 @@ struct TDeleteGdiObject {
 // A font, brush, pen or bitmap this code created: TGdiObject<HFONT>.
 template <class THandle>
 using TGdiObject = std::unique_ptr<std::remove_pointer_t<THandle>, TDeleteGdiObject>;
+
+struct TDestroyIcon {
+  void operator()(HICON AIcon) const { DestroyIcon(AIcon); }
+};
+// An icon this code created (not one loaded shared from a module).
+using TOwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, TDestroyIcon>;

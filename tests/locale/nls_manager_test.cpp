@@ -210,7 +210,8 @@ TEST(NlsManager, LanguageMenuChoicesRememberAndNotify) {
   f.Write("de-DE", "Quorvex.exe.lng", "1=Sprache\n2=Automatisch\n");
   f.Language("fr-FR", "Fran\xC3\xA7" "ais");
   f.Language("ar-SA", "Arabic");
-  TArguments args({});
+  // A session started in another language: Automatic still means the system's.
+  TArguments args({"Quorvex.exe", "/LANG:fr-FR"});
   TSettings settings;
   TNlsManager m(f.Root(), CreateDefaultTranslation());
   int changes = 0;

@@ -86,6 +86,12 @@ TEST_F(QueueItemLook, ProgressAndDigestBadgesByComparison) {
   EXPECT_EQ(QueueBadgeHit(info, widths, m, m.Margin, 1), -1) << "the title row";
 }
 
+TEST_F(QueueItemLook, ByteCountsUnderAKilobyteTakeTheSingularOnlyForOne) {
+  for (const auto& [bytes, text] : std::initializer_list<std::pair<std::int64_t, const char*>>{
+           {0, "0 bytes"}, {1, "1 byte"}, {2, "2 bytes"}, {1023, "1023 bytes"}})
+    EXPECT_EQ(ByteCountText(bytes, Texts), text);
+}
+
 TEST(FormatPercent, AtMostTwoDecimalsWithoutTrailingZeros) {
   const std::pair<double, const char*> rows[] = {{0, "0"}, {12.5, "12.5"}, {33.333, "33.33"}, {99.999, "100"}, {7.10, "7.1"}};
   for (auto [value, text] : rows) EXPECT_EQ(FormatPercent(value), text) << value;

@@ -72,3 +72,19 @@ TEST_F(QueueRows, ShortenedTitlesAreKnownAgainAfterAReFilter) {
 }
 
 }  // namespace
+
+TEST(CentredTopRow, PutsTheRowInTheMiddleAsFarAsTheRowsAllow) {
+  struct TCase {
+    int Row, PerPage, Count, Top;
+  } cases[] = {
+      {50, 11, 100, 45},  // five rows above, five below
+      {50, 10, 100, 46},  // an even page: the row just above the middle
+      {2, 11, 100, 0},    // near the start: no rows before the first
+      {97, 11, 100, 89},  // near the end: never past the last page
+      {3, 11, 5, 0},      // everything fits
+      {0, 0, 0, 0},       // an empty or not yet laid out list
+      {7, 1, 20, 7},      // a view of one row
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CentredTopRow(c.Row, c.PerPage, c.Count), c.Top) << c.Row << " of " << c.Count << ", " << c.PerPage;
+}

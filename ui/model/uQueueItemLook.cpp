@@ -6,6 +6,10 @@
 #include "NxLib.Locale.NLS.h"
 #include "uTextIds.h"
 
+std::string ByteCountText(std::int64_t ABytes, const TNlsManager& ATexts) {
+  return ATexts.GetFormattedString(ABytes == 1 ? StrByteCountOne : StrByteCountOther, {ABytes});
+}
+
 std::string FormatPercent(double AValue) {
   // Formatting a number of our own (not translated text) is safe with snprintf.
   char text[32];

@@ -44,6 +44,10 @@ using TByteSizeFormatter = std::function<std::string(std::int64_t)>;
 TQueueItemLook DescribeQueueItem(const TNxFileHashInfo& AInfo, float AProgress, const TNlsManager& ATexts,
                                  const TByteSizeFormatter& AFormatSize);
 
+// A size under a kilobyte in the translation's words, "1 byte" and "512 bytes": the
+// system's formatter says "1 bytes", and in the system's language, not the program's.
+std::string ByteCountText(std::int64_t ABytes, const TNlsManager& ATexts);
+
 // At most two decimals, no trailing zeros: 0, 12.5, 33.33.
 std::string FormatPercent(double AValue);
 // "C:\dir\" and "file.txt"; a name without a separator has no folder part.

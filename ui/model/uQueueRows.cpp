@@ -53,3 +53,8 @@ void TQueueRows::SetShortened(int ARow, bool AShortened) {
 bool TQueueRows::Shortened(int ARow) const {
   return ARow >= 0 && static_cast<std::size_t>(ARow) < FShortened.size() && FShortened[static_cast<std::size_t>(ARow)];
 }
+
+int CentredTopRow(int ARow, int APerPage, int ARowCount) {
+  const int last = std::max(0, ARowCount - std::max(1, APerPage));
+  return std::clamp(ARow - std::max(0, APerPage - 1) / 2, 0, last);
+}

@@ -46,3 +46,7 @@ class TQueueRows {
   TNxFileHashInfo* FHot = nullptr;
   int FHotZone = -1;
 };
+
+// The first row to show so that ARow sits in the middle of a view of APerPage rows, as
+// far as ARowCount rows allow (the view never scrolls past the last row).
+int CentredTopRow(int ARow, int APerPage, int ARowCount);

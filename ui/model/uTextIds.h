@@ -208,7 +208,12 @@
   X(StrEnterPath, 723)                 /* "Enter the path of a file or folder." */          \
   X(StrAlgorithmCount, 730)            /* "%s algorithms" */                                \
   X(StrCopyDigest, 731)                                                                     \
-  X(StrVerificationSummary, 740)       /* "Verified: %s matched, %s did not match, ..." */
+  X(StrVerificationSummary, 740)       /* "Verified: %s matched, %s did not match, ..." */ \
+  X(StrSearchOptions, 741)             /* "Search options" */                               \
+  X(StrClearSearch, 742)               /* "Clear search" */                                 \
+  X(StrByteCountOne, 743)              /* "%s byte" */                                      \
+  X(StrByteCountOther, 744)            /* "%s bytes" */                                     \
+  X(StrFileQueue, 745)                 /* "File queue" */
 
 #define QV_DECLARE_TEXT_ID(AName, ANumber) inline constexpr std::int32_t AName = ANumber;
 QV_TEXT_IDS(QV_DECLARE_TEXT_ID)

@@ -249,6 +249,13 @@ HMENU BuildOutputContextMenu(const TCommandSet& AAvailable) {
   return menu;
 }
 
+HMENU BuildSearchOptionsMenu(const TCommandSet& AAvailable) {
+  TMenuBuilder builder(AAvailable);
+  const HMENU menu = CreatePopupMenu();
+  builder.Fill(menu, {Command(cmdUseRegExp, StrUseRegExp), Command(cmdSearchDigests, StrSearchDigests)});
+  return menu;
+}
+
 HMENU BuildAddDropDown(const TCommandSet& AAvailable) {
   TMenuBuilder builder(AAvailable);
   const HMENU menu = CreatePopupMenu();

@@ -48,6 +48,8 @@ HMENU BuildQueueContextMenu(const TCommandSet& AAvailable);
 HMENU BuildOutputContextMenu(const TCommandSet& AAvailable);
 // The Add and Remove buttons' drop-down menus.
 HMENU BuildAddDropDown(const TCommandSet& AAvailable);
+// The search box's options (the Search menu's two switches).
+HMENU BuildSearchOptionsMenu(const TCommandSet& AAvailable);
 HMENU BuildRemoveDropDown(const TCommandSet& AAvailable);
 // Enables, checks, and grays what is not shown, for every command item of AMenu (its
 // direct items; submenus get theirs when they open).

@@ -1,13 +1,13 @@
 #include "uQueueCardPainter.h"
 
+#include <commctrl.h>  // CLR_NONE
+
 #include <algorithm>
 #include <cstdint>
 
 #include "uWin32Ui.h"
 
 namespace {
-
-COLORREF Rgb(std::uint32_t AColor) { return RGB((AColor >> 16) & 0xFF, (AColor >> 8) & 0xFF, AColor & 0xFF); }
 
 void FillSolid(HDC ADC, const RECT& ARect, COLORREF AColor) {
   SetBkColor(ADC, AColor);
@@ -76,6 +76,19 @@ TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi), FCornerRadius(Scale
 
 TQueueCardPainter::~TQueueCardPainter() = default;
 
+TQueueCardPainter::TPalette TQueueCardPainter::CurrentPalette() {
+  if (HighContrastOn()) {
+    const COLORREF window = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    return {window, window, highlight, highlight, GetSysColor(COLOR_GRAYTEXT), text, text, text,
+            GetSysColor(COLOR_HIGHLIGHTTEXT)};
+  }
+  using namespace QueueColors;
+  return {ColorRefOf(RowEven),  ColorRefOf(RowOdd),   ColorRefOf(SelectedFrame), ColorRefOf(SelectedFill),
+          ColorRefOf(Folder),   ColorRefOf(Name),     ColorRefOf(Progress),      ColorRefOf(HoverDigest),
+          CLR_NONE};
+}
+
 int TQueueCardPainter::TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText) const {
   const HGDIOBJ old = SelectObject(ADC, AFont);
   SIZE size{};
@@ -89,7 +102,7 @@ int TQueueCardPainter::Badge(HDC ADC, int ALeft, int ATop, const std::wstring& A
   RECT r{ALeft, ATop, ALeft + width, ATop + FMetrics.BadgeHeight()};
   RoundedFill(ADC, r, AColor);
   const HGDIOBJ oldFont = SelectObject(ADC, AFont);
-  SetTextColor(ADC, Rgb(QueueColors::BadgeText));
+  SetTextColor(ADC, ColorRefOf(QueueColors::BadgeText));
   SetBkMode(ADC, TRANSPARENT);
   DrawTextW(ADC, AText.c_str(), static_cast<int>(AText.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(ADC, oldFont);
@@ -164,16 +177,18 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
   // (once the bitmap gives the width to mirror in).
   const bool rightToLeft = AState.RightToLeft;
   const RECT all{0, 0, width, height};
-  const COLORREF background = Rgb(AState.Selected ? QueueColors::SelectedFrame
-                                  : AState.Odd    ? QueueColors::RowOdd
-                                                  : QueueColors::RowEven);
+  const TPalette& palette = FPalette;
+  const COLORREF background = AState.Selected ? palette.SelectedFrame : AState.Odd ? palette.RowOdd : palette.RowEven;
+  // A selected row's texts in the theme's colour for them, where the theme has one.
+  const bool selectedText = AState.Selected && palette.SelectedText != CLR_NONE;
+  auto textColour = [&](COLORREF AColour) { return selectedText ? palette.SelectedText : AColour; };
   // Filled before mirroring: a mirrored fill may round one edge column away (Wine does).
   FillSolid(dc, all, background);
   if (rightToLeft) SetLayout(dc, LAYOUT_RTL);
 
   if (AState.Selected) {
     const TUnmirrored inner(dc, RECT{1, 1, width - 1, AState.SelectedBelow ? height : height - 1});
-    FillSolid(dc, inner.Area, Rgb(QueueColors::SelectedFill));
+    FillSolid(dc, inner.Area, palette.SelectedFill);
   }
   if (ALook.InProgress) {
     const float progress = AState.Progress < 0 ? 0 : AState.Progress > 100 ? 100 : AState.Progress;
@@ -187,13 +202,13 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
     const std::wstring size = Utf8ToWide(*ALook.SizeBadge);
     const int badgeWidth = TextWidth(dc, FBadgeFont.get(), size) + 2 * FMetrics.BadgePadding;
     const int top = title.top + (FMetrics.TitleHeight() - FMetrics.BadgeHeight()) / 2;
-    Badge(dc, title.right - badgeWidth, top, size, Rgb(QueueColors::Grey), FBadgeFont.get());
+    Badge(dc, title.right - badgeWidth, top, size, ColorRefOf(QueueColors::Grey), FBadgeFont.get());
     title.right -= badgeWidth + m;
   }
   const UINT line = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   if (!AState.HoverDigest.empty()) {
     SelectObject(dc, FTitleFont.get());
-    SetTextColor(dc, Rgb(QueueColors::HoverDigest));
+    SetTextColor(dc, textColour(palette.HoverDigest));
     DrawTextW(dc, AState.HoverDigest.c_str(), -1, &title, line | DT_END_ELLIPSIS);
   } else {
     std::wstring folder = Utf8ToWide(ALook.Folder), name = Utf8ToWide(ALook.Name);
@@ -216,13 +231,13 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
     auto drawFolder = [&] {
       if (folder.empty()) return;
       SelectObject(dc, FTitleFont.get());
-      SetTextColor(dc, Rgb(QueueColors::Folder));
+      SetTextColor(dc, textColour(palette.Folder));
       DrawTextW(dc, folder.c_str(), -1, &text, line);
       text.left += TextWidth(dc, FTitleFont.get(), folder) + 1;
     };
     auto drawName = [&] {
       SelectObject(dc, FNameFont.get());
-      SetTextColor(dc, Rgb(QueueColors::Name));
+      SetTextColor(dc, textColour(palette.Name));
       DrawTextW(dc, name.c_str(), -1, &text, line | DT_END_ELLIPSIS);
       text.left += std::min(nameWidth, area) + 1;
     };
@@ -239,14 +254,14 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
   if (ALook.InProgress) {
     RECT row{m, badgeTop, width - m, badgeTop + FMetrics.BadgeHeight()};
     SelectObject(dc, FStatusFont);
-    SetTextColor(dc, Rgb(QueueColors::Progress));
+    SetTextColor(dc, textColour(palette.Progress));
     const std::wstring text = Utf8ToWide(ALook.ProgressText);
     DrawTextW(dc, text.c_str(), -1, &row, line);
   } else {
     int left = m;
     for (const TQueueBadge& badge : ALook.Badges) {
       const bool status = badge.Algorithm < 0;
-      left += Badge(dc, left, badgeTop, Utf8ToWide(badge.Text), Rgb(badge.Color), status ? FStatusFont : FBadgeFont.get()) +
+      left += Badge(dc, left, badgeTop, Utf8ToWide(badge.Text), ColorRefOf(badge.Color), status ? FStatusFont : FBadgeFont.get()) +
               FMetrics.BadgeSpacing;
     }
   }

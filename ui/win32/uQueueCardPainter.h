@@ -46,7 +46,17 @@ class TQueueCardPainter {
   const TCorners& Corners(COLORREF AColor);
   int TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText) const;
 
+  // The card's colours: its own, or under a high-contrast theme the theme's (a white card
+  // with blue names would ignore what the user chose in order to read at all). Badges keep
+  // their colours: those are what they say, and their white text stands out on them.
+  struct TPalette {
+    COLORREF RowEven, RowOdd, SelectedFrame, SelectedFill, Folder, Name, Progress, HoverDigest;
+    COLORREF SelectedText;  // the texts of a selected row; CLR_NONE: as unselected
+  };
+  static TPalette CurrentPalette();
+
   int FDpi;
+  TPalette FPalette = CurrentPalette();  // taken when the painter is made (again on a theme change)
   TQueueCardMetrics FMetrics;
   std::vector<int> FBadgeWidths;
   TGdiObject<HFONT> FTitleFont, FNameFont, FBadgeFont;

@@ -1,15 +1,19 @@
 #include "uWin32Ui.h"
 
+#include <oleacc.h>
 #include <shlwapi.h>
 
 #include <cwchar>
 
 #include "uFileDetails.h"
+#include "uQueueItemLook.h"
 #include "uTranslation.h"
+#include "uWinOwners.h"
 
 std::wstring UiText(int AId) { return Utf8ToWide(NlsManager().GetString(AId)); }
 
 std::string ByteSizeText(std::int64_t ABytes) {
+  if (ABytes >= 0 && ABytes < 1024) return ByteCountText(ABytes, NlsManager());
   wchar_t text[64];
   if (StrFormatByteSizeW(ABytes, text, 64)) return WideToUtf8(text);
   return std::to_string(ABytes) + " bytes";
@@ -85,4 +89,20 @@ void KeepLeftToRight(HWND AControl) {
   // The frame and scroll bars were placed for the other direction: placed again.
   SetWindowPos(AControl, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   InvalidateRect(AControl, nullptr, TRUE);
+}
+
+void SetAccessibleName(HWND AControl, const std::wstring& AName) {
+  ComPtr<IAccPropServices> services;
+  // mingw-w64 declares the interface without its uuid for IID_PPV_ARGS.
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                              reinterpret_cast<void**>(services.GetAddressOf()))))
+    return;
+  services->SetHwndPropStr(AControl, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, AName.c_str());
+}
+
+bool HighContrastOn() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }

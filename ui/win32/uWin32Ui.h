@@ -40,6 +40,14 @@ HFONT CreateUiFont(const wchar_t* AFace, int APoints, bool ABold, int ADpi);
 // Whether a font family of that name is installed (Consolas is not always, under Wine).
 bool FontInstalled(const wchar_t* AFace);
 
+// Whether the user chose a high-contrast theme: the program's own colours then give way
+// to the theme's.
+bool HighContrastOn();
+
+// The name screen readers say for a control whose text is not its name (an edit's text is
+// its value; a list has none). Nothing where the system has no accessibility properties.
+void SetAccessibleName(HWND AControl, const std::wstring& AName);
+
 // Digests and paths read left to right in every language: AControl is not mirrored, nor
 // its text or scroll bar put on the right-to-left side, whatever it took from its parent.
 void KeepLeftToRight(HWND AControl);

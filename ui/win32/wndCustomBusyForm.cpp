@@ -17,12 +17,13 @@ constexpr int ClientWidth = 409, ClientHeight = 74;
 }  // namespace
 
 TCustomBusyForm::TCustomBusyForm(HWND AOwner, const std::wstring& ACaption) : FOwner(AOwner) {
-  const DWORD exStyle = WS_EX_DLGMODALFRAME | LanguageLayoutStyle();
+  // A panel over the owner that draws its own frame: a caption and a frame are left to a
+  // window manager, which may draw neither (Wine on a bare X display), and the panel then
+  // looked like loose controls on top of the owner's page. ACaption stays its name.
+  const DWORD exStyle = LanguageLayoutStyle();
   FDpi = WindowDpi(AOwner);
-  RECT frame{0, 0, Scale(ClientWidth, FDpi), Scale(ClientHeight, FDpi)};
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const DWORD style = WS_POPUP | WS_CLIPCHILDREN;
+  const int width = Scale(ClientWidth, FDpi), height = Scale(ClientHeight, FDpi);
   RECT owner{};
   GetWindowRect(AOwner, &owner);
   const int x = owner.left + (owner.right - owner.left - width) / 2;
@@ -92,6 +93,20 @@ LRESULT TCustomBusyForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALParam
       return 0;
     }
     case WM_SIZE: Layout(); return 0;
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(FWindow, &paint);
+      RECT client;
+      GetClientRect(FWindow, &client);
+      FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+      // Two lines: the frame in the theme's frame colour, and inside it a light edge.
+      FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+      InflateRect(&client, -1, -1);
+      FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+      EndPaint(FWindow, &paint);
+      return 0;
+    }
     case WM_COMMAND:
       if (LOWORD(AWParam) == CancelId) Cancel();
       return 0;

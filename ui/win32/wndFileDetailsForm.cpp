@@ -13,8 +13,6 @@ using namespace FileDetailsIds;
 
 namespace {
 
-COLORREF ColorOf(std::uint32_t ARgb) { return RGB((ARgb >> 16) & 0xFF, (ARgb >> 8) & 0xFF, ARgb & 0xFF); }
-
 void AddColumn(HWND AList, int AIndex, const std::wstring& AText, int AWidth) {
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
@@ -174,7 +172,7 @@ LRESULT TFileDetailsForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) const {
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
       if (row >= FLook.Rows.size()) return CDRF_DODEFAULT;
       const std::optional<std::uint32_t> color = DetailsRowColor(FLook.Rows[row].Result);
-      ADraw->clrTextBk = color ? ColorOf(*color) : GetSysColor(COLOR_WINDOW);
+      ADraw->clrTextBk = color ? ColorRefOf(*color) : GetSysColor(COLOR_WINDOW);
       ADraw->clrText = color ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT);
       return ADraw->iSubItem == ColSign ? CDRF_NOTIFYPOSTPAINT : CDRF_NEWFONT;
     }
@@ -185,13 +183,13 @@ LRESULT TFileDetailsForm::CustomDraw(NMLVCUSTOMDRAW* ADraw) const {
       const TDetailsSign sign = DetailsSign(FLook.Rows[row].Result, cell.right - cell.left, cell.bottom - cell.top);
       if (!sign.Present) return CDRF_DODEFAULT;
       const HDC dc = ADraw->nmcd.hdc;
-      const TGdiObject<HBRUSH> brush(CreateSolidBrush(ColorOf(sign.Color)));
+      const TGdiObject<HBRUSH> brush(CreateSolidBrush(ColorRefOf(sign.Color)));
       for (int y : {sign.Y1, sign.Y2}) {
         const RECT stroke{cell.left + sign.X1, cell.top + y - 1, cell.left + sign.X2, cell.top + y + 1};
         FillRect(dc, &stroke, brush.get());
       }
       if (sign.Slash) {
-        const TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, ColorOf(sign.Color)));
+        const TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, ColorRefOf(sign.Color)));
         const HGDIOBJ old = SelectObject(dc, pen.get());
         MoveToEx(dc, cell.left + sign.SlashX1, cell.top + sign.SlashY1, nullptr);
         LineTo(dc, cell.left + sign.SlashX2, cell.top + sign.SlashY2);

@@ -62,11 +62,12 @@ void TQuorvexMainForm::OnCreate() {
   // Each with its drop-down of the commands of its kind.
   FAddFiles = Child(L"BUTTON", IdAddFiles, WS_VISIBLE | WS_TABSTOP | BS_SPLITBUTTON);
   FRemove = Child(L"BUTTON", IdRemove, WS_VISIBLE | WS_TABSTOP | BS_SPLITBUTTON);
-  FSplitGlyph = std::make_unique<TSplitButtonGlyph>(FDpi);
-  FSplitGlyph->Attach(FAddFiles);
-  FSplitGlyph->Attach(FRemove);
+  // Pictures only; their window texts are the names screen readers say.
+  FTrackWork = Child(L"BUTTON", IdTrackWork, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_ICON);
+  Button_SetCheck(FTrackWork, Settings()->TrackQueueProgress() ? BST_CHECKED : BST_UNCHECKED);
+  FSelectAllButton = Child(L"BUTTON", IdSelectAllButton, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_ICON);
   FHashes = Child(L"BUTTON", IdHashes, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_LEFT);
-  FDropText = Child(L"STATIC", IdDropText, SS_CENTER);
+  FDropText = Child(L"STATIC", IdDropText, SS_OWNERDRAW);  // the invitation's picture
   SendMessageW(FDropText, WM_SETFONT, reinterpret_cast<WPARAM>(FDropFont.get()), FALSE);
   FSelectFiles = Child(L"BUTTON", IdSelectFiles, WS_TABSTOP | BS_COMMANDLINK);
   FSelectFolder = Child(L"BUTTON", IdSelectFolder, WS_TABSTOP | BS_COMMANDLINK);
@@ -97,11 +98,15 @@ void TQuorvexMainForm::OnCreate() {
                           nullptr);
   SendMessageW(FTips, TTM_SETMAXTIPWIDTH, 0, Scale(400, FDpi));  // the algorithm list breaks into lines
   SendMessageW(FTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 5000);
-  for (HWND button : {FAddFiles, FRemove, FHashes, FPause, FSkip}) {
+  FSearchBox = std::make_unique<TSearchBoxView>(FWindow, IdSearch, IdSearchOptions, IdSearchClear, FFont.get(), FDpi);
+  FSearch = FSearchBox->Edit();
+  ApplyPictures();
+  for (HWND button : {FAddFiles, FRemove, FTrackWork, FSelectAllButton, FHashes, FPause, FSkip,
+                      FSearchBox->OptionsButton(), FSearchBox->ClearButton()}) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = FWindow;
+    tool.hwnd = GetParent(button);
     tool.uId = reinterpret_cast<UINT_PTR>(button);
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(FTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -111,8 +116,6 @@ void TQuorvexMainForm::OnCreate() {
   for (int i = 0; i < 3; ++i)
     FFilterButtons[i] = Child(L"BUTTON", IdFilterAll + i, BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP | WS_TABSTOP : 0));
   Button_SetCheck(FFilterButtons[0], BST_CHECKED);
-  FSearch = Child(WC_EDITW, IdSearch, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0);
-  Edit_LimitText(FSearch, 0);
   TQueueFilterOptions filter;
   filter.SearchDigests = Settings()->SearchIncludeDigests();
   filter.RegularExpression = Settings()->SearchUseRegExp();
@@ -123,8 +126,9 @@ void TQuorvexMainForm::OnCreate() {
   // with its output pane, the search box and the filter, then the command bar. The next
   // group after the filter buttons starts a group of its own, so arrows stay inside it.
   HWND previous = nullptr;
-  for (HWND control : {FAddFiles, FRemove, FHashes, FSelectFiles, FSelectFolder, FVerify, FList, FOutput->Handle(),
-                       FSearch, FFilterButtons[0], FFilterButtons[1], FFilterButtons[2], FPause, FSkip, FCalculate}) {
+  for (HWND control : {FAddFiles, FRemove, FTrackWork, FSelectAllButton, FHashes, FSelectFiles, FSelectFolder, FVerify,
+                       FList, FOutput->Handle(), FSearchBox->OptionsButton(), FSearch, FFilterButtons[0],
+                       FFilterButtons[1], FFilterButtons[2], FPause, FSkip, FCalculate}) {
     SetWindowPos(control, previous ? previous : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     previous = control;
   }
@@ -181,6 +185,57 @@ void TQuorvexMainForm::ApplyTexts() {
   SetHint(FAddFiles, UiText(StrAddFiles));
   SetHint(FRemove, UiText(StrRemove));
   SetHint(FSkip, UiText(StrSkip));
+  SetWindowTextW(FTrackWork, UiText(StrTrackProgress).c_str());
+  SetHint(FTrackWork, UiText(StrTrackProgress));
+  SetWindowTextW(FSelectAllButton, UiText(StrSelectAll).c_str());
+  SetHint(FSelectAllButton, UiText(StrSelectAll));
+  FSearchBox->ApplyTexts(UiText(StrSearchOptions).c_str(), UiText(StrClearSearch).c_str());
+  SetHint(FSearchBox->OptionsButton(), UiText(StrSearchOptions));
+  SetHint(FSearchBox->ClearButton(), UiText(StrClearSearch));
+  SetAccessibleName(FSearch, UiText(StrSearchPlaceholder));
+  SetAccessibleName(FList, UiText(StrFileQueue));
+}
+
+void TQuorvexMainForm::ApplyPictures() {
+  const int size = Scale(16, FDpi);
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  FTrackIcon.reset(CreateGlyphIcon(size, text, Glyphs::Target));
+  SendMessageW(FTrackWork, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(FTrackIcon.get()));
+  FSelectAllIcon.reset(CreateGlyphIcon(size, text, Glyphs::SelectAll));
+  FSelectAllGreyIcon.reset(CreateGlyphIcon(size, GetSysColor(COLOR_GRAYTEXT), Glyphs::SelectAll));
+  EnableSelectAll(IsWindowEnabled(FSelectAllButton) != FALSE);
+  FSearchBox->ApplyLook(FDpi);
+  FSplitGlyph = std::make_unique<TSplitButtonGlyph>(FDpi);
+  FSplitGlyph->Attach(FAddFiles);
+  FSplitGlyph->Attach(FRemove);
+}
+
+void TQuorvexMainForm::EnableSelectAll(bool AEnabled) {
+  EnableWindow(FSelectAllButton, AEnabled);
+  // Disabled, the picture turns the theme's grey: the system would grey the icon into a block.
+  const HICON picture = (AEnabled ? FSelectAllIcon : FSelectAllGreyIcon).get();
+  SendMessageW(FSelectAllButton, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture));
+}
+
+void TQuorvexMainForm::DpiChanged(int ADpi, const RECT& ASuggested) {
+  FDpi = ADpi;
+  FFont.reset(CreateUiFont(L"Segoe UI", 9, false, FDpi));
+  FDropFont.reset(CreateUiFont(L"Segoe UI", 18, true, FDpi));
+  FEmptyFont.reset(CreateUiFont(L"Segoe UI", 11, true, FDpi));
+  // Every control in the window's font again (the pane keeps its own, measured in points).
+  for (HWND child = GetWindow(FWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (child != FOutput->Handle())
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(child == FDropText ? FDropFont.get() : FFont.get()), FALSE);
+  FPainter = std::make_unique<TQueueCardPainter>(FDpi);
+  const HIMAGELIST rows = ImageList_Create(1, FPainter->Metrics().RowHeight(), ILC_COLOR32, 1, 0);
+  if (const HIMAGELIST old = ListView_SetImageList(FList, rows, LVSIL_SMALL)) ImageList_Destroy(old);
+  SendMessageW(FTips, TTM_SETMAXTIPWIDTH, 0, Scale(400, FDpi));
+  ApplyPictures();
+  // The system's suggestion keeps the window where the user dragged it, at the new size.
+  SetWindowPos(FWindow, nullptr, ASuggested.left, ASuggested.top, ASuggested.right - ASuggested.left,
+               ASuggested.bottom - ASuggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
+  RedrawWindow(FWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void TQuorvexMainForm::UpdateDefaultButton(bool ACalculateEnabled) {
@@ -208,7 +263,7 @@ bool TQuorvexMainForm::DialogKey(MSG& AMsg) {
 void TQuorvexMainForm::SetHint(HWND AButton, const std::wstring& AText) {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  tool.hwnd = FWindow;
+  tool.hwnd = GetParent(AButton);
   tool.uId = reinterpret_cast<UINT_PTR>(AButton);
   tool.lpszText = const_cast<wchar_t*>(AText.c_str());  // copied by the control
   SendMessageW(FTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -262,6 +317,9 @@ void TQuorvexMainForm::OptionChanged(TSettingsOption AOption) {
     case stgMaxRecentFiles:
       FRecentLists.SetMRUSize(Settings()->MaxRecentFiles());
       BuildRecentMenu();
+      break;
+    case stgTrackQueueProgress:
+      Button_SetCheck(FTrackWork, Settings()->TrackQueueProgress() ? BST_CHECKED : BST_UNCHECKED);
       break;
     case stgAutoSelectFilesOnCompletion: FRun->SetAutoSelectOnCompletion(Settings()->AutoSelectFilesOnCompletion()); break;
     case stgDigestOutputType:
@@ -325,20 +383,27 @@ TMainWindowState TQuorvexMainForm::CurrentState() const {
 }
 
 void TQuorvexMainForm::ShowButtonDropDown(HWND AButton) {
-  const HMENU menu = AButton == FAddFiles ? BuildAddDropDown(AvailableCommands()) : BuildRemoveDropDown(AvailableCommands());
+  ShowMenuUnder(AButton, AButton == FAddFiles ? BuildAddDropDown(AvailableCommands()) : BuildRemoveDropDown(AvailableCommands()));
+}
+
+void TQuorvexMainForm::ShowSearchOptionsMenu() {
+  ShowMenuUnder(FSearchBox->OptionsButton(), BuildSearchOptionsMenu(AvailableCommands()));
+}
+
+void TQuorvexMainForm::ShowMenuUnder(HWND AButton, HMENU AMenu) {
   RECT r;
   GetWindowRect(AButton, &r);
+  // From the button's leading edge, a pixel under it.
   const bool rightToLeft = (GetWindowLongW(FWindow, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-  TrackPopupMenu(menu, (rightToLeft ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN, rightToLeft ? r.right : r.left,
-                 r.bottom, 0, FWindow, nullptr);
-  DestroyMenu(menu);
+  TrackPopupMenu(AMenu, (rightToLeft ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN, rightToLeft ? r.right : r.left,
+                 r.bottom + 1, 0, FWindow, nullptr);
+  DestroyMenu(AMenu);
 }
 
 void TQuorvexMainForm::PlaceWindow() {
   const std::shared_ptr<TSettings> settings = Settings();
-  RECT window;
-  GetWindowRect(FWindow, &window);
-  int width = window.right - window.left, height = window.bottom - window.top;
+  // Without a saved size, the designed one at the window's scale.
+  int width = Scale(760, FDpi), height = Scale(560, FDpi);
   if (settings->Width() >= 0 && settings->Height() >= 0) {
     width = std::max(settings->Width(), Scale(480, FDpi));
     height = std::max(settings->Height(), Scale(360, FDpi));
@@ -396,7 +461,11 @@ void TQuorvexMainForm::Layout() {
   const int addWidth = widthOf(FAddFiles, 8), removeWidth = widthOf(FRemove, 8);
   MoveWindow(FAddFiles, gap, barTop, addWidth, barHeight, TRUE);
   MoveWindow(FRemove, gap * 2 + addWidth, barTop, removeWidth, barHeight, TRUE);
-  const int hashesLeft = gap * 3 + addWidth + removeWidth;
+  // The picture buttons are square, a group of their own between two wider gaps.
+  const int trackLeft = gap * 4 + addWidth + removeWidth;
+  MoveWindow(FTrackWork, trackLeft, barTop, barHeight, barHeight, TRUE);
+  MoveWindow(FSelectAllButton, trackLeft + barHeight + Scale(2, FDpi), barTop, barHeight, barHeight, TRUE);
+  const int hashesLeft = trackLeft + 2 * barHeight + Scale(2, FDpi) + gap * 2;
   const int hashesRoom = std::max(buttonWidth, w - hashesLeft - gap);
   // The algorithms by name when they fit, else by their number (the hint names them all).
   const TNxHashes hashes = Settings()->SelectedHashes();
@@ -439,7 +508,7 @@ void TQuorvexMainForm::Layout() {
     MoveWindow(button, left, pageTop, filterWidth, filterHeight, TRUE);
     left += filterWidth + Scale(4, FDpi);
   }
-  MoveWindow(FSearch, std::max(left, w - gap - searchWidth), pageTop, searchWidth, filterHeight, TRUE);
+  FSearchBox->Move(std::max(left, w - gap - searchWidth), pageTop, searchWidth, filterHeight);
   const int listTop = queuePage ? pageTop + filterHeight + Scale(6, FDpi) : pageTop;
   // The output pane under the queue, as high as the splitter between them was left.
   const int splitter = Scale(6, FDpi);
@@ -452,12 +521,14 @@ void TQuorvexMainForm::Layout() {
   MoveWindow(FOutput->Handle(), gap, pageBottom - outputHeight, w - 2 * gap, outputHeight, TRUE);
   ListView_SetColumnWidth(FList, 0, std::max(0, w - 2 * gap - GetSystemMetrics(SM_CXVSCROLL) - Scale(4, FDpi)));
 
-  // The empty page: the invitation and three command links, centred as one block.
-  const int linkWidth = Scale(300, FDpi), linkHeight = Scale(44, FDpi), textHeight = Scale(48, FDpi);
-  const int block = textHeight + Scale(16, FDpi) + 3 * linkHeight + 2 * Scale(8, FDpi);
+  // The empty page: the invitation's picture and three command links, centred as one block.
+  const int linkWidth = Scale(300, FDpi), linkHeight = Scale(44, FDpi);
+  const SIZE picture = DropPictureSize(FWindow, FDropFont.get(), WindowText(FDropText), FDpi);
+  const int block = picture.cy + Scale(16, FDpi) + 3 * linkHeight + 2 * Scale(8, FDpi);
   int top = pageTop + std::max(0, (pageBottom - pageTop - block) / 2);
-  MoveWindow(FDropText, gap, top, w - 2 * gap, textHeight, TRUE);
-  top += textHeight + Scale(16, FDpi);
+  const int pictureWidth = std::min(static_cast<int>(picture.cx), w - 2 * gap);
+  MoveWindow(FDropText, (w - pictureWidth) / 2, top, pictureWidth, picture.cy, TRUE);
+  top += picture.cy + Scale(16, FDpi);
   for (HWND link : {FSelectFiles, FSelectFolder, FVerify}) {
     MoveWindow(link, (w - linkWidth) / 2, top, linkWidth, linkHeight, TRUE);
     top += linkHeight + Scale(8, FDpi);
@@ -503,7 +574,10 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
     case WM_SIZE: Layout(); return 0;
     case WM_COMMAND:
       if (LOWORD(AWParam) == IdSearch) {
-        if (HIWORD(AWParam) == EN_CHANGE) SearchChanged();
+        if (HIWORD(AWParam) == EN_CHANGE) {
+          FSearchBox->TextChanged();
+          SearchChanged();
+        }
         return 0;
       }
       if (LOWORD(AWParam) == IdOutput) return 0;  // the pane's focus and change notices
@@ -523,12 +597,24 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
       }
       return 0;
     case WM_NOTIFY: return OnNotify(reinterpret_cast<NMHDR*>(ALParam));
+    case WM_DRAWITEM:
+      if (AWParam == IdDropText) {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(ALParam);
+        DrawDropPicture(draw->hDC, draw->rcItem, FDropFont.get(), WindowText(FDropText), FDpi);
+        return TRUE;
+      }
+      return Default(AMsg, AWParam, ALParam);
     case WM_SYSCOLORCHANGE:
       // Only top-level windows hear of it: the pane takes the new colours from here.
       if (FOutput) {
         FOutput->ApplySystemColours();
         SendMessageW(FOutput->Handle(), WM_SYSCOLORCHANGE, AWParam, ALParam);
       }
+      // The program's own pictures are drawn in the text colour of the theme, the cards in
+      // the theme's colours when it is a high-contrast one.
+      ApplyPictures();
+      FPainter = std::make_unique<TQueueCardPainter>(FDpi);
+      RedrawWindow(FWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
       return 0;
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(AWParam)); return 0;
     case WM_QV_CALCULATENEXT: FRun->CalculateNextPosted(); return 0;
@@ -557,6 +643,7 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
       return 0;
     }
     case WM_EXITSIZEMOVE: StoreGeometry(); return 0;
+    case WM_DPICHANGED: DpiChanged(LOWORD(AWParam), *reinterpret_cast<const RECT*>(ALParam)); return 0;
     case DM_GETDEFID:
       return FDefaultButton ? MAKELRESULT(GetDlgCtrlID(FDefaultButton), DC_HASDEFID) : 0;
     case WM_NEXTDLGCTL: {

@@ -60,6 +60,9 @@
 #include "uHelpHelper.h"
 #include "uProductInfo.h"
 #include "uShellLaunch.h"
+#include "uDropPagePicture.h"
+#include "uGlyphs.h"
+#include "uSearchBoxView.h"
 #include "uSplitButtonGlyph.h"
 #include "uWebSearch.h"
 #include "uSearchOnline.h"
@@ -127,7 +130,7 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
     // Following the run is the user's choice: scrolling for every small file would cost
     // more than hashing it.
     if (!Settings()->TrackQueueProgress()) return;
-    if (const int row = RowOf(AInfo); row >= 0) ListView_EnsureVisible(FList, row, FALSE);
+    if (const int row = RowOf(AInfo); row >= 0) ShowRowInMiddle(row);
   }
   void ItemCompleted(TNxFileHashInfo& AInfo) override {
     RepaintItem(AInfo);
@@ -183,6 +186,7 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   void ShowQueueContextMenu(POINT AScreen);
   // The Add and Remove buttons' menus, under the button.
   void ShowButtonDropDown(HWND AButton);
+  void ShowMenuUnder(HWND AButton, HMENU AMenu);  // and destroys the menu
   // Right click (or the menu key) on the queue: only over a row, which the click selects.
   void OnQueueContextMenu(LPARAM APoint);
   void ClearSelected(TNxFileHashInfoResets AResets);
@@ -271,6 +275,21 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   }
   // Scrolls the queue down until ARow is its first visible row (as far as it goes).
   void ScrollToRow(int ARow);
+  // The row in the middle of the queue's view, as far as the rows allow: the tracking of
+  // the item in progress.
+  void ShowRowInMiddle(int ARow);
+  // The tool bar's tracking button was pressed: following on shows the item in progress.
+  void TrackWorkClicked();
+  // The user scrolled the queue: while a run goes on he wants to look elsewhere.
+  void QueueScrolledByUser();
+  // The search options' menu, under the button.
+  void ShowSearchOptionsMenu();
+  // The program's own pictures (tool bar, search box, split buttons' arrows) in the
+  // theme's text colour at the window's size.
+  void ApplyPictures();
+  void EnableSelectAll(bool AEnabled);
+  // The window moved to a monitor of another scale: fonts, pictures, rows and measures anew.
+  void DpiChanged(int ADpi, const RECT& ASuggested);
   TNxFileHashInfo* FocusedRecord() const;  // the focused visible record, or none
   void AutoStartIfEnabled() { StartIf(Settings()->AutoStartCalc()); }
   void StartIf(bool AStart);
@@ -283,6 +302,8 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   HWND FList = nullptr, FStatus = nullptr, FPause = nullptr, FSkip = nullptr, FCalculate = nullptr;
   HWND FSelectFiles = nullptr, FSelectFolder = nullptr, FVerify = nullptr, FDropText = nullptr;
   HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
+  HWND FTrackWork = nullptr, FSelectAllButton = nullptr;  // the tool bar's picture buttons
+  TOwnedIcon FTrackIcon, FSelectAllIcon, FSelectAllGreyIcon;
   TGdiObject<HFONT> FFont, FDropFont, FEmptyFont;
   HWND FTips = nullptr;  // the buttons' hints
   HWND FDefaultButton = nullptr;  // Calculate, or Select files while nothing can be calculated
@@ -308,11 +329,12 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   TMRUList FRecentLists;
   TMainMenu FMenu;
   TQueueFilter FFilter;
-  HWND FShowLabel = nullptr, FSearch = nullptr;
+  HWND FShowLabel = nullptr, FSearch = nullptr;  // FSearch: the search box's edit
+  std::unique_ptr<TSearchBoxView> FSearchBox;
   HWND FFilterButtons[3] = {};  // in the order of TQueueFilterKind
   std::unique_ptr<TOutputPaneView> FOutput;
   std::unique_ptr<TSplitButtonGlyph> FSplitGlyph;
-  TDropTarget* FDropTarget = nullptr;  // revoked on WM_DESTROY  // outlives the buttons: freed after WM_DESTROY
+  TDropTarget* FDropTarget = nullptr;  // revoked on WM_DESTROY
   TFileDetailsForm* FDetails = nullptr;  // while the details dialog is open
   std::unique_ptr<THashListForm> FHashList;
   bool FOutputRebuildPosted = false;
@@ -326,10 +348,11 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   std::deque<std::string> FHandedOver;
   std::deque<std::string> FNotices;  // refusals of a command line, shown from a posted message
   bool FPlaced = false;  // geometry changes count only once the window has its saved place
-  bool FKeepingAwake = false;
+  bool FKeepingAwake = false;  // the system is asked not to sleep while a run calculates
+  bool FAutoScrolled = false;  // the queue scrolls to follow the run, not by the user's hand
   // The splitter between the queue and the output pane, and the pane's height as the user
   // left it (0 or less: none yet).
   RECT FSplitter{};
   int FPageBottom = 0, FOutputWanted = -1, FSplitGrab = 0;
-  bool FSplitting = false;  // the system is asked not to sleep while a run calculates
+  bool FSplitting = false;
 };

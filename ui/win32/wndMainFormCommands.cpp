@@ -70,6 +70,9 @@ void TQuorvexMainForm::OnCommand(int AId) {
     case IdFilterInvalids: SetFilterKind(qfkInvalids); return;
     case IdFilterErrors: SetFilterKind(qfkErrors); return;
     case IdSkip: FRun->SkipClick(); return;
+    case IdTrackWork: TrackWorkClicked(); return;
+    case IdSelectAllButton: RunCommand(cmdSelectAll); return;
+    case IdSearchOptions: ShowSearchOptionsMenu(); return;
     default: break;
   }
   if (const std::optional<TMainCommand> command = MenuCommandOf(AId)) RunCommand(*command);
@@ -120,10 +123,10 @@ void TQuorvexMainForm::RunCommand(TMainCommand ACommand) {
       RebuildOutput();
       break;
     case cmdContextSkip: FRun->SkipItems(SelectedItems()); break;
-    case cmdHashText: ShowHashStringDialog(FWindow); break;
+    case cmdHashText: ShowHashStringForm(FWindow); break;
     case cmdAddPath: AddPath(); break;
     case cmdAddProcess:
-      AddFiles(ShowProcessListDialog(FWindow), false);
+      AddFiles(ShowProcessListForm(FWindow), false);
       AutoStartIfEnabled();
       break;
     case cmdCompareDigests: {
@@ -154,7 +157,7 @@ void TQuorvexMainForm::RunCommand(TMainCommand ACommand) {
         if (Settings()->VirusTotalApiKey().empty())
           ShowLatestReport(FWindow, focused);
         else
-          ShowQueryVirusTotalDialog(FWindow, focused);
+          ShowQueryVirusTotalForm(FWindow, focused);
       }
       break;
     case cmdContextViewDetails: ShowDetails(FocusedRecord()); break;
@@ -187,7 +190,7 @@ void TQuorvexMainForm::AddPath() {
   const bool replace = GetKeyState(VK_SHIFT) < 0;
   std::string path;
   TAddPathBlock block;
-  if (!ShowAddPathDialog(FWindow, path, block)) return;
+  if (!ShowAddPathForm(FWindow, path, block)) return;
   path = ExpandEnvironment(path);
   if (IsExistingFolder(path)) {
     AddFilesAndFolders({}, {Win32NameOfNtName(path)}, Settings()->UseFolderRecursion(), false,
@@ -204,12 +207,12 @@ void TQuorvexMainForm::AddFileBlock(const std::string& APath, bool AReplace, std
 
 void TQuorvexMainForm::CompareDigestsOf(const TNxFileHashInfo* AInfo) {
   if (!AInfo) {
-    ShowCompareDigestsDialog(FWindow, nullptr);
+    ShowCompareDigestForm(FWindow, nullptr);
     return;
   }
   // The dialog works on a copy: the queue may change under it while it shows.
   const std::unique_ptr<TNxFileHashInfo> copy = DetachedCopy(*AInfo);
-  ShowCompareDigestsDialog(FWindow, copy.get());
+  ShowCompareDigestForm(FWindow, copy.get());
 }
 
 void TQuorvexMainForm::ShowHashesMenu() {

@@ -99,9 +99,11 @@ void TQuorvexMainForm::QueueChanged() {
   const bool empty = FFiles.Count() == 0;
   ShowWindow(FList, empty ? SW_HIDE : SW_SHOW);
   for (HWND page : {FDropText, FSelectFiles, FSelectFolder, FVerify}) ShowWindow(page, empty ? SW_SHOW : SW_HIDE);
-  for (HWND bar : {FShowLabel, FSearch, FFilterButtons[0], FFilterButtons[1], FFilterButtons[2], FOutput->Handle()})
+  for (HWND bar : {FShowLabel, FFilterButtons[0], FFilterButtons[1], FFilterButtons[2], FOutput->Handle()})
     ShowWindow(bar, empty ? SW_HIDE : SW_SHOW);
+  FSearchBox->Show(!empty);
   EnableWindow(FRemove, !empty);
+  EnableSelectAll(!empty);
   UpdateFilterCaptions();
   RequestOutputRebuild();
   FRun->QueueChanged();
@@ -175,6 +177,29 @@ TNxFileHashInfo* TQuorvexMainForm::FocusedRecord() const {
   return FRows.At(focused);
 }
 
+void TQuorvexMainForm::ShowRowInMiddle(int ARow) {
+  const int top = ListView_GetTopIndex(FList);
+  const int wanted = CentredTopRow(ARow, ListView_GetCountPerPage(FList), static_cast<int>(FRows.Count()));
+  RECT first{};
+  if (wanted == top || !ListView_GetItemRect(FList, top, &first, LVIR_BOUNDS)) return;
+  FAutoScrolled = true;
+  ListView_Scroll(FList, 0, (wanted - top) * (first.bottom - first.top));
+  FAutoScrolled = false;
+}
+
+void TQuorvexMainForm::TrackWorkClicked() {
+  const bool on = Button_GetCheck(FTrackWork) == BST_CHECKED;
+  Settings()->SetTrackQueueProgress(on);
+  if (!on) return;
+  if (const TNxFileHashInfo* current = FRun->CurrentFile())
+    if (const int row = RowOf(*current); row >= 0) ShowRowInMiddle(row);
+}
+
+void TQuorvexMainForm::QueueScrolledByUser() {
+  if (FAutoScrolled || !FCalculator->IsRunning() || !Settings()->TrackQueueProgress()) return;
+  Settings()->SetTrackQueueProgress(false);  // the button follows through the option's notice
+}
+
 void TQuorvexMainForm::ScrollToRow(int ARow) {
   const int top = ListView_GetTopIndex(FList);
   const int row = std::min(ARow, static_cast<int>(FRows.Count()) - 1);
@@ -240,6 +265,7 @@ LRESULT CALLBACK TQuorvexMainForm::ListProc(HWND AWindow, UINT AMsg, WPARAM AWPa
   } else if (AMsg == WM_MOUSEWHEEL || AMsg == WM_VSCROLL || AMsg == WM_KEYDOWN) {
     const LRESULT result = DefSubclassProc(AWindow, AMsg, AWParam, ALParam);
     Guarded(AWindow, [&] {
+      if (AMsg != WM_KEYDOWN) form->QueueScrolledByUser();
       form->TrackHotBadgeAtCursor();
       return LRESULT{0};
     });

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <htmlhelp.h>
+#include <oleacc.h>
 #include <shlobj.h>
 #include <windowsx.h>
 
@@ -983,7 +984,7 @@ std::wstring HintOf(HWND AForm, HWND AButton) {
     wchar_t text[512] = {};
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.hwnd = AForm;
+    tool.hwnd = GetParent(AButton);  // the form, or the edit a button lives in
     tool.uId = reinterpret_cast<UINT_PTR>(AButton);
     tool.lpszText = text;
     SendMessageW(tips, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
@@ -1098,8 +1099,8 @@ TEST_F(MainForm, TheKeyboardWalksTheWindowAndEnterStartsTheRun) {
   // Tab walks the queue page top to bottom; disabled buttons are passed over.
   const HWND list = GetDlgItem(form, IdList);
   SetFocus(list);
-  const HWND order[] = {GetDlgItem(form, IdOutput), GetDlgItem(form, IdSearch), GetDlgItem(form, IdFilterAll),
-                        calculate, GetDlgItem(form, IdAddFiles)};
+  const HWND order[] = {GetDlgItem(form, IdOutput), GetDlgItem(form, IdSearchOptions), GetDlgItem(form, IdSearch),
+                        GetDlgItem(form, IdFilterAll), calculate, GetDlgItem(form, IdAddFiles)};
   for (const HWND next : order) {
     EXPECT_TRUE(PressDialogKey(GetFocus(), VK_TAB));
     EXPECT_EQ(GetFocus(), next) << GetDlgCtrlID(next);
@@ -1162,6 +1163,114 @@ TEST_F(MainForm, OpensWhereItWasLastMovedTo) {
   EXPECT_NE(MonitorFromPoint(POINT{r.left + 20, r.top + 5}, MONITOR_DEFAULTTONULL), nullptr)
       << r.left << "," << r.top;
   EXPECT_EQ(r.right - r.left, 640);
+  Close(form);
+}
+
+// The name a screen reader says for a control, as the system's accessibility object has it.
+std::wstring AccessibleNameOf(HWND AControl) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(AControl, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))) ||
+      !object)
+    return {};
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::wstring result;
+  if (object->get_accName(self, &name) == S_OK && name) result = name;
+  SysFreeString(name);
+  object->Release();
+  return result;
+}
+
+TEST_F(MainForm, TheToolBarFollowsTheRunUntilTheUserScrollsAndSelectsAll) {
+  TTempFiles files;
+  // The first file is long enough to be caught in progress and held there by Pause.
+  const std::string big = files.Write("big.bin", "");
+  std::filesystem::resize_file(TTempFiles::FromUtf8(big), std::uintmax_t{1} << 30);
+  std::string commandLine = "Quorvex.exe \"" + big + "\"";
+  for (int i = 0; i < 60; ++i) commandLine += " \"" + files.Write("f" + std::to_string(i) + ".txt", PatternBytes(3)) + "\"";
+  Settings()->SetTrackQueueProgress(false);
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, commandLine));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  const HWND track = GetDlgItem(form, IdTrackWork), selectAll = GetDlgItem(form, IdSelectAllButton);
+  const HWND pause = GetDlgItem(form, IdPause), calculate = GetDlgItem(form, IdCalculate);
+  // Pictures only: what they mean is their name and their hint.
+  EXPECT_EQ(AccessibleNameOf(track), L"Track file queue progress");
+  EXPECT_EQ(AccessibleNameOf(selectAll), L"Select all");
+  EXPECT_EQ(HintOf(form, track), L"Track file queue progress");
+  EXPECT_EQ(HintOf(form, selectAll), L"Select all");
+
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(pause) != FALSE; }));
+  SendMessageW(pause, BM_CLICK, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(pause) == L"Resume"; })) << "held on the first file";
+  // Scrolled away while not following: nothing to switch off.
+  for (int i = 0; i < 4; ++i) SendMessageW(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+  ASSERT_GT(ListView_GetTopIndex(list), 0);
+  EXPECT_EQ(Button_GetCheck(track), BST_UNCHECKED);
+  // Pressed, it shows the file in progress (the first row) at once.
+  SendMessageW(track, BM_CLICK, 0, 0);
+  EXPECT_TRUE(Settings()->TrackQueueProgress());
+  EXPECT_EQ(ListView_GetTopIndex(list), 0);
+  // The user scrolling while the run goes on wants to look elsewhere: following stops.
+  SendMessageW(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_FALSE(Settings()->TrackQueueProgress());
+  EXPECT_EQ(Button_GetCheck(track), BST_UNCHECKED);
+
+  SendMessageW(calculate, BM_CLICK, 0, 0);  // Stop
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(calculate) == L"Calculate"; }));
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+  SendMessageW(selectAll, BM_CLICK, 0, 0);
+  EXPECT_EQ(ListView_GetSelectedCount(list), 61u);
+  Close(form);
+}
+
+TEST_F(MainForm, TheSearchBoxIsClearedByItsButtonAndOffersItsOptions) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(4));
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + a + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  const HWND search = GetDlgItem(form, IdSearch), clear = GetDlgItem(search, IdSearchClear);
+  const HWND options = GetDlgItem(form, IdSearchOptions);
+  ASSERT_NE(clear, nullptr);
+  EXPECT_FALSE(IsWindowVisible(clear)) << "nothing to clear";
+  EXPECT_EQ(AccessibleNameOf(options), L"Search options");
+  EXPECT_EQ(HintOf(form, clear), L"Clear search");
+
+  SetWindowTextW(search, L"no such name");
+  EXPECT_EQ(ListView_GetItemCount(list), 0);
+  EXPECT_TRUE(IsWindowVisible(clear));
+  SendMessageW(clear, BM_CLICK, 0, 0);
+  EXPECT_EQ(TextOf(search), L"");
+  EXPECT_FALSE(IsWindowVisible(clear));
+  EXPECT_EQ(ListView_GetItemCount(list), 1) << "the search is undone with its text";
+  Close(form);
+
+  TCommandSet commands;
+  commands.Add(cmdUseRegExp).Add(cmdSearchDigests);
+  const HMENU menu = BuildSearchOptionsMenu(commands);
+  ASSERT_EQ(GetMenuItemCount(menu), 2);
+  EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(MenuCommandId(cmdUseRegExp)));
+  EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(MenuCommandId(cmdSearchDigests)));
+  DestroyMenu(menu);
+}
+
+TEST_F(MainForm, AMoveToAMonitorOfAnotherScaleSizesEverythingAnew) {
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), calculate = GetDlgItem(form, IdCalculate);
+  RECT button = ClientRectIn(calculate, form);
+  ASSERT_EQ(button.bottom - button.top, 28);
+  RECT suggested{30, 40, 30 + 1140, 40 + 840};
+  SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT window{};
+  GetWindowRect(form, &window);
+  EXPECT_TRUE(EqualRect(&window, &suggested)) << "the system's suggestion is taken";
+  button = ClientRectIn(calculate, form);
+  EXPECT_EQ(button.bottom - button.top, 42);
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(calculate, WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -18) << "9 points at 144 dpi";
   Close(form);
 }
 
