@@ -233,6 +233,8 @@ const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount] = {
     {743, "%s byte"},
     {744, "%s bytes"},
     {745, "File queue"},
+    {746, "%s matches"},
+    {747, "%s does not match"},
 };
 
 const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount] = {

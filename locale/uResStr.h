@@ -18,7 +18,7 @@ struct TLocaleDefaultShortcut {
   std::string_view ShortCut;
 };
 
-inline constexpr std::size_t LocaleDefaultStringCount = 230;
+inline constexpr std::size_t LocaleDefaultStringCount = 232;
 inline constexpr std::size_t LocaleDefaultShortcutCount = 8;
 extern const TLocaleDefaultString TLocaleDefaultStrings[LocaleDefaultStringCount];
 extern const TLocaleDefaultShortcut TLocaleDefaultShortcuts[LocaleDefaultShortcutCount];

@@ -19,7 +19,7 @@ TEST(BuiltInEnglish, TablesSortedWithoutDuplicates) {
   // its "do not ask again" and the preferences' box that asks again [706-708], the command line's
   // refusals [720-722], the add-path dialog's blank path [723], the algorithm button's count
   // [730] and the context menu's Copy digest [731]
-  EXPECT_EQ(std::size(TLocaleDefaultStrings), 230u);
+  EXPECT_EQ(std::size(TLocaleDefaultStrings), 232u);
   EXPECT_EQ(std::size(TLocaleDefaultShortcuts), 8u);
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultStrings));
   EXPECT_TRUE(StrictlyAscending(TLocaleDefaultShortcuts));

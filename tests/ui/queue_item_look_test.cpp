@@ -86,6 +86,25 @@ TEST_F(QueueItemLook, ProgressAndDigestBadgesByComparison) {
   EXPECT_EQ(QueueBadgeHit(info, widths, m, m.Margin, 1), -1) << "the title row";
 }
 
+TEST_F(QueueItemLook, ARowIsSpokenWithEachVerdictInWords) {
+  TNxFileHashInfo& info = Item(3);
+  info.SetStatus(fhsInProgress);
+  EXPECT_EQ(SpokenQueueItem(Look(info, 12.5f), Texts), "f.bin, C:\\data\\, 3 B, Calculating... 12.5 %");
+  const INxDigest md5 = CreateHashAlgorithm(hshMd5)->HashFull("abc", 3);
+  info.SetComparisonDigest(md5);
+  info.SetComparisonDigest(CreateHashAlgorithm(hshSha1)->HashFull("abd", 3));
+  info.SetDigest(md5);
+  info.SetDigest(CreateHashAlgorithm(hshSha1)->HashFull("abc", 3));
+  info.SetDigest(CreateHashAlgorithm(hshSha256)->HashFull("abc", 3));
+  info.SetStatus(fhsComplete);
+  const TQueueItemLook look = Look(info);
+  ASSERT_EQ(look.Badges.size(), 3u);
+  EXPECT_EQ(look.Badges[0].Verdict, bvMatch);
+  EXPECT_EQ(look.Badges[1].Verdict, bvMismatch);
+  EXPECT_EQ(look.Badges[2].Verdict, bvNone);
+  EXPECT_EQ(SpokenQueueItem(look, Texts), "f.bin, C:\\data\\, 3 B, MD5 matches, SHA-1 does not match, SHA-256");
+}
+
 TEST_F(QueueItemLook, ByteCountsUnderAKilobyteTakeTheSingularOnlyForOne) {
   for (const auto& [bytes, text] : std::initializer_list<std::pair<std::int64_t, const char*>>{
            {0, "0 bytes"}, {1, "1 byte"}, {2, "2 bytes"}, {1023, "1023 bytes"}})

@@ -6,6 +6,21 @@
 #include "NxLib.Locale.NLS.h"
 #include "uTextIds.h"
 
+std::string SpokenQueueItem(const TQueueItemLook& ALook, const TNlsManager& ATexts) {
+  std::string text = ALook.Name;
+  auto add = [&](const std::string& APart) {
+    if (!APart.empty()) text += ", " + APart;
+  };
+  add(ALook.Folder);
+  if (ALook.SizeBadge) add(*ALook.SizeBadge);
+  if (ALook.InProgress) add(ALook.ProgressText);
+  for (const TQueueBadge& badge : ALook.Badges)
+    add(badge.Verdict == bvMatch      ? ATexts.GetFormattedString(StrBadgeMatches, {badge.Text})
+        : badge.Verdict == bvMismatch ? ATexts.GetFormattedString(StrBadgeDiffers, {badge.Text})
+                                      : badge.Text);
+  return text;
+}
+
 std::string ByteCountText(std::int64_t ABytes, const TNlsManager& ATexts) {
   return ATexts.GetFormattedString(ABytes == 1 ? StrByteCountOne : StrByteCountOther, {ABytes});
 }
@@ -70,7 +85,8 @@ TQueueItemLook DescribeQueueItem(const TNxFileHashInfo& AInfo, float AProgress, 
       if (!AInfo.GetDigest(h)) continue;
       TDigestComparisonResult result = dcrUndefined;
       if (const TNxComparisonMap* comparisons = AInfo.ComparisonResults()) comparisons->Find(h, result);
-      look.Badges.push_back({std::string(HashDisplayName(h)), ComparisonColor(result), i});
+      const TBadgeVerdict verdict = result == dcrEqual ? bvMatch : result == dcrNotEqual ? bvMismatch : bvNone;
+      look.Badges.push_back({std::string(HashDisplayName(h)), ComparisonColor(result), i, verdict});
     }
   } else {
     look.Badges.push_back(StatusBadge(AInfo, ATexts));

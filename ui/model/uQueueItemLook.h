@@ -23,10 +23,14 @@ inline constexpr std::uint32_t BadgeText = 0xFFFFFF, Folder = 0x707070, Name = 0
 inline constexpr std::uint32_t HoverDigest = 0x000000;
 }  // namespace QueueColors
 
+// What a digest badge says of its comparison, besides its colour.
+enum TBadgeVerdict { bvNone, bvMatch, bvMismatch };
+
 struct TQueueBadge {
   std::string Text;
   std::uint32_t Color = QueueColors::Grey;
   int Algorithm = -1;  // the digest badge's algorithm number; -1 for a status badge
+  TBadgeVerdict Verdict = bvNone;
 };
 
 struct TQueueItemLook {
@@ -43,6 +47,10 @@ using TByteSizeFormatter = std::function<std::string(std::int64_t)>;
 
 TQueueItemLook DescribeQueueItem(const TNxFileHashInfo& AInfo, float AProgress, const TNlsManager& ATexts,
                                  const TByteSizeFormatter& AFormatSize);
+
+// The row as a screen reader says it: the name, its folder, the size, then each badge
+// with its verdict ("SHA-256 matches") or the progress.
+std::string SpokenQueueItem(const TQueueItemLook& ALook, const TNlsManager& ATexts);
 
 // A size under a kilobyte in the translation's words, "1 byte" and "512 bytes": the
 // system's formatter says "1 bytes", and in the system's language, not the program's.

@@ -213,7 +213,9 @@
   X(StrClearSearch, 742)               /* "Clear search" */                                 \
   X(StrByteCountOne, 743)              /* "%s byte" */                                      \
   X(StrByteCountOther, 744)            /* "%s bytes" */                                     \
-  X(StrFileQueue, 745)                 /* "File queue" */
+  X(StrFileQueue, 745)                 /* "File queue" */                                   \
+  X(StrBadgeMatches, 746)              /* "%s matches" */                                   \
+  X(StrBadgeDiffers, 747)              /* "%s does not match" */
 
 #define QV_DECLARE_TEXT_ID(AName, ANumber) inline constexpr std::int32_t AName = ANumber;
 QV_TEXT_IDS(QV_DECLARE_TEXT_ID)

@@ -108,6 +108,12 @@ bool Magnifier(double AX, double AY, double ASize) {
   return SegmentDistance(AX, AY, ASize * 0.63, ASize * 0.63, ASize * 0.9, ASize * 0.9) <= line * 0.7;
 }
 
+bool Tick(double AX, double AY, double ASize) {
+  const double line = Stroke(ASize, 0.14);
+  return SegmentDistance(AX, AY, ASize * 0.15, ASize * 0.55, ASize * 0.4, ASize * 0.8) <= line / 2.0 ||
+         SegmentDistance(AX, AY, ASize * 0.4, ASize * 0.8, ASize * 0.88, ASize * 0.2) <= line / 2.0;
+}
+
 bool Cross(double AX, double AY, double ASize) {
   const double line = Stroke(ASize, 0.1), low = ASize * 0.25, high = ASize * 0.75;
   return SegmentDistance(AX, AY, low, low, high, high) <= line / 2.0 ||

@@ -28,6 +28,8 @@ bool Target(double AX, double AY, double ASize);
 bool SelectAll(double AX, double AY, double ASize);
 // The search's options: a magnifying glass.
 bool Magnifier(double AX, double AY, double ASize);
-// Clearing a field: a diagonal cross.
+// A match: a tick.
+bool Tick(double AX, double AY, double ASize);
+// Clearing a field, or a mismatch: a diagonal cross.
 bool Cross(double AX, double AY, double ASize);
 }  // namespace Glyphs

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "uGlyphs.h"
 #include "uWin32Ui.h"
 
 namespace {
@@ -69,8 +70,15 @@ TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi), FCornerRadius(Scale
   FMetrics.BadgePadding = Scale(4, ADpi);
   FMetrics.BadgeVerticalMargin = Scale(2, ADpi);
   FMetrics.BadgeSpacing = Scale(2, ADpi);
+  if (HighContrastOn()) {
+    FSignRoom = FMetrics.BadgeTextHeight;
+    const int sign = std::max(1, FSignRoom - Scale(2, ADpi));
+    FMatchSign.reset(CreateGlyphIcon(sign, ColorRefOf(QueueColors::BadgeText), Glyphs::Tick));
+    FMismatchSign.reset(CreateGlyphIcon(sign, ColorRefOf(QueueColors::BadgeText), Glyphs::Cross));
+  }
+  // Digest badges are measured with their sign's room, so that the mouse finds them.
   for (int i = 0; i < HashCount; ++i)
-    FBadgeWidths.push_back(TextWidth(screen, FBadgeFont.get(), Utf8ToWide(HashDisplayName(HashAt(i)))));
+    FBadgeWidths.push_back(TextWidth(screen, FBadgeFont.get(), Utf8ToWide(HashDisplayName(HashAt(i)))) + FSignRoom);
   ReleaseDC(nullptr, screen);
 }
 
@@ -97,10 +105,20 @@ int TQueueCardPainter::TextWidth(HDC ADC, HFONT AFont, const std::wstring& AText
   return size.cx;
 }
 
-int TQueueCardPainter::Badge(HDC ADC, int ALeft, int ATop, const std::wstring& AText, COLORREF AColor, HFONT AFont) {
-  const int width = TextWidth(ADC, AFont, AText) + 2 * FMetrics.BadgePadding;
+int TQueueCardPainter::Badge(HDC ADC, int ALeft, int ATop, const std::wstring& AText, COLORREF AColor, HFONT AFont,
+                             TBadgeVerdict AVerdict, int ASignRoom) {
+  const int width = TextWidth(ADC, AFont, AText) + 2 * FMetrics.BadgePadding + ASignRoom;
   RECT r{ALeft, ATop, ALeft + width, ATop + FMetrics.BadgeHeight()};
   RoundedFill(ADC, r, AColor);
+  if (ASignRoom > 0) {
+    r.right -= ASignRoom;
+    const HICON sign = AVerdict == bvMatch ? FMatchSign.get() : AVerdict == bvMismatch ? FMismatchSign.get() : nullptr;
+    if (sign) {
+      const int size = std::max(1, ASignRoom - Scale(2, FDpi));
+      DrawIconEx(ADC, r.right - FMetrics.BadgePadding / 2, ATop + (FMetrics.BadgeHeight() - size) / 2, sign, size, size, 0,
+                 nullptr, DI_NORMAL);
+    }
+  }
   const HGDIOBJ oldFont = SelectObject(ADC, AFont);
   SetTextColor(ADC, ColorRefOf(QueueColors::BadgeText));
   SetBkMode(ADC, TRANSPARENT);
@@ -261,7 +279,8 @@ void TQueueCardPainter::Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& A
     int left = m;
     for (const TQueueBadge& badge : ALook.Badges) {
       const bool status = badge.Algorithm < 0;
-      left += Badge(dc, left, badgeTop, Utf8ToWide(badge.Text), ColorRefOf(badge.Color), status ? FStatusFont : FBadgeFont.get()) +
+      left += Badge(dc, left, badgeTop, Utf8ToWide(badge.Text), ColorRefOf(badge.Color),
+                    status ? FStatusFont : FBadgeFont.get(), badge.Verdict, status ? 0 : FSignRoom) +
               FMetrics.BadgeSpacing;
     }
   }

@@ -36,7 +36,10 @@ class TQueueCardPainter {
   void Paint(HDC ADC, const RECT& ARow, const TQueueItemLook& ALook, const TRowState& AState, bool& AFits);
 
  private:
-  int Badge(HDC ADC, int ALeft, int ATop, const std::wstring& AText, COLORREF AColor, HFONT AFont);
+  // ASignRoom: the room at the badge's end for its verdict's sign (digest badges under a
+  // high-contrast theme, where a colour alone may not tell a match from a mismatch).
+  int Badge(HDC ADC, int ALeft, int ATop, const std::wstring& AText, COLORREF AColor, HFONT AFont,
+            TBadgeVerdict AVerdict = bvNone, int ASignRoom = 0);
   // The badge's rounded shape in AColor: the body filled, the four corners blended in
   // from their coverage so that the curve is smooth.
   void RoundedFill(HDC ADC, const RECT& ARect, COLORREF AColor);
@@ -58,6 +61,8 @@ class TQueueCardPainter {
   int FDpi;
   TPalette FPalette = CurrentPalette();  // taken when the painter is made (again on a theme change)
   TQueueCardMetrics FMetrics;
+  int FSignRoom = 0;                       // only under a high-contrast theme
+  TOwnedIcon FMatchSign, FMismatchSign;  // a tick and a cross in the badges' text colour
   std::vector<int> FBadgeWidths;
   TGdiObject<HFONT> FTitleFont, FNameFont, FBadgeFont;
   HFONT FStatusFont = nullptr;  // one of the above

@@ -351,6 +351,18 @@ LRESULT TQuorvexMainForm::OnNotify(NMHDR* AHeader) {
       if (reinterpret_cast<NMITEMACTIVATE*>(AHeader)->iItem >= 0) RunCommand(cmdContextViewDetails);
       return 0;
     case LVN_GETINFOTIPW: ShowPathHint(*reinterpret_cast<NMLVGETINFOTIPW*>(AHeader)); return 0;
+    case LVN_GETDISPINFOW: {
+      // The cards are drawn, but the row's text is what screen readers say and what
+      // typing a name in the queue looks for: the file name leads it.
+      LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(AHeader)->item;
+      const TNxFileHashInfo* record = FRows.At(item.iItem);
+      if (!(item.mask & LVIF_TEXT) || item.cchTextMax <= 0 || !record) return 0;
+      const float progress = record == FRun->CurrentFile() ? FRun->CurrentFileProgress() : 0;
+      const std::wstring text =
+          Utf8ToWide(SpokenQueueItem(DescribeQueueItem(*record, progress, NlsManager(), ByteSizeText), NlsManager()));
+      lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
+      return 0;
+    }
     default: return 0;
   }
 }

@@ -1236,6 +1236,11 @@ TEST_F(MainForm, TheSearchBoxIsClearedByItsButtonAndOffersItsOptions) {
   ASSERT_NE(clear, nullptr);
   EXPECT_FALSE(IsWindowVisible(clear)) << "nothing to clear";
   EXPECT_EQ(AccessibleNameOf(options), L"Search options");
+  // The drawn card's row answers with its words: what screen readers read and typing finds.
+  wchar_t row[512] = {};
+  ListView_GetItemText(list, 0, 0, row, 512);
+  EXPECT_EQ(std::wstring(row).rfind(L"a.txt, ", 0), 0u) << row;
+  EXPECT_NE(std::wstring(row).find(L", 4 bytes"), std::wstring::npos) << row;
   EXPECT_EQ(HintOf(form, clear), L"Clear search");
 
   SetWindowTextW(search, L"no such name");
