@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "uDialogParts.h"
 #include "uWin32Ui.h"
@@ -109,6 +111,48 @@ void TDialogBase::Layout() {
   OnLayout(client.right, client.bottom);
 }
 
+namespace {
+
+BOOL CALLBACK CollectControl(HWND AChild, LPARAM AControls) {
+  reinterpret_cast<std::vector<HWND>*>(AControls)->push_back(AChild);
+  return TRUE;
+}
+
+}  // namespace
+
+void TDialogBase::ChangeDpi(int ADpi, const RECT& ASuggested) {
+  if (ADpi <= 0 || ADpi == FDpi) return;
+  // Fonts shared stay shared: each is scaled once. The old ones live on in FScaledFonts
+  // (a dialog member may still hold one), which is a few fonts per change at most.
+  std::map<HFONT, HFONT> scaled;
+  auto rescale = [&](HFONT AFont) -> HFONT {
+    if (!AFont) return nullptr;
+    if (const auto found = scaled.find(AFont); found != scaled.end()) return found->second;
+    LOGFONTW font{};
+    if (!GetObjectW(AFont, sizeof font, &font)) return AFont;
+    font.lfHeight = MulDiv(font.lfHeight, ADpi, FDpi);
+    FScaledFonts.emplace_back(CreateFontIndirectW(&font));
+    return scaled[AFont] = FScaledFonts.back().get();
+  };
+  std::vector<HWND> controls;  // the pages' controls too
+  EnumChildWindows(FWindow, CollectControl, reinterpret_cast<LPARAM>(&controls));
+  for (HWND control : controls)
+    if (const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(rescale(font)), FALSE);
+  // The dialog's font (for controls made later) becomes its scaled copy.
+  const HFONT dialogFont = rescale(FFont.get());
+  for (TGdiObject<HFONT>& owned : FScaledFonts)
+    if (owned.get() == dialogFont) {
+      owned.swap(FFont);
+      break;
+    }
+  FDpi = ADpi;
+  SetWindowPos(FWindow, nullptr, ASuggested.left, ASuggested.top, ASuggested.right - ASuggested.left,
+               ASuggested.bottom - ASuggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
+  RedrawWindow(FWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 INT_PTR TDialogBase::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
     case WM_INITDIALOG:
@@ -122,6 +166,7 @@ INT_PTR TDialogBase::Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       SetFocus(FFirstFocus);
       return FALSE;
     case WM_SIZE: Layout(); return TRUE;
+    case WM_DPICHANGED: ChangeDpi(LOWORD(AWParam), *reinterpret_cast<const RECT*>(ALParam)); return TRUE;
     case WM_GETMINMAXINFO:
       if (FMinWidth <= 0 && FMinHeight <= 0) return FALSE;
       reinterpret_cast<MINMAXINFO*>(ALParam)->ptMinTrackSize = {S(FMinWidth), S(FMinHeight)};

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
 #include "uWinOwners.h"
 
 // How a dialog's window is made when it is not the usual resizable one.
@@ -79,6 +81,10 @@ class TDialogBase {
   INT_PTR Handle(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
   void Place();
   void Layout();
+  // Moved to a monitor of another scale: every control's font scaled (the dialog's own
+  // and those a dialog chose for a title or a digest alike), the suggested place taken,
+  // the layout made again in the new measures.
+  void ChangeDpi(int ADpi, const RECT& ASuggested);
 
   int FCaption, FMinWidth, FMinHeight;
   TDialogFrame FFrame;
@@ -87,4 +93,5 @@ class TDialogBase {
   bool* FBound = nullptr;  // told when the window takes an owned dialog over
   HWND FFirstFocus = nullptr;
   INT_PTR FResult = IDCANCEL;
+  std::vector<TGdiObject<HFONT>> FScaledFonts;  // made by ChangeDpi, and the fonts they replaced
 };

@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include <cwchar>
+#include <utility>
 
 #include "uFileDetails.h"
 #include "uQueueItemLook.h"
@@ -100,7 +101,21 @@ void SetAccessibleName(HWND AControl, const std::wstring& AName) {
   services->SetHwndPropStr(AControl, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, AName.c_str());
 }
 
+namespace {
+
+std::optional<bool>& HighContrastForTests() {
+  static std::optional<bool> on;
+  return on;
+}
+
+}  // namespace
+
+std::optional<bool> SetHighContrastForTests(std::optional<bool> AOn) {
+  return std::exchange(HighContrastForTests(), AOn);
+}
+
 bool HighContrastOn() {
+  if (const std::optional<bool> on = HighContrastForTests()) return *on;
   HIGHCONTRASTW contrast{};
   contrast.cbSize = sizeof contrast;
   return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "uWideText.h"
@@ -43,6 +44,9 @@ bool FontInstalled(const wchar_t* AFace);
 // Whether the user chose a high-contrast theme: the program's own colours then give way
 // to the theme's.
 bool HighContrastOn();
+// Tests decide instead of the system (Wine reports high contrast as never on); none: the
+// system again. Returns the previous choice.
+std::optional<bool> SetHighContrastForTests(std::optional<bool> AOn);
 
 // The name screen readers say for a control whose text is not its name (an edit's text is
 // its value; a list has none). Nothing where the system has no accessibility properties.

@@ -37,6 +37,8 @@
 #include "uWebSearch.h"
 #include "TestDataObject.h"
 #include "uDropTarget.h"
+#include "uQueueCardPainter.h"
+#include "uWin32Ui.h"
 #include "WindowShot.h"
 #include "wndMainForm.h"
 
@@ -1277,6 +1279,39 @@ TEST_F(MainForm, AMoveToAMonitorOfAnotherScaleSizesEverythingAnew) {
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(calculate, WM_GETFONT, 0, 0)), sizeof font, &font);
   EXPECT_EQ(font.lfHeight, -18) << "9 points at 144 dpi";
   Close(form);
+}
+
+// The background a card leaves in its corner, and whether its badges make room for signs.
+COLORREF CardBackground(TQueueCardPainter& APainter) {
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, 240, 44);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  TQueueItemLook look;
+  look.Folder = "C:\\data\\";
+  look.Name = "a.txt";
+  look.Badges.push_back({"MD5", QueueColors::Mismatch, 1, bvMismatch});
+  TQueueCardPainter::TRowState odd;
+  odd.Odd = true;
+  bool fits = false;
+  APainter.Paint(dc, RECT{0, 0, 240, 44}, look, odd, fits);
+  const COLORREF corner = GetPixel(dc, 1, 1);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return corner;
+}
+
+TEST(QueueCardPainter, HighContrastTakesTheThemesColoursAndSignsEachVerdict) {
+  TQueueCardPainter plain(96);
+  const std::optional<bool> system = SetHighContrastForTests(true);
+  TQueueCardPainter contrast(96);
+  SetHighContrastForTests(system);
+  EXPECT_EQ(CardBackground(plain), ColorRefOf(QueueColors::RowOdd));
+  EXPECT_EQ(CardBackground(contrast), GetSysColor(COLOR_WINDOW)) << "the theme's window, not the card's tint";
+  // A digest badge keeps room for its tick or cross (and the mouse finds it there).
+  EXPECT_GT(contrast.BadgeWidths()[0], plain.BadgeWidths()[0]);
 }
 
 }  // namespace

@@ -150,6 +150,32 @@ TEST_F(PreferencesForm, DigestSampleRecentSizeAndKey) {
   EXPECT_EQ(Settings()->VirusTotalApiKey(), "KEY-1");
 }
 
+// A dialog moved to a monitor of another scale: the same as the main window, through the
+// dialogs' common base.
+TEST_F(PreferencesForm, AMoveToAnotherScaleScalesFontsAndLayout) {
+  TSettingsSandbox box;
+  const HWND form = CreatePreferencesForm(nullptr);
+  const HWND close = Control(form, IdClose);
+  auto fontHeight = [](HWND AControl) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(AControl, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+  };
+  const LONG font = fontHeight(close);
+  RECT button{};
+  GetWindowRect(close, &button);
+  RECT suggested{20, 30, 20 + 900, 30 + 700};
+  SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(fontHeight(close), font * 3 / 2);
+  RECT window{};
+  GetWindowRect(form, &window);
+  EXPECT_TRUE(EqualRect(&window, &suggested));
+  RECT scaled{};
+  GetWindowRect(close, &scaled);
+  EXPECT_NEAR(scaled.bottom - scaled.top, (button.bottom - button.top) * 3 / 2, 1);
+  Close(form);
+}
+
 TEST_F(PreferencesForm, PortableModeHidesTheIntegrationGroup) {
   for (const bool portable : {false, true}) {
     TSettingsSandbox box;
