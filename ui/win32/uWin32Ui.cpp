@@ -92,13 +92,44 @@ void KeepLeftToRight(HWND AControl) {
   InvalidateRect(AControl, nullptr, TRUE);
 }
 
-void SetAccessibleName(HWND AControl, const std::wstring& AName) {
+namespace {
+
+// The system's accessibility properties for windows; none where it has none.
+ComPtr<IAccPropServices> AccessibilityProperties() {
   ComPtr<IAccPropServices> services;
   // mingw-w64 declares the interface without its uuid for IID_PPV_ARGS.
   if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                               reinterpret_cast<void**>(services.GetAddressOf()))))
-    return;
-  services->SetHwndPropStr(AControl, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, AName.c_str());
+    return nullptr;
+  return services;
+}
+
+// UI Automation's LiveSetting property, which mingw-w64's headers do not have.
+constexpr GUID LiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG LivePolite = 1;
+// EVENT_OBJECT_LIVEREGIONCHANGED, declared only for builds that require Windows 8; older
+// systems ignore it.
+constexpr DWORD LiveRegionChangedEvent = 0x8019;
+
+}  // namespace
+
+void SetAccessibleName(HWND AControl, const std::wstring& AName) {
+  if (const ComPtr<IAccPropServices> services = AccessibilityProperties())
+    services->SetHwndPropStr(AControl, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, AName.c_str());
+}
+
+void MarkAsLiveRegion(HWND AControl) {
+  const ComPtr<IAccPropServices> services = AccessibilityProperties();
+  if (!services) return;
+  VARIANT polite;
+  VariantInit(&polite);
+  polite.vt = VT_I4;
+  polite.lVal = LivePolite;
+  services->SetHwndProp(AControl, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, LiveSettingProperty, polite);
+}
+
+void AnnounceLiveRegion(HWND AControl) {
+  NotifyWinEvent(LiveRegionChangedEvent, AControl, OBJID_CLIENT, CHILDID_SELF);
 }
 
 namespace {

@@ -52,6 +52,11 @@ std::optional<bool> SetHighContrastForTests(std::optional<bool> AOn);
 // its value; a list has none). Nothing where the system has no accessibility properties.
 void SetAccessibleName(HWND AControl, const std::wstring& AName);
 
+// A line whose changes screen readers say as they come (politely, after what they are
+// saying), once AnnounceLiveRegion tells them of a change that matters.
+void MarkAsLiveRegion(HWND AControl);
+void AnnounceLiveRegion(HWND AControl);
+
 // Digests and paths read left to right in every language: AControl is not mirrored, nor
 // its text or scroll bar put on the right-to-left side, whatever it took from its parent.
 void KeepLeftToRight(HWND AControl);

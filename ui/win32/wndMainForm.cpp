@@ -85,6 +85,7 @@ void TQuorvexMainForm::OnCreate() {
   const HIMAGELIST rows = ImageList_Create(1, FPainter->Metrics().RowHeight(), ILC_COLOR32, 1, 0);
   ListView_SetImageList(FList, rows, LVSIL_SMALL);
   FStatus = Child(L"STATIC", IdStatus, WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_ENDELLIPSIS);
+  MarkAsLiveRegion(FStatus);  // the end of a run is said, not only shown
   // The spinner beside the status while a run is active.
   FSpinner = std::make_unique<TNxCircularProgressControl>(FWindow, 0, 0, Scale(20, FDpi));
   FSpinner->Change([](TNxCircularProgress& ARing) { ARing.SetState(cpsMarquee); });

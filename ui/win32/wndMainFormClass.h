@@ -154,6 +154,7 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
     if (FRows.Count() == 1) ListView_SetItemState(FList, 0, LVIS_FOCUSED, LVIS_FOCUSED);
   }
   void RunEnded(bool AVerified) override {
+    AnnounceLiveRegion(FStatus);
     // What a verification found is worth a look: the taskbar button flashes until the
     // window comes to the front (and not at all when it is there already).
     if (!AVerified || GetForegroundWindow() == FWindow) return;
