@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "uDialogParts.h"
 #include "uGlyphs.h"
 #include "uWin32Ui.h"

@@ -220,13 +220,15 @@ void TQuorvexMainForm::EnableSelectAll(bool AEnabled) {
 
 void TQuorvexMainForm::DpiChanged(int ADpi, const RECT& ASuggested) {
   FDpi = ADpi;
-  FFont.reset(CreateUiFont(L"Segoe UI", 9, false, FDpi));
-  FDropFont.reset(CreateUiFont(L"Segoe UI", 18, true, FDpi));
-  FEmptyFont.reset(CreateUiFont(L"Segoe UI", 11, true, FDpi));
-  // Every control in the window's font again (the pane keeps its own, measured in points).
+  // Every control in the window's font again (the pane keeps its own, measured in points);
+  // the old fonts go only once no control holds them.
+  TGdiObject<HFONT> font(CreateUiFont(L"Segoe UI", 9, false, FDpi)), dropFont(CreateUiFont(L"Segoe UI", 18, true, FDpi));
   for (HWND child = GetWindow(FWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     if (child != FOutput->Handle())
-      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(child == FDropText ? FDropFont.get() : FFont.get()), FALSE);
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(child == FDropText ? dropFont.get() : font.get()), FALSE);
+  FFont = std::move(font);
+  FDropFont = std::move(dropFont);
+  FEmptyFont.reset(CreateUiFont(L"Segoe UI", 11, true, FDpi));
   FPainter = std::make_unique<TQueueCardPainter>(FDpi);
   const HIMAGELIST rows = ImageList_Create(1, FPainter->Metrics().RowHeight(), ILC_COLOR32, 1, 0);
   if (const HIMAGELIST old = ListView_SetImageList(FList, rows, LVSIL_SMALL)) ImageList_Destroy(old);
