@@ -119,7 +119,14 @@ std::string QuoteArgument(std::string_view AArg) {
 
 std::string QuoteProgramName(std::string_view AName) {
   if (!AName.empty() && AName.find_first_of(" \t") == std::string_view::npos) return std::string(AName);
-  return "\"" + std::string(AName) + "\"";
+  // Appended piece by piece: GCC 12 warns of an overlap that cannot happen in the
+  // concatenation of temporaries (-Wrestrict).
+  std::string quoted;
+  quoted.reserve(AName.size() + 2);
+  quoted += '"';
+  quoted += AName;
+  quoted += '"';
+  return quoted;
 }
 
 std::string JoinCommandLine(const std::vector<std::string>& ATokens) {
