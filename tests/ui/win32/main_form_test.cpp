@@ -1171,7 +1171,7 @@ TEST_F(MainForm, OpensWhereItWasLastMovedTo) {
 // The name a screen reader says for a control, as the system's accessibility object has it.
 std::wstring AccessibleNameOf(HWND AControl) {
   IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(AControl, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))) ||
+  if (FAILED(AccessibleObjectFromWindow(AControl, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object))) ||
       !object)
     return {};
   VARIANT self;
