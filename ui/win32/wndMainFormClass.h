@@ -94,6 +94,7 @@ constexpr UINT WM_QV_LISTREAD = WM_APP + 17;
 constexpr std::size_t ListedSlice = 5000;
 // A list's records, made on the reading task, join faster than named files.
 constexpr std::size_t ListedRecordSlice = 20000;
+constexpr ULONGLONG ListedRowsInterval = 500;  // ms between the rows shown anew while a list joins
 constexpr UINT_PTR TaskbarTimerId = 1, BusyDelayTimerId = 2, BusyCountTimerId = 3;
 
 inline std::wstring SelectedHashesCaption(TNxHashes AHashes) {
@@ -318,6 +319,7 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   std::unique_ptr<TThreadedEnumFolder> FFolderListing;
   std::unique_ptr<TThreadedListRead> FListRead;
   std::unique_ptr<TQueueProbe> FProbe;
+  ULONGLONG FListedRowsShown = 0;  // when the rows last followed a joining list
   std::unique_ptr<TCustomBusyForm> FBusy;
   std::unique_ptr<TNxCircularProgressControl> FSpinner;
   TTaskbarButton FTaskbarButton;

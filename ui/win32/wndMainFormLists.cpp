@@ -65,16 +65,25 @@ void TQuorvexMainForm::SayListFailed(const std::string& AList, TChecksumFileResu
 void TQuorvexMainForm::AddListedRecords() {
   TListedFiles& listed = *FListed;
   const std::size_t end = std::min(listed.NextRecord + ListedRecordSlice, listed.Records.size());
-  TNxFileHashInfoList slice(std::make_move_iterator(listed.Records.begin() + static_cast<std::ptrdiff_t>(listed.NextRecord)),
-                            std::make_move_iterator(listed.Records.begin() + static_cast<std::ptrdiff_t>(end)));
+  const auto first = listed.Records.begin() + static_cast<std::ptrdiff_t>(listed.NextRecord);
+  const auto last = listed.Records.begin() + static_cast<std::ptrdiff_t>(end);
+  TNxFileHashInfoList slice(std::make_move_iterator(first), std::make_move_iterator(last));
   listed.NextRecord = end;
   if (end == listed.Records.size()) {
-    listed.Records = {};
+    listed.Records = TNxFileHashInfoList();
     listed.NextRecord = 0;
   }
   FFiles.Add(slice, nullptr, nullptr);
-  QueueChanged();
-  Probe().Wake();
+  // Filtering a queue of a million rows anew takes a good part of a slice's time: the
+  // rows follow the first slice at once and the others every so often, and the look-ups
+  // wait until every record is in, so that they do not slow the joining down.
+  const ULONGLONG now = GetTickCount64();
+  const bool joined = listed.NextRecord == 0;
+  if (joined || now - FListedRowsShown >= ListedRowsInterval) {
+    FListedRowsShown = now;
+    QueueChanged();
+  }
+  if (joined) Probe().Wake();
 }
 
 TQueueProbe& TQuorvexMainForm::Probe() {

@@ -136,14 +136,15 @@ TEST_F(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
   ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 5; }));
   ASSERT_TRUE(PumpUntil([&] { return idle() && TextOf(status) == L"5 file(s)."; }));
 
-  // A dropped list that loads goes to the top of the Reopen menu.
+  // A dropped list is read in the background; once it has loaded it goes to the top of
+  // the Reopen menu.
   const std::string checksums = files.Write("check.sha256", std::string(64, '0') + "  c.txt\n");
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(checksums).wstring())), 0);
   const HMENU fileMenu = GetSubMenu(GetMenu(form), 0);
   const HMENU reopen = ReopenMenuOf(fileMenu);
   ASSERT_NE(reopen, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return GetMenuItemCount(reopen) == 3; })) << "the list, a separator, Empty list";
   EXPECT_EQ(GetMenuItemID(reopen, 0), static_cast<UINT>(CmdRecentFirst));
-  EXPECT_EQ(GetMenuItemCount(reopen), 3) << "the list, a separator, Empty list";
   EXPECT_EQ(ListView_GetItemCount(list), 5) << "c.txt was queued already";
   ASSERT_TRUE(PumpUntil([&] { return idle(); }));
 
@@ -661,8 +662,8 @@ TEST_F(MainForm, EveryShortcutCarriesOutItsCommand) {
     PumpUntil([&] { return TextOf(calculate) == L"Calculate"; });
     PumpUntil([] { return false; }, std::chrono::milliseconds(300));
   };
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list_view) == 1; }));  // the list read in the background
   settle();
-  ASSERT_EQ(ListView_GetItemCount(list_view), 1);
   EXPECT_EQ(TextOf(invalids), L"Invalids (1)");
 
   EXPECT_TRUE(PressShortcut(list_view, 'A', true));  // Select all
@@ -787,6 +788,60 @@ TEST_F(MainForm, NothingDroppedIsLostAndOnlyReadyContentReplacesTheQueue) {
   Close(form);
 }
 
+// A long list is read and looked up in the background: its rows come in its order with
+// names from its own folder, and then its missing files turn into errors while the
+// present ones learn their sizes; a list that does not load leaves the queue alone.
+TEST_F(MainForm, ALongListOpensInTheBackgroundAndItsFilesAreLookedUpAfter) {
+  TTempFiles files;
+  std::filesystem::create_directories(TTempFiles::FromUtf8(files.Path("lists/data")));
+  const std::string md5 = "900150983cd24fb0d6963f7d28e17f72";
+  const int lines = 3000;
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    // Every hundredth file is there; a name listed twice is queued once.
+    const std::string name = "data\\f" + std::to_string(i) + ".txt";
+    if (i % 100 == 0) files.Write("lists/" + name, std::string(static_cast<std::size_t>(i / 100 + 1), 'x'));
+    text += md5 + " *" + name + "\n";
+  }
+  text += md5 + " *data\\f0.txt\n";
+  const std::string checksums = files.Write("lists/long.md5", text);
+  const std::string broken = files.Write("lists/broken.md5", "these are no checksums\n");
+  const bool autoStart = Settings()->AutoStartCalc();
+  Settings()->SetAutoStartCalc(false);
+  struct TRestore {
+    bool AutoStart;
+    ~TRestore() { Settings()->SetAutoStartCalc(AutoStart); }
+  } restore{autoStart};
+
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + checksums + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  const HWND errors = GetDlgItem(form, IdFilterErrors);
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == lines; }));
+  const std::wstring expectedErrors = L"Errors (" + std::to_wstring(lines - lines / 100) + L")";
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(errors) == expectedErrors; })) << WideToUtf8(TextOf(errors));
+
+  // The rows in the list's order, full names from its folder, sizes of the present files.
+  SendMessageW(form, WM_COMMAND, IdFilterAll, 0);
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+  for (const int row : {0, 1, 100, lines - 1}) {
+    ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  const std::wstring pane = LongTextOf(GetDlgItem(form, IdOutput));
+  const std::wstring first = TTempFiles::FromUtf8(files.Path("lists/data/f0.txt")).wstring();
+  const std::wstring last = TTempFiles::FromUtf8(files.Path("lists/data/f" + std::to_string(lines - 1) + ".txt")).wstring();
+  ASSERT_NE(pane.find(first), std::wstring::npos) << WideToUtf8(pane.substr(0, 500));
+  ASSERT_NE(pane.find(last), std::wstring::npos);
+  EXPECT_LT(pane.find(first), pane.find(last));
+
+  // A list that fails to load: the queue stays as it was, though it was to be replaced.
+  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(broken).wstring())), 0);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_EQ(ListView_GetItemCount(list), lines + 1) << "the file of no list format is queued as a file";
+  Close(form);
+}
+
 // The text of the first message box titled "Quorvex" that shows within the deadline; the
 // box is closed with OK.
 class TMessageBoxWatch {
@@ -862,7 +917,8 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   const HWND spinner = FindWindowExW(form, nullptr, L"TNxCircularProgress", nullptr);
   ASSERT_NE(spinner, nullptr);
   EXPECT_FALSE(IsWindowVisible(spinner));
-  SendMessageW(form, WM_COMMAND, IdCalculate, 0);  // before any message is delivered: running
+  // The list is read in the background; the run starts by itself as its record joins.
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
   EXPECT_TRUE(calculateCaption().starts_with(L"Stop")) << "File > Calculate stops a run";
   EXPECT_TRUE(IsWindowVisible(spinner)) << "the spinner shows while the run is active";
 
