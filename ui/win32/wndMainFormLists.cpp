@@ -102,10 +102,14 @@ void TQuorvexMainForm::Probed(const std::vector<TNxFileHashInfo*>& AMissing) {
     QueueChanged();
     return;
   }
-  if (FFilter.Active() && !AMissing.empty())
+  if (AMissing.empty()) return;
+  if (FFilter.Active()) {
     QueueChanged();
-  else
-    RepaintAll();
+    return;
+  }
+  UpdateFilterCaptions();
+  RequestOutputRebuild();
+  RepaintAll();
 }
 
 void TQuorvexMainForm::StopListTasks() {

@@ -806,6 +806,7 @@ TEST_F(MainForm, ALongListOpensInTheBackgroundAndItsFilesAreLookedUpAfter) {
   text += md5 + " *data\\f0.txt\n";
   const std::string checksums = files.Write("lists/long.md5", text);
   const std::string broken = files.Write("lists/broken.md5", "these are no checksums\n");
+  const std::string empty = files.Write("lists/empty.sha256", "");
   const bool autoStart = Settings()->AutoStartCalc();
   Settings()->SetAutoStartCalc(false);
   struct TRestore {
@@ -820,25 +821,33 @@ TEST_F(MainForm, ALongListOpensInTheBackgroundAndItsFilesAreLookedUpAfter) {
   const std::wstring expectedErrors = L"Errors (" + std::to_wstring(lines - lines / 100) + L")";
   ASSERT_TRUE(PumpUntil([&] { return TextOf(errors) == expectedErrors; })) << WideToUtf8(TextOf(errors));
 
-  // The rows in the list's order, full names from its folder, sizes of the present files.
-  SendMessageW(form, WM_COMMAND, IdFilterAll, 0);
-  ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
-  for (const int row : {0, 1, 100, lines - 1}) {
-    ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
-  }
-  SendMessageW(form, WM_COMMAND, CmdSelectAll, 0);
-  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-  const std::wstring pane = LongTextOf(GetDlgItem(form, IdOutput));
-  const std::wstring first = TTempFiles::FromUtf8(files.Path("lists/data/f0.txt")).wstring();
-  const std::wstring last = TTempFiles::FromUtf8(files.Path("lists/data/f" + std::to_string(lines - 1) + ".txt")).wstring();
-  ASSERT_NE(pane.find(first), std::wstring::npos) << WideToUtf8(pane.substr(0, 500));
-  ASSERT_NE(pane.find(last), std::wstring::npos);
-  EXPECT_LT(pane.find(first), pane.find(last));
+  // The names are full ones, from the list's own folder: the search looks at them.
+  const HWND search = GetDlgItem(form, IdSearch);
+  const std::wstring last = TTempFiles::FromUtf8(files.Path("lists/data/f" + std::to_string(lines - 1) + ".txt"))
+                                .make_preferred()
+                                .wstring();
+  SetWindowTextW(search, last.c_str());
+  EXPECT_EQ(ListView_GetItemCount(list), 1);
+  SetWindowTextW(search, L"");
+  EXPECT_EQ(ListView_GetItemCount(list), lines);
 
-  // A list that fails to load: the queue stays as it was, though it was to be replaced.
-  SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(broken).wstring())), 0);
-  PumpUntil([] { return false; }, std::chrono::milliseconds(500));
-  EXPECT_EQ(ListView_GetItemCount(list), lines + 1) << "the file of no list format is queued as a file";
+  // A list that fails to load leaves the queue as it was, though the drop was to replace
+  // it; a file of no list format is queued as a file.
+  IDropTarget* target = MainFormDropTarget();
+  ASSERT_NE(target, nullptr);
+  auto drop = [&](const std::string& APath, DWORD AKeys) {
+    TTestDataObject* data = TTestDataObject::Files({TTempFiles::FromUtf8(APath).wstring()});
+    DropOn(target, data);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+    target->Drop(data, AKeys, POINTL{0, 0}, &effect);
+    data->Release();
+  };
+  const HWND status = GetDlgItem(form, IdStatus);
+  drop(empty, MK_SHIFT);
+  drop(broken, 0);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(status) == std::to_wstring(lines + 1) + L" file(s)."; }))
+      << WideToUtf8(TextOf(status));
+  EXPECT_EQ(ListView_GetItemCount(list), lines + 1);
   Close(form);
 }
 
