@@ -912,6 +912,13 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   files.Write("a.txt", "abc");
   // A digest that does not match: the record counts as invalid once calculated.
   const std::string checksums = files.Write("a.md5", "00000000000000000000000000000000 *a.txt\n");
+  // The run is started by hand below, once the list read in the background is in.
+  const bool autoStart = Settings()->AutoStartCalc();
+  Settings()->SetAutoStartCalc(false);
+  struct TRestore {
+    bool AutoStart;
+    ~TRestore() { Settings()->SetAutoStartCalc(AutoStart); }
+  } restore{autoStart};
   TMessageBoxWatch box;
   ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe /OFFSET=x \"" + checksums + "\""));
   const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
@@ -926,8 +933,8 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   const HWND spinner = FindWindowExW(form, nullptr, L"TNxCircularProgress", nullptr);
   ASSERT_NE(spinner, nullptr);
   EXPECT_FALSE(IsWindowVisible(spinner));
-  // The list is read in the background; the run starts by itself as its record joins.
   ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
+  SendMessageW(form, WM_COMMAND, IdCalculate, 0);  // before any message is delivered: running
   EXPECT_TRUE(calculateCaption().starts_with(L"Stop")) << "File > Calculate stops a run";
   EXPECT_TRUE(IsWindowVisible(spinner)) << "the spinner shows while the run is active";
 
