@@ -145,14 +145,11 @@ void TQuorvexMainForm::FoldersListed() {
 
 void TQuorvexMainForm::ListingEnded(TListingEnd AEnd, std::vector<std::string> AFiles,
                                     std::vector<std::int64_t> ASizes) {
-  std::vector<std::string>& files = AFiles;
-  std::vector<std::int64_t>& sizes = ASizes;
-  const TListingEnd end = AEnd;
   const TFolderIntakeRequest& request = FIntake.Current();
-  const TListingIntake intake = ListingIntake(request, end, files.size());
+  const TListingIntake intake = ListingIntake(request, AEnd, AFiles.size());
   if (intake.AddHandedFiles) {
-    files = request.Files;
-    sizes.clear();
+    AFiles = request.Files;
+    ASizes.clear();
   }
   // Files of an earlier listing that are still joining keep their own block.
   if (FListed && (FListed->Offset != request.Offset || FListed->BlockSize != request.BlockSize))
@@ -164,10 +161,10 @@ void TQuorvexMainForm::ListingEnded(TListingEnd AEnd, std::vector<std::string> A
   if (!FListed) FListed.emplace();
   FListed->Offset = request.Offset;
   FListed->BlockSize = request.BlockSize;
-  FListed->Files.insert(FListed->Files.end(), std::make_move_iterator(files.begin()),
-                        std::make_move_iterator(files.end()));
-  sizes.resize(files.size(), -1);
-  FListed->Sizes.insert(FListed->Sizes.end(), sizes.begin(), sizes.end());
+  FListed->Files.insert(FListed->Files.end(), std::make_move_iterator(AFiles.begin()),
+                        std::make_move_iterator(AFiles.end()));
+  ASizes.resize(AFiles.size(), -1);
+  FListed->Sizes.insert(FListed->Sizes.end(), ASizes.begin(), ASizes.end());
   FListed->Start = FListed->Start || request.Start;
   if (FIntake.ListingTaken()) StartListing();
   AddListedSlice();
