@@ -246,6 +246,8 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   // A recent list that did not load: said, and the entry dropped if the user wants.
   void SayListFailed(const std::string& AList, TChecksumFileResult AResult);
   void AddListedRecords();
+  // Every queued record has its row but the AJustAdded last ones: no filter hides any.
+  bool AllRowsShown(std::size_t AJustAdded) const;
   // The look-ups of the records that joined unprobed; made when first needed.
   TQueueProbe& Probe();
   void Probed(const std::vector<TNxFileHashInfo*>& AMissing);

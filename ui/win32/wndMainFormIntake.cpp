@@ -191,7 +191,14 @@ void TQuorvexMainForm::AddListedSlice() {
   }
   const bool start = listed.Start;
   FListed.reset();
-  QueueChanged();
+  // The status tells of the queue again. Rows that are all shown already are not made
+  // anew: for a million that would hold the window up.
+  if (AllRowsShown(0)) {
+    FRun->QueueChanged();
+    UpdateFilterCaptions();
+  } else {
+    QueueChanged();
+  }
   StartIf(start);
 }
 

@@ -73,17 +73,29 @@ void TQuorvexMainForm::AddListedRecords() {
     listed.Records = TNxFileHashInfoList();
     listed.NextRecord = 0;
   }
-  FFiles.Add(slice, nullptr, nullptr);
-  // Filtering a queue of a million rows anew takes a good part of a slice's time: the
-  // rows follow the first slice at once and the others every so often, and the look-ups
-  // wait until every record is in, so that they do not slow the joining down.
-  const ULONGLONG now = GetTickCount64();
+  std::vector<TNxFileHashInfo*> added;
+  FFiles.Add(slice, &added, nullptr);
   const bool joined = listed.NextRecord == 0;
-  if (joined || now - FListedRowsShown >= ListedRowsInterval) {
+  // Filtering a queue of a million rows anew costs up to a quarter of a second under
+  // Wine: while every record is shown, the new ones become rows after the others; under a
+  // filter the rows are made anew after the first slice and then every so often.
+  const ULONGLONG now = GetTickCount64();
+  if (AllRowsShown(added.size())) {
+    FRows.Append(added);
+    ListView_SetItemCountEx(FList, static_cast<int>(FRows.Count()), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    UpdateFilterCaptions();
+    FRun->QueueChanged();
+    RepaintAll();  // records already queued may have taken the list's digests
+  } else if (joined || now - FListedRowsShown >= ListedRowsInterval) {
     FListedRowsShown = now;
     QueueChanged();
   }
+  // The look-ups wait until every record is in: beside the joining they slow it down.
   if (joined) Probe().Wake();
+}
+
+bool TQuorvexMainForm::AllRowsShown(std::size_t AJustAdded) const {
+  return !FFilter.Active() && FRows.Count() > 0 && FRows.Count() + AJustAdded == static_cast<std::size_t>(FFiles.Count());
 }
 
 TQueueProbe& TQuorvexMainForm::Probe() {
