@@ -88,6 +88,18 @@ HMENU ReopenMenuOf(HMENU AFileMenu) {
   return nullptr;
 }
 
+// The run does not start by itself while it lives; the setting comes back after.
+class TAutoStartOff {
+ public:
+  TAutoStartOff() : FWas(Settings()->AutoStartCalc()) { Settings()->SetAutoStartCalc(false); }
+  ~TAutoStartOff() { Settings()->SetAutoStartCalc(FWas); }
+  TAutoStartOff(const TAutoStartOff&) = delete;
+  TAutoStartOff& operator=(const TAutoStartOff&) = delete;
+
+ private:
+  bool FWas;
+};
+
 // Read-only settings: the windows of these tests never write the user's settings file.
 class MainForm : public testing::Test {
  protected:
@@ -807,12 +819,7 @@ TEST_F(MainForm, ALongListOpensInTheBackgroundAndItsFilesAreLookedUpAfter) {
   const std::string checksums = files.Write("lists/long.md5", text);
   const std::string broken = files.Write("lists/broken.md5", "these are no checksums\n");
   const std::string empty = files.Write("lists/empty.sha256", "");
-  const bool autoStart = Settings()->AutoStartCalc();
-  Settings()->SetAutoStartCalc(false);
-  struct TRestore {
-    bool AutoStart;
-    ~TRestore() { Settings()->SetAutoStartCalc(AutoStart); }
-  } restore{autoStart};
+  const TAutoStartOff autoStartOff;
 
   ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + checksums + "\""));
   const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
@@ -913,12 +920,7 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   // A digest that does not match: the record counts as invalid once calculated.
   const std::string checksums = files.Write("a.md5", "00000000000000000000000000000000 *a.txt\n");
   // The run is started by hand below, once the list read in the background is in.
-  const bool autoStart = Settings()->AutoStartCalc();
-  Settings()->SetAutoStartCalc(false);
-  struct TRestore {
-    bool AutoStart;
-    ~TRestore() { Settings()->SetAutoStartCalc(AutoStart); }
-  } restore{autoStart};
+  const TAutoStartOff autoStartOff;
   TMessageBoxWatch box;
   ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe /OFFSET=x \"" + checksums + "\""));
   const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
