@@ -8,17 +8,29 @@
 #    algorithms: Select all of 1,000, 10,000 and every row to a filled, painted pane, Copy,
 #    memory per character, and a run that selects every record at its end.
 #   bench/run_window_bench.sh [FILES] [SMALL]
+# With "list" first, only a SHA-256 list of LINES names that do not exist (default
+# 1,000,000) opened from the command line: time to its rows, the longest time the window
+# did not answer then and in the 10 s after (the files being looked up), memory per record;
+# QV_BASELINE_EXE names another build's Quorvex.exe to measure beside.
+#   bench/run_window_bench.sh list [LINES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+mode=folders
+if [ "${1:-}" = list ]; then
+  mode=list
+  shift
+fi
 files=${1:-100000}
 small=${2:-20000}
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target Quorvex window_bench quorvex-cli >/dev/null
+targets=(Quorvex window_bench)
+[ "$mode" = list ] || targets+=(quorvex-cli)
+cmake --build --preset win32 --target "${targets[@]}" >/dev/null
 build=$root/build/win32
 
 export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all
-display=80
+display=${QV_DISPLAY:-80}
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -27,6 +39,23 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-window.XXXXXX")
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
+win() { echo "Z:$(echo "$1" | tr / '\\')"; }
+
+if [ "$mode" = list ]; then
+  lines=${1:-1000000}
+  python3 - "$work/absent.sha256" "$lines" <<'PY'
+import sys
+with open(sys.argv[1], "w") as out:
+    for i in range(int(sys.argv[2])):
+        out.write("%064x *d%02d/f%07d.txt\n" % (i * 2654435761, i % 20, i))
+PY
+  for program in "$build/ui/win32/Quorvex.exe" ${QV_BASELINE_EXE:-}; do
+    echo "== $lines lines of absent files, opened from the command line: $program"
+    cmake/wine-run.sh "$WINEPREFIX" "$build/bench/win32/window_bench.exe" "$program" \
+      "$(win "$work/absent.sha256")" "$lines" list || true
+  done
+  exit 0
+fi
 
 python3 - "$work" "$files" "$small" <<'PY'
 import os, sys
@@ -42,7 +71,6 @@ for i in range(small):
         f.write(os.urandom(4096))
 PY
 cat "$work"/small/*/* >/dev/null
-win() { echo "Z:$(echo "$1" | tr / '\\')"; }
 
 echo "== $files empty files, listed into the window"
 cmake/wine-run.sh "$WINEPREFIX" "$build/bench/win32/window_bench.exe" "$build/ui/win32/Quorvex.exe" \

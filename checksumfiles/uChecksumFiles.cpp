@@ -202,11 +202,63 @@ TChecksumFileResult LoadChecksumRecords(const std::string& AFileName, const IChe
 
   // Made absolute first: the current folder is about to change.
   const std::string listName = ExpandPath(AFileName);
-  const std::string base(TrimControlAndSpace(ABaseFolder));
-  const std::string folder = base.empty() || base == "." ? ExtractFilePath(listName) : ExpandPath(base);
   // Records resolve their names against the current folder as they are made.
-  TCurrentFolderGuard guard(folder);
+  TCurrentFolderGuard guard(ListNamesFolder(listName, ABaseFolder));
   return AReader->LoadFromFile(listName, &ARecords);
+}
+
+std::string ListNamesFolder(const std::string& AListName, const std::string& ABaseFolder) {
+  const std::string base(TrimControlAndSpace(ABaseFolder));
+  return base.empty() || base == "." ? ExtractFilePath(ExpandPath(AListName)) : ExpandPath(base);
+}
+
+std::string ListedNameInFolder(const std::string& AFolder, const std::string& AName) {
+  const std::string name = AName.find('%') == std::string::npos ? AName : ExpandEnvironment(AName);
+  if (name.empty() || AFolder.empty()) return name;
+#ifdef _WIN32
+  // A name rooted in no drive ("\\Device\...") may be a native object name, which
+  // resolves only as written: the look-up decides. Shares and drives stand alone.
+  if (IsPathDelimiter(name[0]) && (name.size() < 2 || !IsPathDelimiter(name[1]))) return name;
+  if (IsPathDelimiter(name[0]) || (name.size() >= 2 && name[1] == ':')) return ExpandPath(name);
+#else
+  if (name[0] == '/') return ExpandPath(name);
+#endif
+  return ExpandPath(IncludeTrailingPathDelimiter(AFolder) + name);
+}
+
+TChecksumFileResult LoadUnprobedChecksumRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
+                                                const std::string& ABaseFolder, TNxFileHashInfoList& ARecords) {
+  if (!FileExistsByName(AFileName)) return csfrFileNotFound;
+  const auto* reader = dynamic_cast<const TChecksumFileCustom*>(AReader.get());
+  if (!reader) return csfrUnrecognizedFormat;
+  try {
+    const std::string listName = ExpandPath(AFileName);
+    const std::string folder = ListNamesFolder(listName, ABaseFolder);
+    TChecksumFileEntries entries;
+    TChecksumFileResult result;
+    {
+      // The file's bytes go before the records come: a long list is not held twice.
+      TNxBytes bytes;
+      if (!ReadFileContents(listName, bytes)) return csfrAccessDenied;
+      result = reader->ParseEntries(bytes, entries);
+    }
+    if (result != csfrOK) return result;
+    ARecords.reserve(ARecords.size() + entries.size());
+    for (TChecksumFileEntry& entry : entries) {
+      std::string fullName = ListedNameInFolder(folder, entry.Name);
+      auto record = std::make_unique<TNxFileHashInfo>(std::move(entry.Name), std::move(fullName), pthDos, -1,
+                                                      entry.Offset, entry.BlockSize);
+      for (const INxDigest& digest : entry.Digests) record->SetComparisonDigest(digest);
+      record->SetRequestHashes(entry.RequestHashes);
+      record->SetProbePending();
+      ARecords.push_back(std::move(record));
+      entry = TChecksumFileEntry();
+    }
+    return csfrOK;
+  } catch (const std::bad_alloc&) {
+    ARecords.clear();
+    return csfrInternalError;
+  }
 }
 
 TChecksumFileResult LoadChecksumFile(const std::string& AFileName, const IChecksumFilePtr& AReader,

@@ -128,6 +128,19 @@ bool IsFCIVFile(const std::string& AFileName);
 TChecksumFileResult LoadChecksumRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
                                         const std::string& ABaseFolder, TNxFileHashInfoList& ARecords);
 
+// The folder a list's relative names start from: ABaseFolder, or, when that is blank or
+// ".", the list's own folder.
+std::string ListNamesFolder(const std::string& AListName, const std::string& ABaseFolder);
+// A listed name as a full name, by its text alone: environment variables expanded, a
+// relative name joined to AFolder, "." and ".." taken out. Nothing is looked up.
+std::string ListedNameInFolder(const std::string& AFolder, const std::string& AName);
+// The same records as LoadChecksumRecords, for a list too long to look up line by line
+// where it is read: every name is made full by ListedNameInFolder, and each record is
+// probe-pending (an ordinary path of unknown size, idle) until the file system has been
+// asked. The current folder is not touched: any thread may read.
+TChecksumFileResult LoadUnprobedChecksumRecords(const std::string& AFileName, const IChecksumFilePtr& AReader,
+                                                const std::string& ABaseFolder, TNxFileHashInfoList& ARecords);
+
 // Reads the list AFileName with AReader into AQueue: new files are added (and listed in
 // AAdded), files already queued take the list's digests as expected ones (and are listed
 // in AUpdated). Relative names resolve against ABaseFolder, or, when that is blank or

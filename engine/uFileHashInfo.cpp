@@ -97,6 +97,25 @@ bool TNxFileHashInfo::TryResolve() {
   return FPathType != pthUnknown;
 }
 
+void TNxFileHashInfo::TakeProbe(TPathType APathType, const std::string& AFullName, std::int64_t ASize) {
+  if (!FProbePending) return;
+  FProbePending = false;
+  // The run has the file open: its own look at it wins.
+  if (FStatus == fhsInProgress || FStatus == fhsPaused) return;
+  FPathType = APathType;
+  if (APathType == pthUnknown) {
+    if (FStatus == fhsIdle) SetStatus(fhsErrorFileNotExist);
+    return;
+  }
+  if (FSize < 0) FSize = ASize;
+  if (AFullName.empty() || AFullName == FFileName) return;
+  // A name that resolved to another spelling (a translated device name) is known by it.
+  const std::uint32_t oldHash = FHashCode;
+  FFileName = AFullName;
+  ComputeHashCode();
+  if (FContainer) FContainer->Reindex(this, oldHash);
+}
+
 void TNxFileHashInfo::SetOwner(TNxFileHashList* AValue) {
   if (AValue == FOwner) return;
   if (FOwner) FOwner->RemoveFromStatistics(*this);

@@ -117,6 +117,13 @@ class TNxFileHashInfo {
   void ClearDigests(TNxHashes AHashes);
   // Only for an unresolved record: resolves again; true when it now resolves.
   bool TryResolve();
+  // A record queued before the file system was asked about it (a long list joins the
+  // queue first): an ordinary path, size unknown, idle. TakeProbe brings what a task
+  // learned of it later.
+  bool ProbePending() const { return FProbePending; }
+  void SetProbePending() { FProbePending = true; }
+  // A missing file turns idle into "not found"; a state the run gave the record stays.
+  void TakeProbe(TPathType APathType, const std::string& AFullName, std::int64_t ASize);
 
  protected:
   virtual void ResolveFileName(bool AExpand);
@@ -148,6 +155,7 @@ class TNxFileHashInfo {
   TFileHashStatus FStatus = fhsIdle;
   TPathType FPathType = pthUnknown;
   bool FQueued = true;
+  bool FProbePending = false;
 };
 
 // A record of its own with AInfo's name, size, block and a copy of its digests, for a

@@ -287,6 +287,7 @@ bool TNxFileHashList::Add(TNxFileHashInfoList& AFileList, std::vector<TNxFileHas
 // --- removal --------------------------------------------------------------------------
 
 void TNxFileHashList::Clear() {
+  ++FRemovals;
   BeginStatisticsUpdate();
   for (TNxFileHashInfo* r = FHead; r;) {
     TNxFileHashInfo* next = r->FNext;
@@ -303,6 +304,7 @@ void TNxFileHashList::Clear() {
 
 void TNxFileHashList::Delete(TNxFileHashInfo* AInfo) {
   if (!AInfo || AInfo->FContainer != this) return;
+  ++FRemovals;
   if (OnFileRemove) OnFileRemove(*this, *AInfo);
   FList[AInfo->FOrderedIndex] = nullptr;
   // Compacting once holes make up half the list keeps each removal constant on average.

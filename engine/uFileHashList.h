@@ -93,6 +93,9 @@ class TNxFileHashList {
   bool IgnorePathNotExist() const { return FIgnorePathNotExist; }
   void SetIgnorePathNotExist(bool AValue) { FIgnorePathNotExist = AValue; }
   int QueuedCount() const { return FQueuedCount; }
+  // Grows with every removal (Delete, Clear): a record pointer kept from before a change
+  // of this number may name freed memory.
+  std::uint64_t Removals() const { return FRemovals; }
   const TNxFileHashListStatistics& Statistics() const { return FStatistics; }
 
   TNxFileHashListEvent OnFileAdded;
@@ -139,6 +142,7 @@ class TNxFileHashList {
   TNxFileHashInfo* FHead = nullptr;
   TNxFileHashInfo* FTail = nullptr;
   std::uint64_t FNextSequence = 0;
+  std::uint64_t FRemovals = 0;
   // Every record once; sorted insertions merge into it. A removal leaves a hole (null)
   // that the next merge or a later compaction closes, so removing is not a linear search.
   std::vector<TNxFileHashInfo*> FList;

@@ -5,8 +5,10 @@
 // and Remove of the rows a search shows; with "pane" (files named f000000 on, ALGORITHMS the
 // settings' names with commas between): Select all of 1,000, 10,000 and every row into the
 // output pane, filled and painted, Copy of it, the pane's memory per character, and, in a
-// second program, a run that selects every record at its end.
-//   window_bench.exe <Quorvex.exe> <folder> <files in it> [calculate|search|pane ALGORITHMS]
+// second program, a run that selects every record at its end; with "list", <folder> is a
+// checksum list of that many lines opened from the command line instead (its files need
+// not exist): the time to its rows, and the window's answers while its files are looked up.
+//   window_bench.exe <Quorvex.exe> <folder> <files in it> [calculate|search|pane ALGORITHMS|list]
 // The program runs from a scratch copy with its own read-only settings.
 
 #include <windows.h>
@@ -194,7 +196,8 @@ int wmain(int argc, wchar_t** argv) {
   const int files = _wtoi(argv[3]);
   const bool search = argc > 4 && std::wstring(argv[4]) == L"search";
   const bool pane = argc > 5 && std::wstring(argv[4]) == L"pane";
-  const bool calculate = argc > 4;
+  const bool list = argc > 4 && std::wstring(argv[4]) == L"list";
+  const bool calculate = argc > 4 && !list;
   // The settings' list of algorithms, from "sha1,md5" to ["sha1","md5"].
   std::wstring algorithms = L"[\"";
   for (const wchar_t c : std::wstring(pane ? argv[5] : L"sha1")) algorithms += c == L',' ? std::wstring(L"\",\"") : std::wstring(1, c);
@@ -224,7 +227,17 @@ int wmain(int argc, wchar_t** argv) {
   const auto start = TClock::now();
   TProgram run = Start(program, L"\"" + std::wstring(argv[2]) + L"\"");
   double longestStall = 0;
-  WaitAnswering(run, [&] { return ListView_GetItemCount(run.List) >= files; }, longestStall);
+  // A list the program cannot take within the limit is reported as far as it got.
+  const double limitMs = list ? 300000 : 1e12;
+  WaitAnswering(run, [&] { return ListView_GetItemCount(run.List) >= files || MsSince(start) > limitMs; },
+                longestStall);
+  if (ListView_GetItemCount(run.List) < files) {
+    std::printf("not queued within %.0f s: %d of %d rows, longest stall %.0f ms\n", limitMs / 1000,
+                ListView_GetItemCount(run.List), files, longestStall);
+    Stop(run);
+    std::filesystem::remove_all(folder);
+    return 1;
+  }
   // Painted: the window has answered once more after the rows were in.
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(run.Form, WM_NULL, 0, 0, SMTO_BLOCK, 60000, &ignored);
@@ -242,6 +255,14 @@ int wmain(int argc, wchar_t** argv) {
     WaitAnswering(run, [&] { return TextOf(status) == done && TextOf(calculateButton) == L"Calculate"; }, runStall);
     std::printf("calculated %d files: %.0f ms after they were queued, longest stall %.0f ms\n", files,
                 MsSince(runStart), runStall);
+  }
+  if (list) {
+    // The files are being looked up meanwhile: the window answers all the same.
+    double probeStall = 0;
+    const auto probeStart = TClock::now();
+    WaitAnswering(run, [&] { return MsSince(probeStart) > 10000; }, probeStall);
+    std::printf("the 10 s after: longest stall %.0f ms, status \"%ls\", %.1f MiB\n", probeStall,
+                TextOf(GetDlgItem(run.Form, MainFormIds::IdStatus)).c_str(), PrivateMiB(run));
   }
   if (search) MeasureSearch(run);
   if (pane) MeasurePane(run, files);

@@ -15,6 +15,18 @@ std::string& ProgramPathOverride() {
 
 bool NtNameExists(const std::string& AName) { return NtPathExists(AName, false) || NtPathExists(AName, true); }
 
+// Native object names and the volumes' device names all start with a backslash: another
+// name is not asked for as one. Under Wine each such question of a missing file costs
+// milliseconds, and a long list of missing files asks it for every line.
+bool MayBeNativeName(const std::string& AName) {
+#ifdef _WIN32
+  return AName.starts_with('\\');
+#else
+  (void)AName;
+  return true;
+#endif
+}
+
 std::int64_t NtSizeOrGeometry(const std::string& AName) {
   std::int64_t size = NtFileSize(AName);
   if (size < 0) {
@@ -29,7 +41,8 @@ std::int64_t NtSizeOrGeometry(const std::string& AName) {
 TPathType ResolvePath(const std::string& AFileName, bool AExpand, std::string& AFullName, std::int64_t& ASize) {
   TNxWow64RedirectionGuard redirectionOff;
 
-  if (NtNameExists(AFileName)) {
+  const bool nativeName = MayBeNativeName(AFileName);
+  if (nativeName && NtNameExists(AFileName)) {
     AFullName = AFileName;
     ASize = NtSizeOrGeometry(AFileName);
     return pthNT;
@@ -50,8 +63,8 @@ TPathType ResolvePath(const std::string& AFileName, bool AExpand, std::string& A
   }
 
   // Built only now: adding ordinary files never pays for the volume enumeration.
-  const std::string translated = TNxDriveList().TranslateNTFilename(AFileName);
-  size = FileSizeByName(translated);
+  const std::string translated = nativeName ? TNxDriveList().TranslateNTFilename(AFileName) : AFileName;
+  size = translated != name ? FileSizeByName(translated) : -1;
   if (size >= 0) {
     AFullName = translated;
     ASize = size;

@@ -11,6 +11,7 @@
 #include "NxLib.Stream.h"
 #include "TempFiles.h"
 #include "uChecksumFiles.h"
+#include "uCommonUtils.h"
 #include "uText.h"
 
 namespace {
@@ -172,6 +173,93 @@ TEST_F(ChecksumListFiles, EveryFormatReadsBackWhatItCarries) {
       }
     }
   }
+}
+
+// A list read without looking anything up gives the records a read that looks up gives,
+// in the same order, once each has taken what a probe learns of its name.
+TEST_F(ChecksumListFiles, UnprobedRecordsBecomeTheProbedOnesOnceLookedUp) {
+  const fs::path before = fs::current_path();
+  std::vector<std::string> lists;
+  for (TChecksumFileFormat format : {csffQuorvexXML, csffFCIV, csffSFV, csffSha256sumUnix, csffMd5sumBsd}) {
+    lists.push_back(ListPath(format));
+    ASSERT_EQ(CreateChecksumFile(format)->SaveToFile(lists.back(), &Queue), csfrOK);
+  }
+  // Names listed twice, missing, with "..", absolute, and in another folder than the list's.
+  const std::string md5 = "5d41402abc4b2a76b9719d911017c592";
+  lists.push_back(Files.Write("lists/mixed.md5", md5 + " *../data/plain.txt\n" + md5 + " *missing.txt\n" + md5 +
+                                                     " *../data/sub/../plain.txt\n" + md5 + " *" +
+                                                     Files.Path("data/sub/deep/empty.dat") + "\n" + md5 +
+                                                     " *../data/plain.txt\n"));
+  for (const std::string& list : lists) {
+    SCOPED_TRACE(list);
+    for (const std::string& base : {std::string(), Files.Path("data")}) {
+      TNxFileHashInfoList probed, unprobed;
+      ASSERT_EQ(LoadChecksumRecords(list, DetectChecksumFileType(list), base, probed), csfrOK);
+      ASSERT_EQ(LoadUnprobedChecksumRecords(list, DetectChecksumFileType(list), base, unprobed), csfrOK);
+      ASSERT_EQ(unprobed.size(), probed.size());
+      for (std::size_t i = 0; i < probed.size(); ++i) {
+        TNxFileHashInfo& want = *probed[i];
+        TNxFileHashInfo& got = *unprobed[i];
+        SCOPED_TRACE(want.FileCaption());
+        EXPECT_TRUE(got.ProbePending());
+        EXPECT_EQ(got.Status(), fhsIdle);
+        EXPECT_EQ(got.FileSize(), -1);
+        EXPECT_EQ(got.FileCaption(), want.FileCaption());
+        EXPECT_EQ(got.Offset(), want.Offset());
+        EXPECT_EQ(got.BlockSize(), want.BlockSize());
+        EXPECT_EQ(got.RequestHashes(), want.RequestHashes());
+        ASSERT_EQ(got.HasComparisonDigestValues(), want.HasComparisonDigestValues());
+        if (want.HasComparisonDigestValues())
+          for (const INxDigest& d : *want.ComparisonDigests())
+            EXPECT_TRUE(d->SameDigestInterfaced(got.GetComparisonDigest(d->Algorithm()))) << HashKey(d->Algorithm());
+        std::string fullName;
+        std::int64_t size = -1;
+        const TPathType type = ResolvePath(got.FileName(), true, fullName, size);
+        got.TakeProbe(type, fullName, size);
+        EXPECT_FALSE(got.ProbePending());
+        EXPECT_EQ(got.FilePathType(), want.FilePathType());
+        EXPECT_EQ(got.Status(), want.Status());
+        // A missing file keeps its full name; the read that looks up keeps it as listed.
+        if (want.FilePathType() != pthUnknown) {
+          EXPECT_EQ(got.FileName(), want.FileName());
+          EXPECT_EQ(got.FileSize(), want.FileSize());
+        }
+      }
+    }
+  }
+  EXPECT_EQ(fs::current_path(), before);
+
+  TNxFileHashInfoList none;
+  const std::string empty = Files.Write("lists/empty.md5", "");
+  const std::string unrecognised = Files.Write("lists/words.md5", "not a checksum line\n");
+  EXPECT_EQ(LoadUnprobedChecksumRecords(Files.Path("lists/none.md5"), DetectChecksumFileType(empty), "", none),
+            csfrFileNotFound);
+  EXPECT_EQ(LoadUnprobedChecksumRecords(empty, nullptr, "", none), csfrUnrecognizedFormat);
+  EXPECT_EQ(LoadUnprobedChecksumRecords(empty, DetectChecksumFileType(empty), "", none), csfrBadParameters);
+  EXPECT_EQ(LoadUnprobedChecksumRecords(unrecognised, DetectChecksumFileType(unrecognised), "", none),
+            csfrUnrecognizedFormat);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(ListedNames, JoinedToTheListsFolderByTheirTextAlone) {
+  const std::string folder = OnSystem("C:\\lists", "/lists");
+  const struct {
+    std::string Name, Full;
+  } cases[] = {
+      {"a.txt", OnSystem("C:\\lists\\a.txt", "/lists/a.txt")},
+      {OnSystem("sub\\a.txt", "sub/a.txt"), OnSystem("C:\\lists\\sub\\a.txt", "/lists/sub/a.txt")},
+      {OnSystem("..\\a.txt", "../a.txt"), OnSystem("C:\\a.txt", "/a.txt")},
+      {OnSystem(".\\sub\\..\\a.txt", "./sub/../a.txt"), OnSystem("C:\\lists\\a.txt", "/lists/a.txt")},
+      {OnSystem("D:\\other\\a.txt", "/other/a.txt"), OnSystem("D:\\other\\a.txt", "/other/a.txt")},
+      {OnSystem("\\\\server\\share\\a.txt", "/other/../a.txt"), OnSystem("\\\\server\\share\\a.txt", "/a.txt")},
+      // A name rooted in no drive may be a native object name: left to the look-up.
+      {OnSystem("\\Device\\HarddiskVolume1\\a.txt", "//a.txt"), OnSystem("\\Device\\HarddiskVolume1\\a.txt", "/a.txt")},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListedNameInFolder(folder, c.Name), c.Full) << c.Name;
+  // Environment variables are expanded before the name is joined.
+  EXPECT_EQ(ListedNameInFolder(folder, "%QV_NO_SUCH_VARIABLE_HERE%"),
+            OnSystem("C:\\lists\\%QV_NO_SUCH_VARIABLE_HERE%", "/lists/%QV_NO_SUCH_VARIABLE_HERE%"));
 }
 
 TEST_F(ChecksumListFiles, SavingOverAReadOnlyListChangesNothing) {

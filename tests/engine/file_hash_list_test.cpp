@@ -89,6 +89,66 @@ TEST_F(FileHashList, MissingFilesAreKeptAsErrorsOrRefused) {
   EXPECT_FALSE(List.Add(Files.Path("missing.bin"), info)) << "the resolved record is found by its new name";
 }
 
+// A record queued before its name was looked up takes what the look-up found later; the
+// run's own word on a record it has reached stands.
+TEST_F(FileHashList, AProbePendingRecordTakesWhatItsLookUpFound) {
+  const struct {
+    const char* Name;
+    TFileHashStatus Before;
+    TPathType Found;
+    std::int64_t Size;
+    TFileHashStatus After;
+    TPathType Type;
+    std::int64_t SizeAfter;
+    int NotFound;
+  } cases[] = {
+      {"present", fhsIdle, pthDos, 8, fhsIdle, pthDos, 8, 0},
+      {"missing", fhsIdle, pthUnknown, -1, fhsErrorFileNotExist, pthUnknown, -1, 1},
+      {"missing, the run failed to open it first", fhsErrorCannotOpenFile, pthUnknown, -1, fhsErrorCannotOpenFile,
+       pthUnknown, -1, 0},
+      {"present, being hashed", fhsInProgress, pthDos, 8, fhsInProgress, pthDos, -1, 0},
+      {"missing, being hashed", fhsInProgress, pthUnknown, -1, fhsInProgress, pthDos, -1, 0},
+      {"present, hashed", fhsComplete, pthDos, 8, fhsComplete, pthDos, 8, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNxFileHashList list;
+    auto record = std::make_unique<TNxFileHashInfo>("a.bin", Files.Path("a.bin"), pthDos, -1, 0, 0);
+    record->SetProbePending();
+    TNxFileHashInfo* info = record.get();
+    ASSERT_TRUE(list.Add(record));
+    info->SetStatus(c.Before);
+    info->TakeProbe(c.Found, Files.Path("a.bin"), c.Size);
+    EXPECT_FALSE(info->ProbePending());
+    EXPECT_EQ(info->Status(), c.After);
+    EXPECT_EQ(info->FilePathType(), c.Type);
+    EXPECT_EQ(info->FileSize(), c.SizeAfter);
+    EXPECT_EQ(list.Statistics().FileNotFound, c.NotFound);
+    // Taken once: a second answer changes nothing.
+    info->TakeProbe(pthUnknown, {}, -1);
+    EXPECT_EQ(info->Status(), c.After);
+  }
+
+  // A name that resolved to another spelling is found by it, and refused as a duplicate.
+  auto record = std::make_unique<TNxFileHashInfo>("dev", "dev", pthDos, -1, 0, 0);
+  record->SetProbePending();
+  TNxFileHashInfo* info = record.get();
+  ASSERT_TRUE(List.Add(record));
+  info->TakeProbe(pthDos, Files.Path("resolved.bin"), 3);
+  EXPECT_EQ(List.Find(Files.Path("resolved.bin"), 0, 0), info);
+  EXPECT_EQ(List.Find("dev", 0, 0), nullptr);
+  auto again = std::make_unique<TNxFileHashInfo>("x", Files.Path("resolved.bin"), pthDos, 3, 0, 0);
+  EXPECT_FALSE(List.Add(again));
+
+  // Every removal moves the count a kept record pointer is checked against.
+  const std::uint64_t removals = List.Removals();
+  List.Delete(info);
+  EXPECT_GT(List.Removals(), removals);
+  const std::uint64_t afterDelete = List.Removals();
+  List.Clear();
+  EXPECT_GT(List.Removals(), afterDelete);
+}
+
 TEST_F(FileHashList, MatchStatisticsFollowDigestsAndReset) {
   TNxFileHashInfo* info = nullptr;
   ASSERT_TRUE(List.Add(Files.Write("f", "abc"), info));

@@ -32,6 +32,41 @@ TEST(FolderIntake, TheQueueIsReplacedOnlyByContentThatIsReady) {
   }
 }
 
+// The lists and folders of one drop are taken one after the other: the first of them that
+// brings content replaces the queue, the rest add to it; a request outside the group keeps
+// its own word.
+TEST(FolderIntake, ADropReplacesTheQueueOnceByItsFirstContent) {
+  const struct {
+    const char* Name;
+    bool Replace;
+    std::vector<bool> Brings;  // whether each request of the group brings content
+    std::vector<bool> Replaces;
+  } cases[] = {
+      {"every list loads", true, {true, true, true}, {true, false, false}},
+      {"the first list fails", true, {false, true, true}, {true, true, false}},
+      {"no list loads: the files replace", true, {false, false, true}, {true, true, true}},
+      {"adding", false, {true, false, true}, {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFolderIntakeQueue intake;
+    ASSERT_TRUE(intake.Submit({.Folders = {"running"}}));
+    const auto replaceOnce = std::make_shared<bool>(c.Replace);
+    for (std::size_t i = 0; i + 1 < c.Brings.size(); ++i)
+      intake.Submit({.List = "list" + std::to_string(i), .ReplaceOnce = replaceOnce});
+    intake.Submit({.Files = {"a.txt"}, .ReplaceOnce = replaceOnce});
+    intake.Submit({.Folders = {"later"}, .Replace = true});
+    for (std::size_t i = 0; i < c.Brings.size(); ++i) {
+      ASSERT_TRUE(intake.ListingTaken());
+      EXPECT_EQ(intake.Current().Replace, c.Replaces[i]) << i;
+      if (c.Brings[i] && intake.Current().Replace) intake.Replaced();
+    }
+    ASSERT_TRUE(intake.ListingTaken());
+    EXPECT_EQ(intake.Current().Folders, std::vector<std::string>{"later"});
+    EXPECT_TRUE(intake.Current().Replace);
+  }
+}
+
 TEST(FolderIntake, DropKeys) {
   // Shift, Ctrl, Alt, recursion on, automatic start on -> what the drop does.
   EXPECT_EQ(DropIntent(false, false, false, true, true), (TDropIntent{.Recursive = true, .Start = true}));

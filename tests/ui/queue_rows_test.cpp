@@ -39,6 +39,20 @@ TEST_F(QueueRows, RecordsFindTheirRowsAfterEveryReFilter) {
   EXPECT_EQ(Rows.Step(*c, +1), nullptr) << "not shown: no neighbours";
 }
 
+TEST_F(QueueRows, RecordsAppendedFindTheirRowsAfterTheOthers) {
+  TNxFileHashInfo *a = Records[0], *b = Records[1], *c = Records[2], *d = Records[3];
+  Rows.Assign(Queue, {a, b});
+  Rows.SetShortened(1, true);
+  Rows.Append({c, d});
+  EXPECT_EQ(Rows.Count(), 4u);
+  EXPECT_EQ(TQueueRows::RowOf(*c), 2);
+  EXPECT_EQ(TQueueRows::RowOf(*d), 3);
+  EXPECT_EQ(Rows.At(3), d);
+  EXPECT_EQ(Rows.Step(*b, +1), c) << "the appended rows follow the others";
+  EXPECT_TRUE(Rows.Shortened(1)) << "what was known of the rows before stays";
+  EXPECT_FALSE(Rows.Shortened(3));
+}
+
 TEST_F(QueueRows, TheHotBadgeStaysWithItsRecord) {
   TNxFileHashInfo *a = Records[0], *b = Records[1], *c = Records[2];
   Rows.Assign(Queue, {a, b, c});

@@ -23,14 +23,25 @@ bool TFolderIntakeQueue::Submit(TFolderIntakeRequest ARequest) {
     FWaiting.push_back(std::move(ARequest));
     return false;
   }
-  FCurrent = std::move(ARequest);
+  MakeCurrent(std::move(ARequest));
   return true;
+}
+
+void TFolderIntakeQueue::MakeCurrent(TFolderIntakeRequest ARequest) {
+  FCurrent = std::move(ARequest);
+  if (FCurrent->ReplaceOnce) FCurrent->Replace = *FCurrent->ReplaceOnce;
+}
+
+void TFolderIntakeQueue::Replaced() {
+  if (!FCurrent) return;
+  FCurrent->Replace = false;
+  if (FCurrent->ReplaceOnce) *FCurrent->ReplaceOnce = false;
 }
 
 std::optional<TFolderIntakeRequest> TFolderIntakeQueue::ListingTaken() {
   FCurrent.reset();
   if (FWaiting.empty()) return std::nullopt;
-  FCurrent = std::move(FWaiting.front());
+  MakeCurrent(std::move(FWaiting.front()));
   FWaiting.pop_front();
   return FCurrent;
 }

@@ -15,6 +15,14 @@ void TQueueRows::Assign(const TNxFileHashList& AQueue, std::vector<TNxFileHashIn
   if (!hotShown) FHot = nullptr;
 }
 
+void TQueueRows::Append(const std::vector<TNxFileHashInfo*>& ARecords) {
+  for (TNxFileHashInfo* info : ARecords) {
+    FRows.push_back(info);
+    info->SetData(reinterpret_cast<void*>(static_cast<std::uintptr_t>(FRows.size())));
+  }
+  FShortened.resize(FRows.size(), false);
+}
+
 void TQueueRows::Clear() {
   FRows.clear();
   FShortened.clear();

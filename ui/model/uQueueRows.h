@@ -18,6 +18,9 @@ class TQueueRows {
   // are never followed: they may have left the queue already. A hot record that is no
   // longer shown is forgotten.
   void Assign(const TNxFileHashList& AQueue, std::vector<TNxFileHashInfo*> ARecords);
+  // Records that joined the end of a queue whose every record is shown: rows after the
+  // others, without walking the queue (a list of a million lines joins in slices).
+  void Append(const std::vector<TNxFileHashInfo*>& ARecords);
   // Before the queue itself is emptied.
   void Clear();
 

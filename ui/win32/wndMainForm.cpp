@@ -623,6 +623,7 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
     case WM_QV_CALCULATENEXT: FRun->CalculateNextPosted(); return 0;
     case WM_QV_FIRSTSHOW: AutoStartIfEnabled(); return 0;
     case WM_QV_FOLDERSLISTED: FoldersListed(); return 0;
+    case WM_QV_LISTREAD: ListRead(); return 0;
     case WM_COPYDATA: return TakeHandOver(reinterpret_cast<const COPYDATASTRUCT*>(ALParam));
     case WM_QV_HANDEDOVER: CarryOutHandOver(); return 0;
     case WM_QV_ADDLISTED: AddListedSlice(); return 0;
@@ -710,6 +711,7 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
       if (DispatchDepth() > 1 || (!IsWindowEnabled(FWindow) && !(FBusy && FBusy->HoldsOwner()))) return 0;
       CloseBusyWindow();
       FFolderListing.reset();
+      StopListTasks();
       FIntake.Clear();
       FRun->StopAndWait();
       Settings()->SetMaximized(IsZoomed(FWindow) != FALSE);
@@ -722,6 +724,7 @@ LRESULT TQuorvexMainForm::HandleMessage(UINT AMsg, WPARAM AWParam, LPARAM ALPara
       // Whatever still watches the dispatcher goes before it.
       CloseBusyWindow();
       FFolderListing.reset();
+      StopListTasks();
       FRun.reset();
       FCalculator.reset();
       FDispatcher.reset();

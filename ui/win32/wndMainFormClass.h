@@ -29,6 +29,8 @@
 #include "uStartupSwitches.h"
 #include "uThreadedEnumFolder.h"
 #include "uThreadedEnumFolderWorker.h"
+#include "uThreadedListRead.h"
+#include "uQueueProbe.h"
 #include "uQueueCardPainter.h"
 #include "uOutputPaneView.h"
 #include "uQueueFilter.h"
@@ -89,9 +91,13 @@ constexpr UINT WM_QV_HANDEDOVER = WM_APP + 13;
 constexpr UINT WM_QV_ADDLISTED = WM_APP + 14;
 constexpr UINT WM_QV_REBUILDOUTPUT = WM_APP + 15;
 constexpr UINT WM_QV_NOTICES = WM_APP + 16;
+constexpr UINT WM_QV_LISTREAD = WM_APP + 17;
 // Listed files join the queue this many at a time, so that the window keeps answering
 // (5,000 records take about 20 ms).
 constexpr std::size_t ListedSlice = 5000;
+// A list's records, made on the reading task, join faster than named files.
+constexpr std::size_t ListedRecordSlice = 20000;
+constexpr ULONGLONG ListedRowsInterval = 500;  // ms between the rows shown anew while a list joins
 constexpr UINT_PTR TaskbarTimerId = 1, BusyDelayTimerId = 2, BusyCountTimerId = 3;
 
 inline std::wstring SelectedHashesCaption(TNxHashes AHashes) {
@@ -219,6 +225,8 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   // The intake's current request is listed in the background.
   void StartListing();
   void FoldersListed();
+  // A listing's end (or a request that had only files) reaches the queue.
+  void ListingEnded(TListingEnd AEnd, std::vector<std::string> AFiles, std::vector<std::int64_t> ASizes);
   // A folder is being listed or its files are still joining the queue.
   bool Listing() const { return FIntake.Listing() || FListed.has_value(); }
   void AddListedSlice();
@@ -230,8 +238,26 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   // that the sender is not kept waiting and a third instance does not nest into it.
   LRESULT TakeHandOver(const COPYDATASTRUCT* AData);
   void CarryOutHandOver();
-  // AParentFolder: where the list's relative names start (empty: the list's own folder).
-  TChecksumFileResult OpenChecksumList(const std::string& AFile, bool AReplace, const std::string& AParentFolder = {});
+  // The lists are read in the background in their turn, each into the queue once it
+  // loaded; AParentFolder: where their relative names start (empty: each list's folder).
+  // AReplaceOnce: shared with the rest of a drop, the first content replaces the queue.
+  // AStart: the run starts once a list that loaded has joined the queue.
+  void OpenLists(const std::vector<std::string>& ALists, const std::shared_ptr<bool>& AReplaceOnce,
+                 const std::string& AParentFolder, TListFailure AFailure, bool AStart);
+  void SubmitIntake(TFolderIntakeRequest ARequest);
+  // The intake's current request is a list: read on its task.
+  void StartListRead();
+  void ListRead();
+  // A recent list that did not load: said, and the entry dropped if the user wants.
+  void SayListFailed(const std::string& AList, TChecksumFileResult AResult);
+  void AddListedRecords();
+  // Every queued record has its row but the AJustAdded last ones: no filter hides any.
+  bool AllRowsShown(std::size_t AJustAdded) const;
+  // The look-ups of the records that joined unprobed; made when first needed.
+  TQueueProbe& Probe();
+  void Probed(const std::vector<TNxFileHashInfo*>& AMissing);
+  // The list's and the probe's tasks go (the window closes).
+  void StopListTasks();
   void ReplaceQueue();
   // The rows shown: the queue through the filter. Selection and focus stay with their
   // records, never with row numbers.
@@ -315,6 +341,9 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   std::unique_ptr<TCalculationRun> FRun;
   std::unique_ptr<TQueueCardPainter> FPainter;
   std::unique_ptr<TThreadedEnumFolder> FFolderListing;
+  std::unique_ptr<TThreadedListRead> FListRead;
+  std::unique_ptr<TQueueProbe> FProbe;
+  ULONGLONG FListedRowsShown = 0;  // when the rows last followed a joining list
   std::unique_ptr<TCustomBusyForm> FBusy;
   std::unique_ptr<TNxCircularProgressControl> FSpinner;
   TTaskbarButton FTaskbarButton;
@@ -323,6 +352,8 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
     std::vector<std::string> Files;
     std::vector<std::int64_t> Sizes;  // beside Files; -1 where unknown
     std::size_t Next = 0;
+    TNxFileHashInfoList Records;  // lists' records, joining before Files
+    std::size_t NextRecord = 0;
     bool Start = false;
     std::int64_t Offset = 0, BlockSize = 0;
   };

@@ -39,16 +39,9 @@ void TQuorvexMainForm::OpenRecentList(const std::string& AFile, int& AAction) {
     AAction = ask(StrAskRemoveMissing) ? mraRemove : mraNone;
     return;
   }
-  switch (OpenChecksumList(AFile, false)) {
-    case csfrOK:
-      AAction = mraMoveToTop;
-      AutoStartIfEnabled();
-      return;
-    case csfrUnrecognizedFormat: AAction = ask(StrAskRemoveUnrecognized) ? mraRemove : mraNone; return;
-    case csfrFileEmpty: AAction = ask(StrAskRemoveEmpty) ? mraRemove : mraNone; return;
-    case csfrAccessDenied: ShowErrorBox(FWindow, UiText(StrOpenDenied)); break;
-    default: ShowErrorBox(FWindow, UiText(StrOpenFailed)); break;
-  }
+  // Read in the background: the entry moves up once the list has loaded, or the user
+  // hears why it did not.
+  OpenLists({AFile}, nullptr, {}, lfAsk, Settings()->AutoStartCalc());
   AAction = mraNone;
 }
 
@@ -286,13 +279,8 @@ void TQuorvexMainForm::OpenListDialog() {
     parentFolder = choice->Folder;
   }
   // Replacing empties the queue once: the lists chosen together all stay.
-  bool replace = Ticked(request, CheckReplaceQueue);
-  for (const std::string& list : lists)
-    if (OpenChecksumList(list, replace, parentFolder) == csfrOK) {
-      AddRecentList(list);
-      replace = false;
-    }
-  AutoStartIfEnabled();
+  OpenLists(lists, std::make_shared<bool>(Ticked(request, CheckReplaceQueue)), parentFolder, lfIgnore, false);
+  AddFilesAndFolders({}, {}, false, false, Settings()->AutoStartCalc());
 }
 
 void TQuorvexMainForm::SaveListDialog() {

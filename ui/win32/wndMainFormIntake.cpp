@@ -44,40 +44,35 @@ void TQuorvexMainForm::ReplaceQueue() {
   ListView_SetItemCountEx(FList, 0, 0);
 }
 
-TChecksumFileResult TQuorvexMainForm::OpenChecksumList(const std::string& AFile, bool AReplace,
-                                                const std::string& AParentFolder) {
-  const IChecksumFilePtr reader = DetectChecksumFileType(AFile);
-  if (!reader) return csfrUnrecognizedFormat;
-  // Read whole before the queue is touched: a list that does not load never wipes the results.
-  TNxFileHashInfoList records;
-  const TChecksumFileResult result = LoadChecksumRecords(AFile, reader, AParentFolder, records);
-  if (result != csfrOK) return result;
-  if (AReplace) ReplaceQueue();
-  if (!records.empty()) FFiles.Add(records, nullptr, nullptr);
-  QueueChanged();
-  return result;
-}
-
 void TQuorvexMainForm::AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive, bool AStart) {
-  std::vector<std::string> files, folders;
-  bool replace = AReplace;
+  std::vector<std::string> files, folders, lists;
   for (const std::string& path : APaths) {
-    if (IsExistingFolder(path)) {
+    if (IsExistingFolder(path))
       folders.push_back(path);
-    } else if (const TChecksumFileResult result = OpenChecksumList(path, replace); result == csfrUnrecognizedFormat) {
+    else if (DetectChecksumFileType(path))
+      lists.push_back(path);
+    else
       files.push_back(path);
-    } else if (result == csfrOK) {
-      AddRecentList(path);
-      replace = false;  // replaced once, by the first list that loads
-    }
   }
-  AddFilesAndFolders(std::move(files), folders, ARecursive, replace, AStart);
+  if (lists.empty()) {
+    AddFilesAndFolders(std::move(files), folders, ARecursive, AReplace, AStart);
+    return;
+  }
+  // The lists are read in the background, in their turn; the files and folders follow
+  // them, and the first of all that brings content replaces the queue.
+  const auto replaceOnce = std::make_shared<bool>(AReplace);
+  OpenLists(lists, replaceOnce, {}, lfQueueAsFile, false);
+  for (std::string& folder : folders) folder = ExpandPath(folder);
+  SubmitIntake({.Files = std::move(files), .Folders = std::move(folders), .Recursive = ARecursive, .Start = AStart,
+                .ReplaceOnce = replaceOnce});
 }
 
 void TQuorvexMainForm::AddFilesAndFolders(std::vector<std::string> AFiles, const std::vector<std::string>& AFolders,
                                    bool ARecursive, bool AReplace, bool AStart, std::int64_t AOffset,
                                    std::int64_t ABlockSize) {
-  if (AFolders.empty()) {
+  // While lists or listings are on their way, files wait for them: the queue keeps the
+  // order in which things came.
+  if (AFolders.empty() && !FIntake.Listing()) {
     AddFiles(AFiles, AReplace, AOffset, ABlockSize);
     StartIf(AStart);
     return;
@@ -87,12 +82,24 @@ void TQuorvexMainForm::AddFilesAndFolders(std::vector<std::string> AFiles, const
   for (const std::string& folder : AFolders) folders.push_back(ExpandPath(folder));
   // One listing at a time; the window stays usable meanwhile, and what comes during a
   // listing is listed after it, in the order it came.
-  if (FIntake.Submit({std::move(AFiles), std::move(folders), ARecursive, AReplace, AStart, AOffset, ABlockSize}))
-    StartListing();
+  SubmitIntake({std::move(AFiles), std::move(folders), ARecursive, AReplace, AStart, AOffset, ABlockSize});
+}
+
+void TQuorvexMainForm::SubmitIntake(TFolderIntakeRequest ARequest) {
+  if (FIntake.Submit(std::move(ARequest))) StartListing();
 }
 
 void TQuorvexMainForm::StartListing() {
   const TFolderIntakeRequest& request = FIntake.Current();
+  if (!request.List.empty()) {
+    StartListRead();
+    return;
+  }
+  // Files that only waited their turn: nothing to list.
+  if (request.Folders.empty()) {
+    ListingEnded(lenNothingFound, {}, {});
+    return;
+  }
   FFolderListing = std::make_unique<TThreadedEnumFolder>(*FDispatcher);
   FFolderListing->SetFolders(request.Folders, request.Recursive);
   FFolderListing->SetList(request.Files);
@@ -133,23 +140,31 @@ void TQuorvexMainForm::FoldersListed() {
   std::vector<std::int64_t> sizes = FFolderListing->TakeSizes();
   const TListingEnd end = ListingEndOf(*FFolderListing);
   FFolderListing.reset();
+  ListingEnded(end, std::move(files), std::move(sizes));
+}
+
+void TQuorvexMainForm::ListingEnded(TListingEnd AEnd, std::vector<std::string> AFiles,
+                                    std::vector<std::int64_t> ASizes) {
   const TFolderIntakeRequest& request = FIntake.Current();
-  const TListingIntake intake = ListingIntake(request, end, files.size());
+  const TListingIntake intake = ListingIntake(request, AEnd, AFiles.size());
   if (intake.AddHandedFiles) {
-    files = request.Files;
-    sizes.clear();
+    AFiles = request.Files;
+    ASizes.clear();
   }
   // Files of an earlier listing that are still joining keep their own block.
   if (FListed && (FListed->Offset != request.Offset || FListed->BlockSize != request.BlockSize))
     while (FListed) AddListedSlice();
-  if (intake.Replace) ReplaceQueue();
+  if (intake.Replace) {
+    ReplaceQueue();
+    FIntake.Replaced();
+  }
   if (!FListed) FListed.emplace();
   FListed->Offset = request.Offset;
   FListed->BlockSize = request.BlockSize;
-  FListed->Files.insert(FListed->Files.end(), std::make_move_iterator(files.begin()),
-                        std::make_move_iterator(files.end()));
-  sizes.resize(files.size(), -1);
-  FListed->Sizes.insert(FListed->Sizes.end(), sizes.begin(), sizes.end());
+  FListed->Files.insert(FListed->Files.end(), std::make_move_iterator(AFiles.begin()),
+                        std::make_move_iterator(AFiles.end()));
+  ASizes.resize(AFiles.size(), -1);
+  FListed->Sizes.insert(FListed->Sizes.end(), ASizes.begin(), ASizes.end());
   FListed->Start = FListed->Start || request.Start;
   if (FIntake.ListingTaken()) StartListing();
   AddListedSlice();
@@ -158,20 +173,32 @@ void TQuorvexMainForm::FoldersListed() {
 void TQuorvexMainForm::AddListedSlice() {
   if (!FListed) return;
   TListedFiles& listed = *FListed;
-  const std::size_t end = std::min(listed.Next + ListedSlice, listed.Files.size());
-  const auto first = static_cast<std::ptrdiff_t>(listed.Next), last = static_cast<std::ptrdiff_t>(end);
-  const std::vector<std::string> files(std::make_move_iterator(listed.Files.begin() + first),
-                                       std::make_move_iterator(listed.Files.begin() + last));
-  const std::vector<std::int64_t> sizes(listed.Sizes.begin() + first, listed.Sizes.begin() + last);
-  listed.Next = end;
-  AddFiles(files, false, listed.Offset, listed.BlockSize, &sizes);
-  if (listed.Next < listed.Files.size()) {
+  // A list's records come before the files of listings that ended after it.
+  if (listed.NextRecord < listed.Records.size()) {
+    AddListedRecords();
+  } else {
+    const std::size_t end = std::min(listed.Next + ListedSlice, listed.Files.size());
+    const auto first = static_cast<std::ptrdiff_t>(listed.Next), last = static_cast<std::ptrdiff_t>(end);
+    const std::vector<std::string> files(std::make_move_iterator(listed.Files.begin() + first),
+                                         std::make_move_iterator(listed.Files.begin() + last));
+    const std::vector<std::int64_t> sizes(listed.Sizes.begin() + first, listed.Sizes.begin() + last);
+    listed.Next = end;
+    AddFiles(files, false, listed.Offset, listed.BlockSize, &sizes);
+  }
+  if (listed.NextRecord < listed.Records.size() || listed.Next < listed.Files.size()) {
     PostMessageW(FWindow, WM_QV_ADDLISTED, 0, 0);
     return;
   }
   const bool start = listed.Start;
   FListed.reset();
-  QueueChanged();
+  // The status tells of the queue again. Rows that are all shown already are not made
+  // anew: for a million that would hold the window up.
+  if (AllRowsShown(0)) {
+    FRun->QueueChanged();
+    UpdateFilterCaptions();
+  } else {
+    QueueChanged();
+  }
   StartIf(start);
 }
 
@@ -190,12 +217,11 @@ void TQuorvexMainForm::CarryOutCommandLine(const std::string& ACmdLine) {
   std::vector<std::string> files;
   if (plan.AllProcesses || !plan.ProcessIds.empty())
     files = ProcessImagePaths(*CreateSystemProcessSource(), plan.AllProcesses, plan.ProcessIds);
+  // A list that does not load is dropped without a word; a file of no list format is queued.
+  std::vector<std::string> lists;
   for (const std::string& candidate : plan.Candidates)
-    switch (OpenChecksumList(candidate, false)) {
-      case csfrUnrecognizedFormat: files.push_back(candidate); break;
-      case csfrOK: AddRecentList(candidate); break;
-      default: break;  // a list that does not load is dropped without a word
-    }
+    (DetectChecksumFileType(candidate) ? lists : files).push_back(candidate);
+  OpenLists(lists, nullptr, {}, lfQueueAsFile, Settings()->AutoStartCalc());
   AddFilesAndFolders(std::move(files), plan.Folders, plan.Recursive, false,
                      !plan.Folders.empty() && Settings()->AutoStartCalc(), plan.Offset, plan.BlockSize);
   // Said once the window is up and the line carried out, never from inside its creation.

@@ -91,6 +91,18 @@ HMENU ReopenMenuOf(HMENU AFileMenu) {
   return nullptr;
 }
 
+// The run does not start by itself while it lives; the setting comes back after.
+class TAutoStartOff {
+ public:
+  TAutoStartOff() : FWas(Settings()->AutoStartCalc()) { Settings()->SetAutoStartCalc(false); }
+  ~TAutoStartOff() { Settings()->SetAutoStartCalc(FWas); }
+  TAutoStartOff(const TAutoStartOff&) = delete;
+  TAutoStartOff& operator=(const TAutoStartOff&) = delete;
+
+ private:
+  bool FWas;
+};
+
 // Read-only settings: the windows of these tests never write the user's settings file.
 class MainForm : public testing::Test {
  protected:
@@ -139,14 +151,15 @@ TEST_F(MainForm, QueuesCalculatesTakesDropsAndEmpties) {
   ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 5; }));
   ASSERT_TRUE(PumpUntil([&] { return idle() && TextOf(status) == L"5 file(s)."; }));
 
-  // A dropped list that loads goes to the top of the Reopen menu.
+  // A dropped list is read in the background; once it has loaded it goes to the top of
+  // the Reopen menu.
   const std::string checksums = files.Write("check.sha256", std::string(64, '0') + "  c.txt\n");
   SendMessageW(form, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(TTempFiles::FromUtf8(checksums).wstring())), 0);
   const HMENU fileMenu = GetSubMenu(GetMenu(form), 0);
   const HMENU reopen = ReopenMenuOf(fileMenu);
   ASSERT_NE(reopen, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return GetMenuItemCount(reopen) == 3; })) << "the list, a separator, Empty list";
   EXPECT_EQ(GetMenuItemID(reopen, 0), static_cast<UINT>(CmdRecentFirst));
-  EXPECT_EQ(GetMenuItemCount(reopen), 3) << "the list, a separator, Empty list";
   EXPECT_EQ(ListView_GetItemCount(list), 5) << "c.txt was queued already";
   ASSERT_TRUE(PumpUntil([&] { return idle(); }));
 
@@ -664,8 +677,8 @@ TEST_F(MainForm, EveryShortcutCarriesOutItsCommand) {
     PumpUntil([&] { return TextOf(calculate) == L"Calculate"; });
     PumpUntil([] { return false; }, std::chrono::milliseconds(300));
   };
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list_view) == 1; }));  // the list read in the background
   settle();
-  ASSERT_EQ(ListView_GetItemCount(list_view), 1);
   EXPECT_EQ(TextOf(invalids), L"Invalids (1)");
 
   EXPECT_TRUE(PressShortcut(list_view, 'A', true));  // Select all
@@ -790,6 +803,64 @@ TEST_F(MainForm, NothingDroppedIsLostAndOnlyReadyContentReplacesTheQueue) {
   Close(form);
 }
 
+// A long list is read and looked up in the background: its rows come in its order with
+// names from its own folder, and then its missing files turn into errors while the
+// present ones learn their sizes; a list that does not load leaves the queue alone.
+TEST_F(MainForm, ALongListOpensInTheBackgroundAndItsFilesAreLookedUpAfter) {
+  TTempFiles files;
+  std::filesystem::create_directories(TTempFiles::FromUtf8(files.Path("lists/data")));
+  const std::string md5 = "900150983cd24fb0d6963f7d28e17f72";
+  const int lines = 3000;
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    // Every hundredth file is there; a name listed twice is queued once.
+    const std::string name = "data\\f" + std::to_string(i) + ".txt";
+    if (i % 100 == 0) files.Write("lists/" + name, std::string(static_cast<std::size_t>(i / 100 + 1), 'x'));
+    text += md5 + " *" + name + "\n";
+  }
+  text += md5 + " *data\\f0.txt\n";
+  const std::string checksums = files.Write("lists/long.md5", text);
+  const std::string broken = files.Write("lists/broken.md5", "these are no checksums\n");
+  const std::string empty = files.Write("lists/empty.sha256", "");
+  const TAutoStartOff autoStartOff;
+
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe \"" + checksums + "\""));
+  const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
+  const HWND errors = GetDlgItem(form, IdFilterErrors);
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == lines; }));
+  const std::wstring expectedErrors = L"Errors (" + std::to_wstring(lines - lines / 100) + L")";
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(errors) == expectedErrors; })) << WideToUtf8(TextOf(errors));
+
+  // The names are full ones, from the list's own folder: the search looks at them.
+  const HWND search = GetDlgItem(form, IdSearch);
+  const std::wstring last = TTempFiles::FromUtf8(files.Path("lists/data/f" + std::to_string(lines - 1) + ".txt"))
+                                .make_preferred()
+                                .wstring();
+  SetWindowTextW(search, last.c_str());
+  EXPECT_EQ(ListView_GetItemCount(list), 1);
+  SetWindowTextW(search, L"");
+  EXPECT_EQ(ListView_GetItemCount(list), lines);
+
+  // A list that fails to load leaves the queue as it was, though the drop was to replace
+  // it; a file of no list format is queued as a file.
+  IDropTarget* target = MainFormDropTarget();
+  ASSERT_NE(target, nullptr);
+  auto drop = [&](const std::string& APath, DWORD AKeys) {
+    TTestDataObject* data = TTestDataObject::Files({TTempFiles::FromUtf8(APath).wstring()});
+    DropOn(target, data);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
+    target->Drop(data, AKeys, POINTL{0, 0}, &effect);
+    data->Release();
+  };
+  const HWND status = GetDlgItem(form, IdStatus);
+  drop(empty, MK_SHIFT);
+  drop(broken, 0);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(status) == std::to_wstring(lines + 1) + L" file(s)."; }))
+      << WideToUtf8(TextOf(status));
+  EXPECT_EQ(ListView_GetItemCount(list), lines + 1);
+  Close(form);
+}
+
 // The text of the first message box titled "Quorvex" that shows within the deadline; the
 // box is closed with OK.
 class TMessageBoxWatch {
@@ -851,6 +922,8 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   files.Write("a.txt", "abc");
   // A digest that does not match: the record counts as invalid once calculated.
   const std::string checksums = files.Write("a.md5", "00000000000000000000000000000000 *a.txt\n");
+  // The run is started by hand below, once the list read in the background is in.
+  const TAutoStartOff autoStartOff;
   TMessageBoxWatch box;
   ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe /OFFSET=x \"" + checksums + "\""));
   const HWND form = FindWindowW(L"TQuorvexMainForm", nullptr), list = GetDlgItem(form, IdList);
@@ -865,6 +938,7 @@ TEST_F(MainForm, TheCommandLineSaysWhatItRefusedAndItsListsAreRemembered) {
   const HWND spinner = FindWindowExW(form, nullptr, L"TNxCircularProgress", nullptr);
   ASSERT_NE(spinner, nullptr);
   EXPECT_FALSE(IsWindowVisible(spinner));
+  ASSERT_TRUE(PumpUntil([&] { return ListView_GetItemCount(list) == 1; }));
   SendMessageW(form, WM_COMMAND, IdCalculate, 0);  // before any message is delivered: running
   EXPECT_TRUE(calculateCaption().starts_with(L"Stop")) << "File > Calculate stops a run";
   EXPECT_TRUE(IsWindowVisible(spinner)) << "the spinner shows while the run is active";
