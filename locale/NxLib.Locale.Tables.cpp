@@ -1,10 +1,8 @@
 #include "NxLib.Locale.Tables.h"
 
-#include <chrono>
-#include <random>
-
 #include "NxLib.Locale.Condition.h"
 #include "NxLib.Locale.LngText.h"
+#include "uSeededHash.h"
 #include "uText.h"
 
 std::string TLocalizedTextCollection::TextFor(double AValue) const {
@@ -15,39 +13,15 @@ std::string TLocalizedTextCollection::TextFor(double AValue) const {
 
 namespace {
 
-// Chosen afresh by each process: a file made so that its names share one slot (which
-// would make the table as slow as a list) cannot be made without knowing it.
-std::uint64_t ProcessNameSeed() {
-  static const std::uint64_t seed = [] {
-    std::uint64_t s = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    try {
-      std::random_device device;
-      s ^= (static_cast<std::uint64_t>(device()) << 32) | device();
-    } catch (...) {
-      // The clock alone, where the system has no random source.
-    }
-    return s;
-  }();
-  return seed;
-}
-
-// The hash of a name upper-cased (a-z only, as the names are compared), FNV-1a from a
-// seeded start, its bits mixed at the end so that the low bits pick the slot.
+// The hash of a name upper-cased (a-z only, as the names are compared).
 std::uint64_t NameHash(std::string_view AName, std::uint64_t ASeed) {
-  std::uint64_t h = 0xCBF29CE484222325ull ^ ASeed;
-  for (const char c : AName) h = (h ^ static_cast<unsigned char>(UpCaseAscii(c))) * 0x100000001B3ull;
-  h ^= ASeed;
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53ull;
-  return h ^ (h >> 33);
+  return SeededHash(AName, [](char C) { return static_cast<unsigned char>(UpCaseAscii(C)); }, ASeed);
 }
 
 }  // namespace
 
 TNlsLocalizedTextElements::TNlsLocalizedTextElements(std::vector<TItem> AItems)
-    : TNlsLocalizedItems(std::move(AItems)), FNameSeed(ProcessNameSeed()) {
+    : TNlsLocalizedItems(std::move(AItems)), FNameSeed(ProcessHashSeed()) {
   const std::vector<TItem>& items = Items();
   // At most two thirds full, so that a search rarely passes more than a slot or two.
   std::size_t slots = 16;

@@ -1,8 +1,8 @@
 #include "uMenuCore.h"
 
-#include <chrono>
 #include <cstring>
-#include <random>
+
+#include "uSeededHash.h"
 
 namespace qvmenu {
 
@@ -254,41 +254,8 @@ void SortUniqueByName(std::vector<TLocalePair>& APairs) {
 
 }  // namespace
 
-namespace {
-
-// Chosen afresh by each process: a file whose names all share one slot (which would make
-// the table as slow as a list) cannot be made without knowing it.
-std::uint64_t ProcessNameSeed() {
-  static const std::uint64_t seed = [] {
-    std::uint64_t s = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    try {
-      std::random_device device;
-      s ^= (static_cast<std::uint64_t>(device()) << 32) | device();
-    } catch (...) {
-      // The clock alone, where the system has no random source.
-    }
-    return s;
-  }();
-  return seed;
-}
-
-// The hash of a name with its ASCII letters folded, FNV-1a from a seeded start, its bits
-// mixed at the end so that the low bits pick the slot.
-std::uint64_t FoldedNameHash(const TText& AName, std::uint64_t ASeed) {
-  std::uint64_t h = 0xCBF29CE484222325ull ^ ASeed;
-  for (const char16_t c : AName) h = (h ^ FoldAscii(c)) * 0x100000001B3ull;
-  h ^= ASeed;
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  h *= 0xC4CEB9FE1A85EC53ull;
-  return h ^ (h >> 33);
-}
-
-}  // namespace
-
 void TLanguageFolder::SetAdditional(std::vector<TLocalePair> APairs) {
-  const std::uint64_t seed = ProcessNameSeed();
+  const std::uint64_t seed = ProcessHashSeed();
   // Slots hold a kept pair's position plus one (0: empty) and the upper half of its
   // name's hash, so that names are compared only where the hashes agree; at most two
   // thirds full.
@@ -303,7 +270,7 @@ void TLanguageFolder::SetAdditional(std::vector<TLocalePair> APairs) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < APairs.size(); ++i) {
     bool repeated = false;
-    const std::uint64_t hash = FoldedNameHash(APairs[i].Name, seed);
+    const std::uint64_t hash = SeededHash(APairs[i].Name, FoldAscii, seed);
     const auto upper = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       if (slots[at].Pair == 0) {
