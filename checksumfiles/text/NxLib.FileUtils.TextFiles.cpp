@@ -52,14 +52,17 @@ class TMappedText {
     }
   }
 
-  // ACount bytes from AOffset: where one view holds them all, in that view, else copied to
-  // ABuffer; null when a view cannot be made.
-  const std::uint8_t* Bytes(std::int64_t AOffset, std::size_t ACount, std::uint8_t* ABuffer) {
-    if (ACount == 0) return ABuffer;
+  // ACount bytes from AOffset in AData: where one view holds them all, in that view, else
+  // copied to ABuffer. False when a view cannot be made.
+  bool Bytes(std::int64_t AOffset, std::size_t ACount, std::uint8_t* ABuffer, const std::uint8_t*& AData) {
+    AData = ABuffer;
+    if (ACount == 0) return true;
     const TNxFileMapView* view = ViewAt(AOffset);
-    if (view && AOffset + static_cast<std::int64_t>(ACount) <= view->GetOffset() + static_cast<std::int64_t>(view->GetSize()))
-      return view->MapOffsetToViewPointer(AOffset);
-    return Copy(AOffset, ACount, ABuffer) ? ABuffer : nullptr;
+    if (view && AOffset + static_cast<std::int64_t>(ACount) <= view->GetOffset() + static_cast<std::int64_t>(view->GetSize())) {
+      AData = view->MapOffsetToViewPointer(AOffset);
+      return true;
+    }
+    return Copy(AOffset, ACount, ABuffer);
   }
 
   // Copies ACount bytes from AOffset; false when a view cannot be made.
@@ -244,8 +247,8 @@ bool TNxTextFileReader::Read(const std::string& AFileName, const TNxTextFileRead
   std::string decoded;
   for (const TLineInfo& line : lines) {
     const auto length = static_cast<std::size_t>(line.Length);
-    const std::uint8_t* data = text.Bytes(line.Offset, length, buffer.data());
-    if (!data) break;
+    const std::uint8_t* data = nullptr;
+    if (!text.Bytes(line.Offset, length, buffer.data(), data)) break;
     const std::span<const std::uint8_t> bytes(data, length);
     if (asciiKept && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t B) { return B < 0x80; }))
       decoded.assign(bytes.begin(), bytes.end());
