@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "FuzzRequire.h"
 #include "uMenuCore.h"
@@ -57,8 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     pairs.push_back({item, 0});
   }
   folder.SetAdditional(std::move(pairs));
-  for (std::size_t i = 1; i < folder.Additional.size(); ++i)
-    Require(!SameTextIgnoreCase(folder.Additional[i - 1].Name, folder.Additional[i].Name), "a name twice");
+  std::set<TText> seen;
+  for (const TLocalePair& pair : folder.Additional) {
+    TText folded = pair.Name;
+    for (char16_t& c : folded)
+      if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+    Require(seen.insert(folded).second, "a name twice");
+  }
   if (!items.empty()) Require(ChooseLanguageFolder({folder}, {items.front()}) == 0, "a listed locale not chosen");
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "NxLib.Locale.LngText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -45,14 +46,16 @@ char EscapedChar(char C) {
   }
 }
 
-std::vector<std::string_view> SplitAtBlanks(std::string_view ALine) {
-  std::vector<std::string_view> tokens;
+// Into ATokens, which the caller keeps for every line: a list of its own per line was an
+// allocation per element of a large file.
+void SplitAtBlanks(std::string_view ALine, std::vector<std::string_view>& ATokens) {
+  ATokens.clear();
   while (true) {
     ALine = TrimStart(ALine);
-    if (ALine.empty()) return tokens;
+    if (ALine.empty()) return;
     std::size_t end = 0;
     while (end < ALine.size() && !IsBlank(ALine[end])) ++end;
-    tokens.push_back(ALine.substr(0, end));
+    ATokens.push_back(ALine.substr(0, end));
     ALine.remove_prefix(end);
   }
 }
@@ -92,74 +95,89 @@ std::string_view Unquoted(std::string_view AText) {
 std::string UnescapeLngText(std::string_view AText) {
   std::string r;
   r.reserve(AText.size());
+  AppendUnescapedLngText(r, AText);
+  return r;
+}
+
+void AppendUnescapedLngText(std::string& AOut, std::string_view AText) {
   bool inReference = false;
   for (std::size_t i = 0; i < AText.size(); ++i) {
     const char c = AText[i];
     if (inReference && c == ')') {
-      r += LngReferenceClose;
+      AOut += LngReferenceClose;
       inReference = false;
       continue;
     }
     if (c != '\\' || i + 1 == AText.size()) {
-      r += c;
+      AOut += c;
       continue;
     }
     const char next = AText[i + 1];
     if (next == '(' && !inReference) {
-      r += LngReferenceOpen;
+      AOut += LngReferenceOpen;
       inReference = true;
       ++i;
     } else if (const char e = EscapedChar(next)) {
-      r += e;
+      AOut += e;
       ++i;
     } else {
-      r += c;
+      AOut += c;
     }
   }
-  return r;
 }
 
 std::string ConvertLngPlaceholders(std::string_view AText, std::string_view AVariableIndex) {
   std::string r;
   r.reserve(AText.size() + 8);
+  AppendLngPlaceholders(r, AText, AVariableIndex);
+  return r;
+}
+
+void AppendLngPlaceholders(std::string& AOut, std::string_view AText, std::string_view AVariableIndex) {
   bool inReference = false;
   for (std::size_t i = 0; i < AText.size(); ++i) {
     const char c = AText[i];
     if (c == LngReferenceOpen) inReference = true;
     if (c == LngReferenceClose) inReference = false;
     if (c != '%' || inReference) {
-      r += c;
+      AOut += c;
       continue;
     }
     if (i + 1 == AText.size() || AText[i + 1] == '%') {
-      r += "%%";
+      AOut += "%%";
       ++i;
       continue;
     }
     const char next = AText[i + 1];
     if (next >= '0' && next <= '9') {
-      r += '%';
-      while (i + 1 < AText.size() && AText[i + 1] >= '0' && AText[i + 1] <= '9') r += AText[++i];
-      r += ":s";
+      AOut += '%';
+      while (i + 1 < AText.size() && AText[i + 1] >= '0' && AText[i + 1] <= '9') AOut += AText[++i];
+      AOut += ":s";
     } else if (!AVariableIndex.empty() && (next == 'x' || next == 'X')) {
-      r += '%';
-      r += AVariableIndex;
-      r += ":s";
+      AOut += '%';
+      AOut += AVariableIndex;
+      AOut += ":s";
       ++i;
     } else {
-      r += "%s";
+      AOut += "%s";
     }
   }
-  return r;
 }
 
 TNlsLocalizedStrings ParseLngStrings(const std::vector<std::string_view>& ALines) {
   std::vector<TNlsLocalizedStrings::TItem> items;
+  // Both steps in strings reused for every line, and each text made once at its own size:
+  // a short one then needs no allocation at all, and a file at the cap has a million.
+  std::string unescaped, converted;
   for (const std::string_view line : ALines) {
     std::int32_t id;
     std::string_view text;
     if (line.empty() || line.front() == ';' || !SplitNumbered(line, id, text) || text.empty()) continue;
-    items.push_back({id, ConvertLngPlaceholders(UnescapeLngText(text))});
+    unescaped.clear();
+    AppendUnescapedLngText(unescaped, text);
+    converted.clear();
+    AppendLngPlaceholders(converted, unescaped);
+    items.push_back({id, std::string(converted)});
   }
   return TNlsLocalizedStrings(std::move(items));
 }
@@ -179,7 +197,14 @@ TNlsLocalizedShortcuts ParseKscShortcuts(const std::vector<std::string_view>& AL
 
 TNlsLocalizedTextElements ParseLngDefElements(const std::vector<std::string_view>& ALines) {
   std::vector<TNlsLocalizedTextElements::TItem> items;
+  // Room for every "@" line at once: growing by doubling moved each element about twice
+  // over, a million times for a large file.
+  items.reserve(static_cast<std::size_t>(std::count_if(ALines.begin(), ALines.end(), [](std::string_view ALine) {
+    ALine = TrimStart(ALine);
+    return !ALine.empty() && ALine.front() == '@';
+  })));
   TNlsLocalizedTextElements::TItem current;
+  std::vector<std::string_view> tokens;
   bool open = false;
   // A second element with a number already defined is read too, and dropped by the table,
   // which keeps the first of equal numbers.
@@ -189,7 +214,7 @@ TNlsLocalizedTextElements ParseLngDefElements(const std::vector<std::string_view
     if (line.front() == '@') {
       if (open) items.push_back(std::move(current));
       open = false;
-      const auto tokens = SplitAtBlanks(line);
+      SplitAtBlanks(line, tokens);
       if (!SameTextAscii(tokens.front(), "@string")) continue;
       std::int32_t id = 0;
       std::string name;
@@ -239,7 +264,9 @@ bool ReadLanguageFile(const std::string& AFileName, TLanguageFileLines& ALines) 
   if (ec || size > static_cast<std::uintmax_t>(LanguageFileMaxSize)) return false;
   // UTF-8 text is as long as its file; other encodings grow the text as they need.
   ALines.Reserve(static_cast<std::size_t>(size));
-  TNxTextFileReader reader;
+  // The whole file in one view: the reader's passes over it would otherwise map and unmap
+  // a view per 64 KiB, each a call into the system (a round trip to the server under Wine).
+  TNxTextFileReader reader(static_cast<std::int64_t>(size));
   return reader.ReadFile(
       AFileName, [&](const std::string& ALine, bool&) { ALines.Add(ALine); }, TNxTextFileReaderOptions{});
 }

@@ -22,10 +22,14 @@ std::string_view Unquoted(std::string_view AText);
 
 // C-style escapes; "\(" opens a text-element reference and the next ")" closes it.
 std::string UnescapeLngText(std::string_view AText);
+// The same, appended to AOut.
+void AppendUnescapedLngText(std::string& AOut, std::string_view AText);
 // The files' placeholders ("%0", "%", "%%") as the formatter's ("%0:s", "%s", "%%"),
 // outside references only. With AVariableIndex set (element texts), "%x" and "%X"
 // stand for that argument.
 std::string ConvertLngPlaceholders(std::string_view AText, std::string_view AVariableIndex = {});
+// The same, appended to AOut.
+void AppendLngPlaceholders(std::string& AOut, std::string_view AText, std::string_view AVariableIndex = {});
 
 TNlsLocalizedStrings ParseLngStrings(const std::vector<std::string_view>& ALines);
 TNlsLocalizedShortcuts ParseKscShortcuts(const std::vector<std::string_view>& ALines);

@@ -2,6 +2,7 @@
 
 #include "NxLib.Locale.Condition.h"
 #include "NxLib.Locale.LngText.h"
+#include "uSeededHash.h"
 #include "uText.h"
 
 std::string TLocalizedTextCollection::TextFor(double AValue) const {
@@ -12,37 +13,48 @@ std::string TLocalizedTextCollection::TextFor(double AValue) const {
 
 namespace {
 
-// A name's first eight bytes, big-endian and padded with zeros: a shorter or smaller
-// start gives a smaller number, as byte-wise comparison of the names would.
-std::uint64_t NamePrefix(std::string_view AName) {
-  std::uint64_t prefix = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    prefix = (prefix << 8) | (i < AName.size() ? static_cast<unsigned char>(AName[i]) : 0u);
-  return prefix;
+// The hash of a name upper-cased (a-z only, as the names are compared).
+std::uint64_t NameHash(std::string_view AName, std::uint64_t ASeed) {
+  return SeededHash(AName, [](char C) { return static_cast<unsigned char>(UpCaseAscii(C)); }, ASeed);
 }
 
 }  // namespace
 
 TNlsLocalizedTextElements::TNlsLocalizedTextElements(std::vector<TItem> AItems)
-    : TNlsLocalizedItems(std::move(AItems)) {
-  FNames.reserve(Count());
-  for (const auto& e : Items())
-    if (!e.FItem.Name().empty()) FNames.emplace_back(UpperCaseAscii(e.FItem.Name()), e.ID);
-  // Items come by number: a stable sort by name leaves the lowest number first.
-  std::stable_sort(FNames.begin(), FNames.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-  FPrefixes.reserve(FNames.size());
-  for (const auto& entry : FNames) FPrefixes.push_back(NamePrefix(entry.first));
+    : TNlsLocalizedItems(std::move(AItems)), FNameSeed(ProcessHashSeed()) {
+  const std::vector<TItem>& items = Items();
+  // At most two thirds full, so that a search rarely passes more than a slot or two.
+  std::size_t slots = 16;
+  while (slots < items.size() + items.size() / 2) slots *= 2;
+  FNameSlots.assign(slots, {});
+  const std::size_t mask = slots - 1;
+  // Items come by number: the first of equal names to take a slot is the lowest number's.
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string& name = items[i].FItem.Name();
+    if (name.empty()) continue;
+    const std::uint64_t hash = NameHash(name, FNameSeed);
+    const auto shortHash = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      TNameSlot& slot = FNameSlots[at];
+      if (slot.Item == 0) {
+        slot = {shortHash, static_cast<std::uint32_t>(i + 1)};
+        break;
+      }
+      if (slot.Hash == shortHash && SameTextAscii(items[slot.Item - 1].FItem.Name(), name)) break;
+    }
+  }
 }
 
 std::int32_t TNlsLocalizedTextElements::FindByName(std::string_view AName) const {
   const std::string_view name = Unquoted(AName);
-  if (name.empty()) return 0;
-  const std::string key = UpperCaseAscii(name);
-  // The names that start as the key does, then the key among them: two searches of the
-  // prefixes and one of a run that may be long only in a file made to have it so.
-  const auto [from, to] = std::equal_range(FPrefixes.begin(), FPrefixes.end(), NamePrefix(key));
-  const auto first = FNames.begin() + (from - FPrefixes.begin()), last = FNames.begin() + (to - FPrefixes.begin());
-  const auto it = std::lower_bound(first, last, key,
-                                   [](const auto& AEntry, const std::string& AKey) { return AEntry.first < AKey; });
-  return it != last && it->first == key ? it->second : 0;
+  if (name.empty() || FNameSlots.empty()) return 0;
+  const std::uint64_t hash = NameHash(name, FNameSeed);
+  const auto shortHash = static_cast<std::uint32_t>(hash >> 32);
+  const std::size_t mask = FNameSlots.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const TNameSlot& slot = FNameSlots[at];
+    if (slot.Item == 0) return 0;
+    const TItem& item = Items()[slot.Item - 1];
+    if (slot.Hash == shortHash && SameTextAscii(item.FItem.Name(), name)) return item.ID;
+  }
 }

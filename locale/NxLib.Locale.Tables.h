@@ -86,11 +86,14 @@ class TNlsLocalizedTextElements : public TNlsLocalizedItems<TLocalizedTextCollec
   std::int32_t FindByName(std::string_view AName) const;
 
  private:
-  // Upper-cased names with their numbers, sorted by name (the lowest number first among
-  // equal names), so that a file with many references by name resolves them quickly.
-  std::vector<std::pair<std::string, std::int32_t>> FNames;
-  // The first eight bytes of each name as one number that sorts as the names do: the
-  // search runs through this small array and reads the names themselves only among
-  // those that start alike.
-  std::vector<std::uint64_t> FPrefixes;
+  // The names' hash table (open addressing): each slot holds a name's hash and its
+  // element's position plus one (0: empty), of equal names the lowest number's. A file
+  // with a million references by name costs one or two slots each, where a search by
+  // halves missed the cache at every step.
+  struct TNameSlot {
+    std::uint32_t Hash = 0;
+    std::uint32_t Item = 0;
+  };
+  std::vector<TNameSlot> FNameSlots;
+  std::uint64_t FNameSeed = 0;
 };

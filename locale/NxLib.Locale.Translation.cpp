@@ -22,24 +22,22 @@ std::int32_t ElementID(std::string_view AElement, const TNlsLocalizedTextElement
   return ParseLngInteger(AElement, id) ? id : AElements.FindByName(AElement);
 }
 
-// Calls AReplace(content, result) for each reference, which appends what stands in place of
-// the whole reference to the result; an unclosed reference runs to the end of the text.
+// Appends AText to AResult with AReplace(content, AResult) called for each reference, which
+// appends what stands in place of the whole reference; an unclosed reference runs to the
+// end of the text.
 template <class F>
-std::string ReplaceReferences(const std::string& AText, F AReplace) {
-  std::string r;
-  r.reserve(AText.size());
+void AppendReplacingReferences(std::string& AResult, const std::string& AText, F AReplace) {
   std::size_t i = 0;
   while (i < AText.size()) {
     const std::size_t open = AText.find(LngReferenceOpen, i);
     if (open == std::string::npos) break;
-    r.append(AText, i, open - i);
+    AResult.append(AText, i, open - i);
     std::size_t close = AText.find(LngReferenceClose, open + 1);
     if (close == std::string::npos) close = AText.size();
-    AReplace(std::string_view(AText).substr(open + 1, close - open - 1), r);
+    AReplace(std::string_view(AText).substr(open + 1, close - open - 1), AResult);
     i = close + 1;
   }
-  if (i < AText.size()) r.append(AText, i);
-  return r;
+  if (i < AText.size()) AResult.append(AText, i);
 }
 
 bool LoadLines(const std::string& AFileName, TLanguageFileLines& AText, std::vector<std::string_view>& ALines) {
@@ -83,15 +81,21 @@ std::string ExpandTextElements(const std::string& AText, const TNlsArgs& AArgs,
       return {};
     return ConvertLngPlaceholders(element->TextFor(AArgs[index].AsNumber()), std::to_string(index));
   };
-  return ReplaceReferences(AText, [&](std::string_view AContent, std::string& AResult) { AResult += expand(AContent); });
+  std::string r;
+  r.reserve(AText.size());
+  AppendReplacingReferences(r, AText, [&](std::string_view AContent, std::string& AResult) { AResult += expand(AContent); });
+  return r;
 }
 
 void ResolveTextElementNames(TNlsLocalizedStrings& AStrings, const TNlsLocalizedTextElements& AElements) {
+  // Built in one reused string and copied back, mostly into the text's own room (a number
+  // is rarely longer than the name it replaces): a file near the cap has a reference on
+  // each of a million lines, and every new string is an allocation.
+  std::string resolved;
   AStrings.ForEachItem([&](std::string& AText) {
     if (AText.find(LngReferenceOpen) == std::string::npos) return;
-    // Appended piece by piece: a file near the cap has a reference on each of a million
-    // lines, and every temporary string is an allocation.
-    AText = ReplaceReferences(AText, [&](std::string_view AContent, std::string& AResult) {
+    resolved.clear();
+    AppendReplacingReferences(resolved, AText, [&](std::string_view AContent, std::string& AResult) {
       TReference ref;
       std::int32_t id = 0, number;
       if (SplitReference(AContent, ref) && !ref.Argument.empty() && !ParseLngInteger(ref.Element, number))
@@ -106,6 +110,7 @@ void ResolveTextElementNames(TNlsLocalizedStrings& AStrings, const TNlsLocalized
       }
       AResult += LngReferenceClose;
     });
+    AText.assign(resolved);
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "uSeededHash.h"
+
 namespace qvmenu {
 
 namespace {
@@ -17,25 +19,16 @@ int DigitValue(char16_t C) {
   return 99;
 }
 
-void AppendUtf16(TText& AOut, std::uint32_t ACode) {
-  if (ACode < 0x10000) {
-    AOut.push_back(char16_t(ACode));
-  } else {
-    ACode -= 0x10000;
-    AOut.push_back(char16_t(0xD800 + (ACode >> 10)));
-    AOut.push_back(char16_t(0xDC00 + (ACode & 0x3FF)));
-  }
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Written into
+// room made once (no sequence has more UTF-16 units than bytes), not unit by unit.
 bool DecodeUtf8(const std::uint8_t* AData, std::size_t ASize, TText& AOut) {
-  AOut.clear();
-  AOut.reserve(ASize);
-  std::size_t i = 0;
+  AOut.resize(ASize);
+  char16_t* out = AOut.data();
+  std::size_t n = 0, i = 0;
   while (i < ASize) {
     const std::uint8_t b = AData[i];
     if (b < 0x80) {
-      AOut.push_back(char16_t(b));
+      out[n++] = char16_t(b);
       ++i;
       continue;
     }
@@ -57,15 +50,22 @@ bool DecodeUtf8(const std::uint8_t* AData, std::size_t ASize, TText& AOut) {
       code = (code << 6) | (c & 0x3F);
     }
     if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    AppendUtf16(AOut, code);
+    if (code < 0x10000) {
+      out[n++] = char16_t(code);
+    } else {
+      code -= 0x10000;
+      out[n++] = char16_t(0xD800 + (code >> 10));
+      out[n++] = char16_t(0xDC00 + (code & 0x3FF));
+    }
     i += extra + 1;
   }
+  AOut.resize(n);
   return true;
 }
 
 }  // namespace
 
-bool SameTextIgnoreCase(const TText& A, const TText& B) {
+bool SameTextIgnoreCase(TTextView A, TTextView B) {
   if (A.size() != B.size()) return false;
   for (std::size_t i = 0; i < A.size(); ++i)
     if (FoldAscii(A[i]) != FoldAscii(B[i])) return false;
@@ -86,15 +86,20 @@ bool DecodeUtf8Lines(const std::uint8_t* AData, std::size_t ASize, std::vector<T
       break;
     }
   if (ASize >= 3 && AData[0] == 0xEF && AData[1] == 0xBB && AData[2] == 0xBF) AData += 3, ASize -= 3;
-  TText text;
-  if (!DecodeUtf8(AData, ASize, text)) return false;
-  // Lines as a string list reads them: a final line feed does not start another line.
+  // Each line decoded from its bytes straight into its own text: a line feed byte is never
+  // part of a longer sequence, and a sequence cut off by one fails as it would in the
+  // whole text. Lines as a string list reads them: a final line feed does not start
+  // another line.
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(u'\n', start);
-    if (end == TText::npos) end = text.size();
-    TText line = text.substr(start, end - start);
-    const std::size_t cut = line.find_first_of(u"\r\n");
+  while (start < ASize) {
+    const void* feed = std::memchr(AData + start, '\n', ASize - start);
+    const std::size_t end = feed ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(feed) - AData) : ASize;
+    TText line;
+    if (!DecodeUtf8(AData + start, end - start, line)) {
+      ALines.clear();
+      return false;
+    }
+    const std::size_t cut = line.find(u'\r');
     if (cut != TText::npos) line.resize(cut);
     ALines.push_back(std::move(line));
     start = end + 1;
@@ -102,7 +107,7 @@ bool DecodeUtf8Lines(const std::uint8_t* AData, std::size_t ASize, std::vector<T
   return true;
 }
 
-bool ReadAutoBaseInt(const TText& AText, std::int32_t& AValue) {
+bool ReadAutoBaseInt(TTextView AText, std::int32_t& AValue) {
   std::size_t i = 0;
   while (i < AText.size() && IsCSpace(AText[i])) ++i;
   bool negative = false;
@@ -148,7 +153,7 @@ bool ReadWholeNumber(const TText& AText, std::uint32_t& AValue) {
   return true;
 }
 
-TText ConvertPlaceholders(const TText& AValue) {
+TText ConvertPlaceholders(TTextView AValue) {
   TText result;
   result.reserve(AValue.size() + 8);
   std::size_t i = 0;
@@ -158,7 +163,7 @@ TText ConvertPlaceholders(const TText& AValue) {
     if (c != u'%') continue;
     const std::size_t start = i;
     while (i < AValue.size() && AValue[i] >= u'0' && AValue[i] <= u'9') ++i;
-    const TText digits = AValue.substr(start, i - start);
+    const TTextView digits = AValue.substr(start, i - start);
     if (digits.empty()) {
       result.push_back(u's');
       continue;
@@ -176,24 +181,29 @@ TText ConvertPlaceholders(const TText& AValue) {
       result.push_back(u's');
       result += digits;
     } else {
-      result += AsciiText(std::to_string(n + 1).c_str());
+      const std::string number = std::to_string(n + 1);
+      result.append(number.begin(), number.end());
       result += u"$s";
     }
   }
   return result;
 }
 
-TStringTable ParseStringTable(const std::vector<TText>& ALines) {
+TStringTable ParseStringTable(const std::vector<TText>& ALines, std::initializer_list<std::int32_t> AOnly) {
   TStringTable table;
   for (const TText& line : ALines) {
     if (line.empty() || line[0] == u';') continue;
     const std::size_t eq = line.find(u'=');
     if (eq == TText::npos || eq == 0 || eq + 1 >= line.size()) continue;
     std::int32_t id = 0;
-    if (!ReadAutoBaseInt(line.substr(0, eq), id) || id == 0) continue;
-    table.emplace_back(id, ConvertPlaceholders(line.substr(eq + 1)));
+    const TTextView view(line);
+    if (!ReadAutoBaseInt(view.substr(0, eq), id) || id == 0) continue;
+    if (AOnly.size() != 0 && std::find(AOnly.begin(), AOnly.end(), id) == AOnly.end()) continue;
+    table.emplace_back(id, ConvertPlaceholders(view.substr(eq + 1)));
   }
-  std::stable_sort(table.begin(), table.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  // Files mostly come in order: checking costs a fraction of sorting.
+  const auto byId = [](const auto& A, const auto& B) { return A.first < B.first; };
+  if (!std::is_sorted(table.begin(), table.end(), byId)) std::stable_sort(table.begin(), table.end(), byId);
   return table;
 }
 
@@ -204,19 +214,21 @@ const TText* FindString(const TStringTable& ATable, std::int32_t AId) {
 }
 
 std::vector<TText> AdditionalLocaleItems(const std::vector<TText>& ALines) {
-  static const TText key = u"AdditionalLocaleIDs";
+  constexpr TTextView key = u"AdditionalLocaleIDs";
   std::vector<TText> items;
   for (const TText& line : ALines) {
     const std::size_t first = line.find_first_not_of(u" \t");
     if (first != TText::npos && line[first] == u';') continue;
     const std::size_t eq = line.find(u'=');
-    if (!SameTextIgnoreCase(line.substr(0, eq), key)) continue;
-    const TText value = eq == TText::npos ? TText() : line.substr(eq + 1);
+    const TTextView whole(line);
+    if (!SameTextIgnoreCase(whole.substr(0, eq), key)) continue;
+    const TTextView value = eq == TText::npos ? TTextView() : whole.substr(eq + 1);
+    items.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), u',')) + 1);
     std::size_t start = 0;
     while (start <= value.size()) {
       std::size_t comma = value.find(u',', start);
-      if (comma == TText::npos) comma = value.size();
-      if (comma > start) items.push_back(value.substr(start, comma - start));
+      if (comma == TTextView::npos) comma = value.size();
+      if (comma > start) items.emplace_back(value.substr(start, comma - start));
       start = comma + 1;
     }
     break;
@@ -243,7 +255,38 @@ void SortUniqueByName(std::vector<TLocalePair>& APairs) {
 }  // namespace
 
 void TLanguageFolder::SetAdditional(std::vector<TLocalePair> APairs) {
-  SortUniqueByName(APairs);
+  const std::uint64_t seed = ProcessHashSeed();
+  // Slots hold a kept pair's position plus one (0: empty) and the upper half of its
+  // name's hash, so that names are compared only where the hashes agree; at most two
+  // thirds full.
+  struct TSlot {
+    std::uint32_t Hash = 0;
+    std::uint32_t Pair = 0;
+  };
+  std::size_t size = 16;
+  while (size < APairs.size() + APairs.size() / 2) size *= 2;
+  std::vector<TSlot> slots(size);
+  const std::size_t mask = size - 1;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < APairs.size(); ++i) {
+    bool repeated = false;
+    const std::uint64_t hash = SeededHash(APairs[i].Name, FoldAscii, seed);
+    const auto upper = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      if (slots[at].Pair == 0) {
+        slots[at] = {upper, static_cast<std::uint32_t>(kept + 1)};
+        break;
+      }
+      if (slots[at].Hash == upper && SameTextIgnoreCase(APairs[slots[at].Pair - 1].Name, APairs[i].Name)) {
+        repeated = true;
+        break;
+      }
+    }
+    if (repeated) continue;
+    if (kept != i) APairs[kept] = std::move(APairs[i]);
+    ++kept;
+  }
+  APairs.resize(kept);
   Additional = std::move(APairs);
 }
 

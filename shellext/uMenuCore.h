@@ -10,14 +10,17 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace qvmenu {
 
 using TText = std::u16string;
+using TTextView = std::u16string_view;
 
 inline constexpr char16_t DefaultMenuText[] = u"&Calculate hash with Quorvex";
 inline constexpr char16_t DefaultHelpText[] = u"Calculate file hash with Quorvex";
@@ -28,7 +31,7 @@ inline constexpr std::int32_t MenuTextId = 101;
 inline constexpr std::int32_t HelpTextId = 102;
 
 // ASCII letters compared without regard to case (locale names and keys are ASCII).
-bool SameTextIgnoreCase(const TText& A, const TText& B);
+bool SameTextIgnoreCase(TTextView A, TTextView B);
 TText AsciiText(const char* AText);
 
 // The UTF-8 reader of translation files: the content ends at its first zero byte, a leading
@@ -41,19 +44,20 @@ bool DecodeUtf8Lines(const std::uint8_t* AData, std::size_t ASize, std::vector<T
 // Windows: optional white space and sign, "0x"/"0X" hexadecimal, leading-zero octal or
 // decimal, stopping at the first character that does not belong to the number. False on
 // overflow; a text without digits reads as 0.
-bool ReadAutoBaseInt(const TText& AText, std::int32_t& AValue);
+bool ReadAutoBaseInt(TTextView AText, std::int32_t& AValue);
 
 // "The whole entry name is a number": decimal, or hexadecimal with a "0x" prefix, no
 // sign, no blanks, fitting 32 bits.
 bool ReadWholeNumber(const TText& AText, std::uint32_t& AValue);
 
 // %, %0, %% ... become %s, %1$s, %s%s (ConvertPlaceholders).
-TText ConvertPlaceholders(const TText& AValue);
+TText ConvertPlaceholders(TTextView AValue);
 
 // A string file's lines to (ID, converted text) pairs sorted by ID (stable, so the first
-// of two lines with the same ID is the one found).
+// of two lines with the same ID is the one found). With AOnly given, only lines with those
+// IDs are kept: the menu needs two texts of a file that may hold a million.
 using TStringTable = std::vector<std::pair<std::int32_t, TText>>;
-TStringTable ParseStringTable(const std::vector<TText>& ALines);
+TStringTable ParseStringTable(const std::vector<TText>& ALines, std::initializer_list<std::int32_t> AOnly = {});
 const TText* FindString(const TStringTable& ATable, std::int32_t AId);
 
 // The value of "AdditionalLocaleIDs" in a "language.info", split at commas, items as
@@ -69,12 +73,14 @@ struct TLanguageFolder {
   TText Path;        // with trailing backslash
   TText LocaleName;  // may be empty
   std::uint32_t LocaleId = 0;
-  // Ordered by name without regard to case, each name once. Only a numeric item has its
-  // identifier here; names are compared, never their identifiers.
+  // In the order "language.info" lists them, each name once without regard to case (of
+  // equal names the first stays). Only a numeric item has its identifier here; names are
+  // compared, never their identifiers.
   std::vector<TLocalePair> Additional;
   bool HasInfo = false;
-  // The pairs in the order "language.info" lists them become the ordered set (of equal
-  // names the first stays), by one sort: a list of any length costs n log n.
+  // Repeated names are found through a hash table of the names, in one pass: a list of
+  // any length costs about as much as reading it (sorting two million names was the
+  // larger part of a right click with a "language.info" at the size cap).
   void SetAdditional(std::vector<TLocalePair> APairs);
 };
 

@@ -147,8 +147,10 @@ std::vector<TLanguageFolder> ListLanguageFolders(const TText& ABaseFolder) {
     std::vector<TText> info;
     if (ReadUtf8File(folder.Path + u"language.info", info) && !info.empty()) {
       folder.HasInfo = true;
+      std::vector<TText> items = AdditionalLocaleItems(info);
       std::vector<TLocalePair> additional;
-      for (TText& item : AdditionalLocaleItems(info)) {
+      additional.reserve(items.size());
+      for (TText& item : items) {
         if (ReadWholeNumber(item, number)) {
           TText itemName;
           if (LocaleNameOf(number, itemName) && !itemName.empty()) additional.push_back({std::move(itemName), number});
@@ -182,7 +184,7 @@ void LoadTranslation(const TText& AModulePath, TText& AMenuText, TText& AHelpTex
     // The string file is looked for in the folder named by the locale name.
     std::vector<TText> lines;
     if (!ReadUtf8File(base + folders[chosen].LocaleName + u"\\" + moduleName + u".lng", lines)) return;
-    const TStringTable table = ParseStringTable(lines);
+    const TStringTable table = ParseStringTable(lines, {MenuTextId, HelpTextId});
     TText menu = AMenuText, help = AHelpText;
     if (const TText* text = FindString(table, MenuTextId)) menu = *text;
     if (const TText* text = FindString(table, HelpTextId)) help = *text;

@@ -52,6 +52,19 @@ class TMappedText {
     }
   }
 
+  // ACount bytes from AOffset in AData: where one view holds them all, in that view, else
+  // copied to ABuffer. False when a view cannot be made.
+  bool Bytes(std::int64_t AOffset, std::size_t ACount, std::uint8_t* ABuffer, const std::uint8_t*& AData) {
+    AData = ABuffer;
+    if (ACount == 0) return true;
+    const TNxFileMapView* view = ViewAt(AOffset);
+    if (view && AOffset + static_cast<std::int64_t>(ACount) <= view->GetOffset() + static_cast<std::int64_t>(view->GetSize())) {
+      AData = view->MapOffsetToViewPointer(AOffset);
+      return true;
+    }
+    return Copy(AOffset, ACount, ABuffer);
+  }
+
   // Copies ACount bytes from AOffset; false when a view cannot be made.
   bool Copy(std::int64_t AOffset, std::size_t ACount, std::uint8_t* ADest) {
     while (ACount > 0) {
@@ -227,12 +240,20 @@ bool TNxTextFileReader::Read(const std::string& AFileName, const TNxTextFileRead
 
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(scanner.MaxLineLength()));
   const bool ascii = AOptions.Contains(tfoDefaultToAscii);
+  // UTF-8 and the ANSI code pages keep ASCII as it is: such a line is taken into the one
+  // string that every line reuses, where decoding would make a string of its own (under
+  // Wine each is a call to the system's heap, a million times for a large file).
+  const bool asciiKept = encoding == teUTF8 || encoding == teANSI;
+  std::string decoded;
   for (const TLineInfo& line : lines) {
     const auto length = static_cast<std::size_t>(line.Length);
-    if (!text.Copy(line.Offset, length, buffer.data())) break;
-    const std::span<const std::uint8_t> bytes(buffer.data(), length);
-    const std::string decoded =
-        encoding == teANSI && ascii ? DecodeAscii(bytes) : DecodeText(bytes, encoding);
+    const std::uint8_t* data = nullptr;
+    if (!text.Bytes(line.Offset, length, buffer.data(), data)) break;
+    const std::span<const std::uint8_t> bytes(data, length);
+    if (asciiKept && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t B) { return B < 0x80; }))
+      decoded.assign(bytes.begin(), bytes.end());
+    else
+      decoded = encoding == teANSI && ascii ? DecodeAscii(bytes) : DecodeText(bytes, encoding);
     if (OnReadLine) OnReadLine(decoded, go);
     if (!go) break;
   }

@@ -33,12 +33,23 @@ bool TNxLineScanner::Feed(const std::uint8_t* AData, std::size_t ASize, std::int
     if (static_cast<std::uint64_t>(FStart - AOffset) >= ASize) return !FEnded;
     i = static_cast<std::size_t>(FStart - AOffset);
   }
+  if (FUnitSize == 1) {
+    if (FEnded || i >= ASize) return !FEnded;
+    // Only NUL, LF and CR end lines: the bytes between them are passed over in a tight
+    // loop, not one call each (a file of 16 MiB went through 16 million).
+    for (; i < ASize && !FEnded; ++i) {
+      const std::uint8_t b = AData[i];
+      if (b != 0 && b != 10 && b != 13) {
+        FPreviousCR = false;
+        continue;
+      }
+      Unit(b, AOffset + static_cast<std::int64_t>(i));
+    }
+    FNext = AOffset + static_cast<std::int64_t>(i);
+    return !FEnded;
+  }
   for (; i < ASize && !FEnded; ++i) {
     const std::int64_t offset = AOffset + static_cast<std::int64_t>(i);
-    if (FUnitSize == 1) {
-      Unit(AData[i], offset);
-      continue;
-    }
     FPartial[FPartialSize++] = AData[i];
     if (FPartialSize < FUnitSize) continue;
     FPartialSize = 0;

@@ -160,6 +160,26 @@ TEST_F(TextFileReader, TheEventFormNamesItsSender) {
   EXPECT_EQ(count, 2);
 }
 
+// Files whose every line is empty: each line still reaches the callback, in the file's
+// own view and when a mark starts it.
+TEST_F(TextFileReader, EveryEmptyLineIsPassedOn) {
+  const struct {
+    const char* Name;
+    TNxBytes Bytes;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"line feeds", Bytes("\n\n\n"), {"", "", "", ""}},
+      {"CR LF", Bytes("\r\n\r\n"), {"", "", ""}},
+      {"a mark and a line feed", {0xEF, 0xBB, 0xBF, '\n'}, {"", ""}},
+  };
+  for (const auto& c : cases) {
+    const TReading r = Read(Files.Write(c.Name, c.Bytes));
+    EXPECT_TRUE(r.Ok) << c.Name;
+    EXPECT_EQ(r.Lines, c.Lines) << c.Name;
+    EXPECT_EQ(r.Count, static_cast<int>(c.Lines.size())) << c.Name;
+  }
+}
+
 TEST_F(TextFileReader, MissingAndEmptyFiles) {
   const TReading missing = Read(Files.Path("missing.txt"));
   EXPECT_FALSE(missing.Ok);

@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "../engine/TempFiles.h"
+#include "TempFiles.h"
 #include "CliCommands.h"
 #include "CliOptions.h"
 #include "NxLib.PathNames.h"

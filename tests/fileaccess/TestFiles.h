@@ -1,9 +1,12 @@
 #pragma once
 // Fixtures made at test time: a fresh folder removed with its contents, files written
 // through the system's own API (not through the streams under test), sparse files.
+// PatternBytes comes with the scratch folder.
 
 #include <cstdint>
 #include <string>
+
+#include "TempFiles.h"
 
 #ifdef _WIN32
 inline constexpr char PathSeparator = '\\';
@@ -11,13 +14,11 @@ inline constexpr char PathSeparator = '\\';
 inline constexpr char PathSeparator = '/';
 #endif
 
-// A new folder inside the system's temporary folder (Windows: %TEMP%).
+// The support's scratch folder, as the file access tests name files: plain UTF-8 strings
+// joined with the system's separator, and the folder's own name (Windows: inside %TEMP%).
 class TTestFolder {
  public:
-  TTestFolder();
-  ~TTestFolder();
-  TTestFolder(const TTestFolder&) = delete;
-  TTestFolder& operator=(const TTestFolder&) = delete;
+  TTestFolder() : FPath(FFiles.Root()), FLeaf(TTempFiles::Utf8(TTempFiles::FromUtf8(FPath).filename())) {}
 
   const std::string& Path() const { return FPath; }
   // The folder's own name, without the temporary folder before it.
@@ -27,6 +28,7 @@ class TTestFolder {
   std::string File(const std::string& AName, const std::string& AContents) const;
 
  private:
+  TTempFiles FFiles;
   std::string FPath;
   std::string FLeaf;
 };
@@ -38,10 +40,6 @@ bool MakeFolder(const std::string& APath);
 std::string CurrentFolder();
 bool ChangeFolder(const std::string& APath);
 void SetEnvironment(const std::string& AName, const std::string& AValue);
-
-// Bytes whose values depend on their offset, granule number included, so that bytes
-// read from the wrong place show.
-std::string PatternBytes(std::size_t ACount);
 
 // Goes back to the current folder of its creation.
 class TFolderRestorer {

@@ -69,7 +69,7 @@ TEST(FileMapping, EmptyOrUnopenedFilesGiveAMapWithoutHandle) {
 
 TEST(FileMapping, SequentialViewsWalkTheFileAndStopAtItsEnd) {
   TTestFolder folder;
-  const std::string bytes = PatternBytes(static_cast<std::size_t>(5 * G + G / 2));
+  const std::string bytes = PatternBytes<std::string>(static_cast<std::size_t>(5 * G + G / 2));
   const INxFileMap map = MapForReading(folder.File("walk.bin", bytes));
   ASSERT_EQ(map->GetMapSize(), static_cast<std::int64_t>(bytes.size()));
 
@@ -93,7 +93,7 @@ TEST(FileMapping, SequentialViewsWalkTheFileAndStopAtItsEnd) {
 TEST(FileMapping, UnalignedRequestsAreCoveredWithoutPassingTheEnd) {
   TTestFolder folder;
   const std::int64_t size = 3 * G + 100;
-  const std::string bytes = PatternBytes(static_cast<std::size_t>(size));
+  const std::string bytes = PatternBytes<std::string>(static_cast<std::size_t>(size));
   const INxFileMap map = MapForReading(folder.File("odd.bin", bytes));
   struct Row {
     std::size_t count;
@@ -125,7 +125,7 @@ TEST(FileMapping, UnalignedRequestsAreCoveredWithoutPassingTheEnd) {
 
 TEST(FileMapping, AViewKeepsItsMapAndFileAlive) {
   TTestFolder folder;
-  const std::string bytes = PatternBytes(static_cast<std::size_t>(G + 3));
+  const std::string bytes = PatternBytes<std::string>(static_cast<std::size_t>(G + 3));
   const INxFileMapView view = [&] {
     const INxFileMap map = MapForReading(folder.File("kept.bin", bytes));
     return map->CreateView(0, G);

@@ -22,7 +22,7 @@ std::string Contents(const std::string& AName) {
 
 TEST(SafeFile, ReadsTheWholeFileOrAPrefix) {
   TTestFolder folder;
-  const std::string pattern = PatternBytes(200000);
+  const std::string pattern = PatternBytes<std::string>(200000);
   const std::string file = folder.File("pattern.bin", pattern);
   EXPECT_EQ(Contents(file), pattern);
 

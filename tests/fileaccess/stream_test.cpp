@@ -30,7 +30,7 @@ void ExpectClosed(TNxFileStream& AStream) {
 
 TEST(FileStream, ReadsSeeksAndSizesAnOrdinaryFile) {
   TTestFolder folder;
-  const std::string bytes = PatternBytes(1000);
+  const std::string bytes = PatternBytes<std::string>(1000);
   TNxFileStream stream(folder.File("data.bin", bytes), fmOpenRead | fmShareDenyNone);
   ASSERT_TRUE(stream.IsOpen());
   EXPECT_EQ(stream.Size(), 1000);

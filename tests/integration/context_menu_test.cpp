@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "NxLib.Registry.h"
-#include "RegistrySandbox.h"
+#include "IntegrationRegistry.h"
 #include "ScratchProgram.h"
 #include "uContextMenuRegistration.h"
 #include "uWideText.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RegistrySandbox.h"
+#include "IntegrationRegistry.h"
 #include "ScratchProgram.h"
 #include "uFileTypes.h"
 

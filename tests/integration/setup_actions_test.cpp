@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "NxLib.Registry.h"
-#include "RegistrySandbox.h"
+#include "IntegrationRegistry.h"
 #include "ScratchProgram.h"
-#include "ShellExecuteRecorder.h"
+#include "win32/ShellExecuteRecorder.h"
 #include "uFileTypes.h"
 #include "uSetupActions.h"
 #include "uWindowsFacts.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RegistrySandbox.h"
+#include "IntegrationRegistry.h"
 #include "ScratchProgram.h"
-#include "ShellExecuteRecorder.h"
+#include "win32/ShellExecuteRecorder.h"
 #include "uShellLaunch.h"
 
 namespace {

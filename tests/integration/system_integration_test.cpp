@@ -4,7 +4,7 @@
 
 #include <objbase.h>
 
-#include "RegistrySandbox.h"
+#include "IntegrationRegistry.h"
 #include "uSystemIntegration.h"
 
 namespace {

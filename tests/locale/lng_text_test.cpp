@@ -105,6 +105,24 @@ TEST(LngDefFile, NamesThatStartAlike) {
   }
 }
 
+// Thousands of names share the table's slots: each must find its own element in any
+// case, a name given twice keeps the lower number, and names that are not there (some
+// a character longer or shorter than present ones) find nothing.
+TEST(LngDefFile, ManyNames) {
+  constexpr int Count = 5000;
+  std::string def;
+  for (int i = 1; i <= Count; ++i) def += "@string id=" + std::to_string(i) + " name=n" + std::to_string(i) + "\n[*]t\n";
+  def += "@string id=" + std::to_string(Count + 1) + " name=N17\n[*]t\n";
+  const auto e = ParseLngDefElements(SplitTextLines(def));
+  for (int i = 1; i <= Count; ++i) {
+    ASSERT_EQ(e.FindByName("n" + std::to_string(i)), i) << i;
+    ASSERT_EQ(e.FindByName("N" + std::to_string(i)), i) << i;
+  }
+  for (const char* missing : {"n0", "n5001", "n017", "n", "17", "m17", "n17 "}) {
+    EXPECT_EQ(e.FindByName(missing), 0) << missing;
+  }
+}
+
 TEST(LngDefFile, PluralChosenByNumericArgument) {
   TNlsTranslation t;
   auto strings = Strings(

@@ -7,21 +7,6 @@
 
 #include "WaitUntil.h"
 
-std::wstring Wide(const std::string& AUtf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, AUtf8.data(), static_cast<int>(AUtf8.size()), nullptr, 0);
-  std::wstring text(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, AUtf8.data(), static_cast<int>(AUtf8.size()), text.data(), n);
-  return text;
-}
-
-std::string Utf8(const std::wstring& AWide) {
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, AWide.data(), static_cast<int>(AWide.size()), nullptr, 0, nullptr, nullptr);
-  std::string text(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, AWide.data(), static_cast<int>(AWide.size()), text.data(), n, nullptr, nullptr);
-  return text;
-}
-
 std::wstring Backslashes(std::wstring APath) {
   std::replace(APath.begin(), APath.end(), L'/', L'\\');
   return APath;
@@ -110,15 +95,15 @@ STDMETHODIMP TDropDataObject::GetData(FORMATETC* AFormat, STGMEDIUM* AMedium) {
 void MenuTest::SetUp() {
   // Explorer's threads are single-threaded apartments.
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-  const std::wstring root = Backslashes(Wide(FTemp.Root()));
+  const std::wstring root = Backslashes(Utf8ToWide(FTemp.Root()));
   FProgram = root + L"\\Program Files\\Quorvex";
   FTempFolder = root + L"\\tmp";
   CreateDirectoryW((root + L"\\Program Files").c_str(), nullptr);
   ASSERT_TRUE(CreateDirectoryW(FProgram.c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW(FTempFolder.c_str(), nullptr));
   FDllPath = FProgram + L"\\" + MenuDllName;
-  ASSERT_TRUE(CopyFileW(Backslashes(Wide(QV_MENU_DLL)).c_str(), FDllPath.c_str(), FALSE)) << QV_MENU_DLL;
-  ASSERT_TRUE(CopyFileW(Backslashes(Wide(QV_RECORDER_EXE)).c_str(), (FProgram + L"\\Quorvex.exe").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(Backslashes(Utf8ToWide(QV_MENU_DLL)).c_str(), FDllPath.c_str(), FALSE)) << QV_MENU_DLL;
+  ASSERT_TRUE(CopyFileW(Backslashes(Utf8ToWide(QV_RECORDER_EXE)).c_str(), (FProgram + L"\\Quorvex.exe").c_str(), FALSE));
 
   wchar_t old[32768];
   FHadTmp = GetEnvironmentVariableW(L"TMP", old, 32768) > 0;
@@ -228,7 +213,7 @@ std::vector<std::wstring> MenuTest::TakeRecord(DWORD AWaitMs) {
   std::string line;
   for (const std::uint8_t b : bytes) {
     if (b == '\n') {
-      lines.push_back(Wide(line));
+      lines.push_back(Utf8ToWide(line));
       line.clear();
     } else {
       line.push_back(static_cast<char>(b));

@@ -19,6 +19,7 @@
 
 #include "TempFiles.h"
 #include "WaitUntil.h"
+#include "uWideText.h"
 
 inline const CLSID MenuClassId = {0xF3A6B218, 0x5D4C, 0x4E97, {0x8B, 0x1A, 0x0C, 0x72, 0xE9, 0xD4, 0xB5, 0x6E}};
 inline constexpr wchar_t MenuClassIdText[] = L"{F3A6B218-5D4C-4E97-8B1A-0C72E9D4B56E}";
@@ -29,8 +30,6 @@ inline constexpr wchar_t MenuLibraryIdText[] = L"{3C5E9A41-7B2D-4F86-9E13-A8D04C
 // This build's file name of the extension.
 inline constexpr const wchar_t* MenuDllName = sizeof(void*) == 8 ? L"QuorvexMenu64.dll" : L"QuorvexMenu.dll";
 
-std::wstring Wide(const std::string& AUtf8);
-std::string Utf8(const std::wstring& AWide);
 std::wstring Backslashes(std::wstring APath);
 std::vector<std::uint8_t> ReadBytes(const std::wstring& APath);
 bool WriteBytes(const std::wstring& APath, const std::string& ABytes);

@@ -152,11 +152,11 @@ TEST_F(MenuComTest, InvokeByOffsetWritesTheBatchFileAndStartsTheProgram) {
   // "/FCME /BATCH /DELETEBATCH "<temporary folder>\<GUID>.tmp"", no program token.
   const std::wstring prefix = L"/FCME /BATCH /DELETEBATCH \"" + FTempFolder + L"\\";
   const std::wstring& commandLine = record[0];
-  ASSERT_EQ(commandLine.substr(0, prefix.size()), prefix) << Utf8(commandLine);
+  ASSERT_EQ(commandLine.substr(0, prefix.size()), prefix) << WideToUtf8(commandLine);
   const std::wstring name = commandLine.substr(prefix.size());
-  EXPECT_TRUE(std::regex_match(Utf8(name), std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.tmp\"")))
-      << Utf8(name);
-  EXPECT_EQ(_wcsicmp(record[1].c_str(), (FProgram + L"\\Quorvex.exe").c_str()), 0) << Utf8(record[1]);
+  EXPECT_TRUE(std::regex_match(WideToUtf8(name), std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.tmp\"")))
+      << WideToUtf8(name);
+  EXPECT_EQ(_wcsicmp(record[1].c_str(), (FProgram + L"\\Quorvex.exe").c_str()), 0) << WideToUtf8(record[1]);
   const std::wstring batch = FTempFolder + L"\\" + name.substr(0, name.size() - 1);
   // The recording program leaves the batch file alone: it holds the mark and the paths.
   EXPECT_EQ(ReadBytes(batch), BatchBytes(selection));

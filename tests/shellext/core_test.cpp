@@ -200,6 +200,18 @@ TEST(MenuStringFile, SkipsWhatTheRulesSkip) {
                              [](const auto& A, const auto& B) { return A.first < B.first; }));
 }
 
+// Only the texts asked for, by the same rules and with the first of two lines kept.
+TEST(MenuStringFile, KeepsOnlyTheIdsAskedFor) {
+  const TStringTable table = ParseStringTable(
+      {u"100=before", u"101=%1 menu", u";102=comment", u"0x66=help", u"101=second", u"103=after", u"102=later"},
+      {101, 102});
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(*FindString(table, 101), u"%2$s menu");
+  EXPECT_EQ(*FindString(table, 102), u"help");
+  EXPECT_EQ(FindString(table, 100), nullptr);
+  EXPECT_EQ(FindString(table, 103), nullptr);
+}
+
 TEST(MenuStringFile, ConvertsPlaceholdersOfValues) {
   const TStringTable table = ParseStringTable({u"102=%1 Dateien"});
   EXPECT_EQ(*FindString(table, 102), u"%2$s Dateien");
@@ -218,15 +230,35 @@ TEST(MenuLanguageInfo, AdditionalLocaleItems) {
 
 TEST(MenuLanguageInfo, AdditionalLocalesAreASetByNameWithoutCase) {
   TLanguageFolder folder;
-  folder.SetAdditional({{u"de-CH", 2055}, {u"de-AT", 3079}, {u"DE-at", 1}});
-  ASSERT_EQ(folder.Additional.size(), 2u);
-  EXPECT_EQ(folder.Additional[0].Name, u"de-AT");
-  EXPECT_EQ(folder.Additional[0].Id, 3079u);
-  EXPECT_EQ(folder.Additional[1].Name, u"de-CH");
+  folder.SetAdditional({{u"de-CH", 2055}, {u"de-AT", 3079}, {u"DE-at", 1}, {u"DE-ch", 2}, {u"de-LU", 4103}});
+  ASSERT_EQ(folder.Additional.size(), 3u);
+  EXPECT_EQ(folder.Additional[0].Name, u"de-CH");
+  EXPECT_EQ(folder.Additional[0].Id, 2055u);
+  EXPECT_EQ(folder.Additional[1].Name, u"de-AT");
+  EXPECT_EQ(folder.Additional[1].Id, 3079u);
+  EXPECT_EQ(folder.Additional[2].Name, u"de-LU");
   const TLocaleNameIndex index({{u"fr-FR", 1036}, {u"de-DE", 1031}, {u"DE-de", 7}});
   EXPECT_EQ(index.Find(u"de-de"), 1031u);
   EXPECT_EQ(index.Find(u"FR-fr"), 1036u);
   EXPECT_EQ(index.Find(u"de"), 0u);
+}
+
+// Enough names that many share the table's slots: each one listed once, in its first
+// spelling, in the order given.
+TEST(MenuLanguageInfo, ManyAdditionalLocalesKeepTheirFirstSpellingInOrder) {
+  constexpr std::uint32_t Count = 3000;
+  std::vector<TLocalePair> pairs;
+  for (std::uint32_t i = 0; i < Count; ++i) pairs.push_back({AsciiText(("loc-" + std::to_string(i)).c_str()), i});
+  for (std::uint32_t i = Count; i-- > 0;) pairs.push_back({AsciiText(("LOC-" + std::to_string(i)).c_str()), Count + i});
+  pairs.push_back({u"loc-", 7});
+  TLanguageFolder folder;
+  folder.SetAdditional(std::move(pairs));
+  ASSERT_EQ(folder.Additional.size(), Count + 1);
+  for (std::uint32_t i = 0; i < Count; ++i) {
+    ASSERT_EQ(folder.Additional[i].Name, AsciiText(("loc-" + std::to_string(i)).c_str()));
+    ASSERT_EQ(folder.Additional[i].Id, i);
+  }
+  EXPECT_EQ(folder.Additional[Count].Name, u"loc-");
 }
 
 TEST(MenuFolderChoice, ByLocaleNameFirstThenAdditional) {

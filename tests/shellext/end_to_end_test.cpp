@@ -12,7 +12,7 @@ class MenuWithProgram : public MenuTest {};
 TEST_F(MenuWithProgram, QueuesTheSelectionInTheRunningWindow) {
   ASSERT_EQ(FindWindowW(L"TQuorvexMainForm", nullptr), nullptr) << "no other main window may run meanwhile";
   // The real program, portable beside the extension, in single-window mode.
-  ASSERT_TRUE(CopyFileW(Backslashes(Wide(QV_QUORVEX_EXE)).c_str(), (FProgram + L"\\Quorvex.exe").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(Backslashes(Utf8ToWide(QV_QUORVEX_EXE)).c_str(), (FProgram + L"\\Quorvex.exe").c_str(), FALSE));
   ASSERT_TRUE(WriteBytes(FProgram + L"\\User Preferences.json",
                          R"({"ui": {"single_window": true}, "auto_start_calculation": false})"));
   const std::wstring data = FTempFolder + L"\\..\\data";

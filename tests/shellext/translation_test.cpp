@@ -15,7 +15,7 @@ const std::string GermanLng = "101=&Pr\xC3\xBC" "fsumme berechnen\r\n102=Pr\xC3\
 // The shipped German string file's two texts.
 std::pair<std::wstring, std::wstring> ShippedGermanTexts() {
   const std::vector<std::uint8_t> bytes =
-      ReadBytes(Backslashes(Wide(QV_LANGUAGES_DIR)) + L"\\de-DE\\" + ModuleLng);
+      ReadBytes(Backslashes(Utf8ToWide(QV_LANGUAGES_DIR)) + L"\\de-DE\\" + ModuleLng);
   std::string text(bytes.begin(), bytes.end());
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   std::pair<std::wstring, std::wstring> texts;
@@ -25,8 +25,8 @@ std::pair<std::wstring, std::wstring> ShippedGermanTexts() {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("101=", 0) == 0) texts.first = Wide(line.substr(4));
-    if (line.rfind("102=", 0) == 0) texts.second = Wide(line.substr(4));
+    if (line.rfind("101=", 0) == 0) texts.first = Utf8ToWide(line.substr(4));
+    if (line.rfind("102=", 0) == 0) texts.second = Utf8ToWide(line.substr(4));
     start = end + 1;
   }
   return texts;
@@ -58,13 +58,13 @@ TEST_F(MenuTranslationTest, EnglishWithoutLanguageFolders) { ExpectEnglish(); }
 
 TEST_F(MenuTranslationTest, ShippedGermanFolderChosenThroughAdditionalLocales) {
   // The shipped de-DE folder, its "language.info" also naming this machine's language.
-  const std::wstring source = Backslashes(Wide(QV_LANGUAGES_DIR)) + L"\\de-DE\\";
+  const std::wstring source = Backslashes(Utf8ToWide(QV_LANGUAGES_DIR)) + L"\\de-DE\\";
   const std::vector<std::uint8_t> info = ReadBytes(source + L"language.info");
   ASSERT_FALSE(info.empty());
   std::string infoText(info.begin(), info.end());
   const std::size_t key = infoText.find("AdditionalLocaleIDs=");
   ASSERT_NE(key, std::string::npos);
-  infoText.insert(key + 20, Utf8(FWanted) + ",");
+  infoText.insert(key + 20, WideToUtf8(FWanted) + ",");
   AddLanguageFile(L"de-DE", L"language.info", infoText);
   const std::vector<std::uint8_t> lng = ReadBytes(source + ModuleLng);
   ASSERT_FALSE(lng.empty());
@@ -93,7 +93,7 @@ TEST_F(MenuTranslationTest, FolderOfTheInterfaceLanguageWithOrWithoutMark) {
 TEST_F(MenuTranslationTest, Utf16StringFileGivesEnglish) {
   AddLanguageFile(FWanted, L"language.info", Info);
   std::string utf16 = "\xFF\xFE";
-  for (const wchar_t c : Wide(GermanLng)) {
+  for (const wchar_t c : Utf8ToWide(GermanLng)) {
     utf16.push_back(static_cast<char>(c & 0xFF));
     utf16.push_back(static_cast<char>(c >> 8));
   }
@@ -143,7 +143,7 @@ TEST_F(MenuTranslationTest, OtherLanguagesAreNotChosen) {
 TEST_F(MenuTranslationTest, ObjectsMadeOnManyThreadsAtOnce) {
   // Names the system does not resolve send every object to the installed-locale cache,
   // which the first of them fills, once, while the others wait.
-  AddLanguageFile(L"zz-QQ", L"language.info", Info + "AdditionalLocaleIDs=yy-QQ,xx-QQ," + Utf8(FWanted) + "\n");
+  AddLanguageFile(L"zz-QQ", L"language.info", Info + "AdditionalLocaleIDs=yy-QQ,xx-QQ," + WideToUtf8(FWanted) + "\n");
   AddLanguageFile(L"zz-QQ", ModuleLng, GermanLng);
   const int threads = 12;
   std::vector<std::wstring> texts(threads);

@@ -36,14 +36,25 @@ bool WaitUntil(TDone&& ADone) {
 #ifdef _WIN32
 #include <windows.h>
 
-// The step for a thread with windows: sleeps until a message comes (at most 50 ms, for
-// what another process does sends none here) and delivers every message waiting.
-inline void PumpMessagesStep(int AMaxMs) {
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min(AMaxMs, 50)), QS_ALLINPUT);
+// Delivers every message waiting for this thread now.
+inline void DeliverPending() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+}
+
+// The step for a thread with windows: sleeps until a message comes (at most 50 ms, for
+// what another process does sends none here) and delivers every message waiting.
+inline void PumpMessagesStep(int AMaxMs) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min(AMaxMs, 50)), QS_ALLINPUT);
+  DeliverPending();
+}
+
+// This thread's messages delivered until ADone holds; false when the deadline came first.
+template <class TDone>
+bool PumpUntil(TDone&& ADone, std::chrono::milliseconds ADeadline = WaitDeadline) {
+  return WaitUntil(ADone, PumpMessagesStep, ADeadline);
 }
 #endif

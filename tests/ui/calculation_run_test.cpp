@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/TempFiles.h"
+#include "TempFiles.h"
 #include "NxLib.Locale.NLS.h"
 #include "uCalculationRun.h"
 #include "uResStr.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../engine/TempFiles.h"
+#include "TempFiles.h"
 #include "NxLib.Locale.NLS.h"
 #include "uHash.h"
 #include "uQueueFilter.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../engine/TempFiles.h"
+#include "TempFiles.h"
 #include "NxLib.Locale.NLS.h"
 #include "uHash.h"
 #include "uQueueItemLook.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../engine/TempFiles.h"
+#include "TempFiles.h"
 #include "uTroubleshooting.h"
 #include "uWindowsVersion.h"
 

@@ -7,20 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <vector>
-
-TTestFolder::TTestFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qv-fileaccess-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data())) FPath = buffer.data();
-  FLeaf = std::filesystem::path(FPath).filename().string();
-}
-
-TTestFolder::~TTestFolder() {
-  std::error_code error;
-  if (!FPath.empty()) std::filesystem::remove_all(FPath, error);
-}
 
 bool WriteTestFile(const std::string& APath, const std::string& AContents) {
   const int fd = open(APath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <winioctl.h>
 
-#include <filesystem>
-#include <system_error>
 
 #include "win32/uWin32Path.h"
 
@@ -22,34 +20,7 @@ bool WriteAll(HANDLE AFile, const std::string& AContents) {
           written == AContents.size());
 }
 
-std::wstring TempBase() {
-  wchar_t buffer[MAX_PATH + 1] = {};
-  const DWORD n = GetEnvironmentVariableW(L"TEMP", buffer, MAX_PATH + 1);
-  if (n > 0 && n <= MAX_PATH) return buffer;
-  GetTempPathW(MAX_PATH + 1, buffer);
-  return buffer;
-}
-
 }  // namespace
-
-TTestFolder::TTestFolder() {
-  std::wstring base = TempBase();
-  if (!base.empty() && base.back() == L'\\') base.pop_back();
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring leaf = L"qv-fileaccess-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(GetTickCount() + attempt);
-    if (CreateDirectoryW((base + L"\\" + leaf).c_str(), nullptr)) {
-      FPath = WideToUtf8(base + L"\\" + leaf);
-      FLeaf = WideToUtf8(leaf);
-      return;
-    }
-  }
-}
-
-TTestFolder::~TTestFolder() {
-  std::error_code error;
-  if (!FPath.empty()) std::filesystem::remove_all(std::filesystem::path(Utf8ToWide(FPath)), error);
-}
 
 bool WriteTestFile(const std::string& APath, const std::string& AContents) {
   const HANDLE file = CreateForWriting(APath);

@@ -21,7 +21,7 @@ TNxNTFileStream OpenNt(const std::string& AName) {
 
 TEST(NtNames, ExistingFileResolvesToTheNativePathWithItsSize) {
   TTestFolder folder;
-  const std::string path = folder.File("nt.bin", PatternBytes(300));
+  const std::string path = folder.File("nt.bin", PatternBytes<std::string>(300));
   const std::string name = NtName(path);
   EXPECT_TRUE(NtPathExists(name, false));
   EXPECT_TRUE(NtPathExists(name, true));
@@ -76,7 +76,7 @@ TEST(NtNames, MissingAndMalformedNamesFailEverywhere) {
 
 TEST(NtFileStream, SeeksAndReadsThroughTheNativeApi) {
   TTestFolder folder;
-  const std::string bytes = PatternBytes(5000);
+  const std::string bytes = PatternBytes<std::string>(5000);
   TNxNTFileStream stream = OpenNt(NtName(folder.File("read.bin", bytes)));
   ASSERT_TRUE(stream.IsOpen());
   EXPECT_EQ(stream.Size(), 5000);

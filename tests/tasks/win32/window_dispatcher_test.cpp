@@ -13,26 +13,6 @@ using namespace tasktest;
 
 namespace {
 
-// Runs this thread's message loop until ADone holds; false when the deadline came first.
-bool PumpMessagesUntil(const std::function<bool()>& ADone) {
-  const UINT_PTR deadline = SetTimer(nullptr, 0, DeadlineMs, nullptr);
-  bool done = ADone();
-  MSG msg;
-  while (!done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == deadline) break;
-    DispatchMessageW(&msg);
-    done = ADone();
-  }
-  KillTimer(nullptr, deadline);
-  return done;
-}
-
-// Dispatches whatever is queued for this thread now.
-void PumpPending() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
 TEST(WindowDispatcher, DeliversThroughTheMessageLoopInOrder) {
   constexpr int Count = 2000;
   TNxWindowDispatcher dispatcher;
@@ -61,7 +41,7 @@ TEST(WindowDispatcher, DeliversThroughTheMessageLoopInOrder) {
       8);
   task.MonitorWith(monitor);
   ASSERT_TRUE(task.Run());
-  ASSERT_TRUE(PumpMessagesUntil([&] { return ended; }));
+  ASSERT_TRUE(PumpUntil([&] { return ended; }));
 
   std::vector<std::int64_t> expected(Count);
   for (int i = 0; i < Count; ++i) expected[i] = i;
@@ -91,13 +71,13 @@ TEST(WindowDispatcher, PostedWakeUpsOutliveTheMonitorAndTheDispatcher) {
   auto monitor = std::make_unique<TNxTaskMonitor>(*dispatcher);
   auto first = runUnder(*monitor, sendOwned(1));
   monitor.reset();
-  PumpPending();
+  DeliverPending();
 
   monitor = std::make_unique<TNxTaskMonitor>(*dispatcher);
   auto second = runUnder(*monitor, sendOwned(4));
   monitor.reset();
   dispatcher.reset();
-  PumpPending();
+  DeliverPending();
 
   EXPECT_EQ(handled, 0);
   first.reset();
@@ -127,7 +107,7 @@ TEST(WindowDispatcher, AFailedPostIsRetriedSoDeliveryNeverStalls) {
     });
     task.MonitorWith(monitor);
     ASSERT_TRUE(task.Run());
-    EXPECT_TRUE(PumpMessagesUntil([&] { return received.size() == 2; })) << refused << " posts refused";
+    EXPECT_TRUE(PumpUntil([&] { return received.size() == 2; })) << refused << " posts refused";
   }
 }
 

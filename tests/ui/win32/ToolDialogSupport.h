@@ -16,12 +16,7 @@
 
 #include "NxLib.CmdLineSwitches.h"
 #include "WaitUntil.h"
-
-inline std::wstring TextOf(HWND AWindow) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(AWindow)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(AWindow, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+#include "win32/WindowText.h"
 
 class ToolDialogs : public testing::Test {
  protected:

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "SettingsSandbox.h"
-#include "ShellExecuteRecorder.h"
+#include "win32/ShellExecuteRecorder.h"
 #include "WindowShot.h"
 #include "uCommonUtils.h"
 #include "uShellDialogs.h"

@@ -6,15 +6,10 @@
 
 #include <commctrl.h>
 
+#include "win32/WindowText.h"
 #include "wndCustomBusyForm.h"
 
 namespace {
-
-std::wstring TextOf(HWND AWindow) {
-  wchar_t text[256] = {};
-  GetWindowTextW(AWindow, text, 256);
-  return text;
-}
 
 TEST(BusyForm, HoldsItsOwnerAndCancelsOnce) {
   const HWND owner = CreateWindowExW(0, WC_STATICW, L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 600, 400,

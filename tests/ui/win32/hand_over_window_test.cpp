@@ -1,13 +1,14 @@
 // The receiving side of single-window mode, in this process: the main window queues what
-// another start hands it by WM_COPYDATA, leaves that start's own switches alone, comes
-// back from the taskbar, and refuses a malformed record; with the mode off a start hands
-// nothing over.
+// another start hands it by WM_COPYDATA, leaves that start's own switches (HASH, LANG)
+// alone, comes back from the taskbar, and refuses a malformed record; with the mode off a
+// start hands nothing over.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "uInstanceHandOver.h"
 #include "uSettings.h"
 #include "uSettingsStore.h"
+#include "uTranslation.h"
+#include "win32/WindowText.h"
 #include "wndMainForm.h"
 #include "wndMainFormIds.h"
 
@@ -31,12 +34,6 @@ LRESULT SendRecord(HWND AForm, const void* AData, DWORD ASize) {
 LRESULT SendLine(HWND AForm, const std::string& ALine) {
   const std::vector<std::uint8_t> data = EncodeHandOverData(ALine);
   return SendRecord(AForm, data.data(), static_cast<DWORD>(data.size()));
-}
-
-// Delivers what is waiting, so that a record taken would have been carried out.
-void DeliverPending() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
 // Read-only settings: the window never writes the user's settings file.
@@ -71,6 +68,38 @@ TEST_F(HandOverWindow, QueuesTheFilesRestoresTheWindowAndIgnoresTheStartSwitches
   EXPECT_TRUE(WaitUntil([&] { return ListView_GetItemCount(list) == 1; }, PumpMessagesStep));
   EXPECT_FALSE(IsIconic(form)) << "a minimised window comes back";
   EXPECT_EQ(Settings()->SelectedHashes(), hashes) << "HASH belongs to the start that gave it";
+  Close(form);
+}
+
+TEST_F(HandOverWindow, TheStartsLanguageStaysWithThatStart) {
+  TTempFiles files;
+  const std::string a = files.Write("a.txt", PatternBytes(10));
+  std::filesystem::create_directories(TTempFiles::FromUtf8(files.Path("de-DE")));
+  files.Write("de-DE/language.info", "\xEF\xBB\xBFLanguageName=German\nNativeName=Deutsch\n");
+  files.Write("de-DE/Quorvex.exe.lng", "\xEF\xBB\xBF" "101=&Datei\n");
+  TNlsManager& texts = CreateTranslationManager(files.Root() + "\\");
+  struct TRestore {
+    ~TRestore() { FreeTranslationManager(); }  // the next use makes it anew over the program's folder
+  } restore;
+  // The language the line asks for can be chosen: obeying it would change the window.
+  ASSERT_TRUE(texts.SelectLocale("de-DE"));
+  ASSERT_TRUE(texts.SelectLocale("en"));
+  texts.OpenLngFile(TranslatedProgramFile);
+  ASSERT_TRUE(texts.SelectedLanguage());
+  const std::string english = texts.SelectedLanguage()->GetLocaleName();
+  ASSERT_NE(english, "de-DE");
+  ASSERT_TRUE(ShowMainForm(SW_SHOWNORMAL, "Quorvex.exe"));
+  const HWND form = FindWindowW(MainFormClassName, nullptr);
+  ASSERT_NE(form, nullptr);
+  const HWND list = GetDlgItem(form, MainFormIds::IdList);
+  ASSERT_EQ(MenuText(GetMenu(form), 0), L"&File");
+
+  EXPECT_EQ(SendLine(form, "Quorvex.exe /LANG:de-DE \"" + a + "\""), TRUE);
+  EXPECT_TRUE(WaitUntil([&] { return ListView_GetItemCount(list) == 1; }, PumpMessagesStep));
+  DeliverPending();
+  ASSERT_TRUE(texts.SelectedLanguage());
+  EXPECT_EQ(texts.SelectedLanguage()->GetLocaleName(), english) << "LANG belongs to the start that gave it";
+  EXPECT_EQ(MenuText(GetMenu(form), 0), L"&File");
   Close(form);
 }
 

@@ -39,35 +39,14 @@
 #include "uDropTarget.h"
 #include "uQueueCardPainter.h"
 #include "uWin32Ui.h"
+#include "WaitUntil.h"
 #include "WindowShot.h"
+#include "win32/WindowText.h"
 #include "wndMainForm.h"
 
 using namespace MainFormIds;
 
 namespace {
-
-std::wstring TextOf(HWND AWindow) {
-  wchar_t text[256] = {};
-  GetWindowTextW(AWindow, text, 256);
-  return text;
-}
-
-// Runs this thread's message loop until ADone holds; false when the deadline came first.
-bool PumpUntil(const std::function<bool()>& ADone,
-               std::chrono::steady_clock::duration ALimit = std::chrono::seconds(30)) {
-  const auto deadline = std::chrono::steady_clock::now() + ALimit;
-  MSG msg;
-  while (!ADone()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-  }
-  return true;
-}
 
 // What Explorer puts on a drop: a DROPFILES block with the wide names.
 HGLOBAL DropOf(const std::wstring& AFile) {
@@ -468,12 +447,6 @@ HMENU LanguageMenuOf(HWND AForm) {
     if (const HMENU sub = GetSubMenu(bar, i); sub && GetMenuItemID(sub, 0) == static_cast<UINT>(CmdLanguageFirst))
       return sub;
   return nullptr;
-}
-
-std::wstring MenuText(HMENU AMenu, int APosition) {
-  wchar_t text[128] = {};
-  GetMenuStringW(AMenu, static_cast<UINT>(APosition), text, 128, MF_BYPOSITION);
-  return text;
 }
 
 TEST_F(MainForm, LanguageMenuSwitchesTextsShortcutsAndDirectionAtOnce) {

@@ -8,7 +8,7 @@
 #include <windowsx.h>
 
 #include "SettingsSandbox.h"
-#include "ShellExecuteRecorder.h"
+#include "win32/ShellExecuteRecorder.h"
 #include "WindowShot.h"
 #include "uCommonUtils.h"
 #include "uFileTypes.h"

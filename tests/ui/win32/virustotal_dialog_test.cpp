@@ -232,8 +232,6 @@ class TProxySetting {
   std::vector<BYTE> FOldEnable, FOldServer;
 };
 
-bool PumpUntil(const std::function<bool()>& ADone) { return WaitUntil(ADone, PumpMessagesStep); }
-
 // A file of ASize bytes in the temporary folder that starts as a PNG image; its path.
 std::wstring WriteUploadFile(const wchar_t* AName, std::int64_t ASize) {
   wchar_t temp[MAX_PATH];

@@ -1,34 +1,10 @@
-#include "RegistrySandbox.h"
+#include "win32/RegistrySandbox.h"
 
 #include <algorithm>
 
 #include "uWideText.h"
 
 namespace {
-
-constexpr char ClassId[] = "{F3A6B218-5D4C-4E97-8B1A-0C72E9D4B56E}";
-
-std::vector<TWatched> WatchedEntries() {
-  const std::string classes[] = {
-      ".qvd", ".sfv", ".md5", ".sha1", ".sha256", ".sha384", ".sha512", "Quorvex.QVD", "Quorvex.FileSum",
-      "Quorvex.SFV", std::string("CLSID\\") + ClassId,
-      "AllFilesystemObjects\\shellex\\ContextMenuHandlers\\Quorvex", "Drive\\shellex\\ContextMenuHandlers\\Quorvex",
-      "*\\shellex\\ContextMenuHandlers\\Quorvex", "Directory\\shellex\\ContextMenuHandlers\\Quorvex",
-      "Folder\\shellex\\ContextMenuHandlers\\Quorvex"};
-  std::vector<TWatched> watched;
-  for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
-    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-      for (const std::string& c : classes) watched.push_back({root, Utf8ToWide("Software\\Classes\\" + c), view});
-      watched.push_back({root, L"Software\\Quorvex", view});
-      watched.push_back(
-          {root, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{5B3E0A91-7C24-4D68-A1F3-2E9C8B70D45A}_is1",
-           view});
-      watched.push_back({root, L"Software\\RegisteredApplications", view, true, L"Quorvex"});
-      watched.push_back({root, L"Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved", view,
-                         true, Utf8ToWide(ClassId)});
-    }
-  return watched;
-}
 
 std::vector<std::wstring> Ancestors(const std::wstring& APath) {
   std::vector<std::wstring> result;
@@ -69,23 +45,11 @@ bool ReadValue(HKEY AKey, const std::wstring& AName, TRegValue& AValue) {
   return true;
 }
 
-void DeleteTreeIn(HKEY ARoot, const std::wstring& APath, REGSAM AView) {
-  if (const HKEY key = OpenIn(ARoot, APath, KEY_ALL_ACCESS | AView)) {
-    RegDeleteTreeW(key, nullptr);
-    RegCloseKey(key);
-  }
-  RegDeleteKeyExW(ARoot, APath.c_str(), AView, 0);
-}
-
-void WriteTree(HKEY ARoot, const std::wstring& APath, REGSAM AView, const TRegTree& ATree) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(ARoot, APath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | AView, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return;
-  for (const TRegValue& v : ATree.Values)
-    RegSetValueExW(key, v.Name.c_str(), 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size()));
-  RegCloseKey(key);
-  for (const auto& [name, sub] : ATree.SubKeys) WriteTree(ARoot, APath + L"\\" + name, AView, sub);
+// A REG_SZ value's text without its terminator.
+std::wstring ValueText(const TRegValue& AValue) {
+  std::wstring text(reinterpret_cast<const wchar_t*>(AValue.Data.data()), AValue.Data.size() / sizeof(wchar_t));
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return text;
 }
 
 // A watched value is the value alone: the shared key holding it may stay behind empty.
@@ -107,7 +71,7 @@ TRegTree ReadWatched(const TWatched& AWatched) {
 // from the first sandbox until the process ends (an abandoned hold passes on too).
 void HoldRegistryForThisProcess() {
   static const HANDLE mutex = [] {
-    const HANDLE m = CreateMutexW(nullptr, FALSE, L"Local\\QuorvexIntegrationTestsRegistry");
+    const HANDLE m = CreateMutexW(nullptr, FALSE, L"Local\\QuorvexTestsRegistry");
     if (m) WaitForSingleObject(m, INFINITE);
     return m;
   }();
@@ -145,9 +109,34 @@ TRegTree ReadTree(HKEY ARoot, const std::wstring& APath, REGSAM AView) {
   return tree;
 }
 
-TRegistrySandbox::TRegistrySandbox() {
+void DeleteTreeIn(HKEY ARoot, const std::wstring& APath, REGSAM AView) {
+  if (const HKEY key = OpenIn(ARoot, APath, KEY_ALL_ACCESS | AView)) {
+    RegDeleteTreeW(key, nullptr);
+    RegCloseKey(key);
+  }
+  RegDeleteKeyExW(ARoot, APath.c_str(), AView, 0);
+}
+
+void WriteTree(HKEY ARoot, const std::wstring& APath, REGSAM AView, const TRegTree& ATree) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(ARoot, APath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | AView, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  for (const TRegValue& v : ATree.Values)
+    RegSetValueExW(key, v.Name.c_str(), 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size()));
+  RegCloseKey(key);
+  for (const auto& [name, sub] : ATree.SubKeys) WriteTree(ARoot, APath + L"\\" + name, AView, sub);
+}
+
+std::wstring StringValueOf(const TRegTree& ATree, const std::wstring& AName) {
+  for (const TRegValue& v : ATree.Values)
+    if (v.Name == AName) return v.Type == REG_SZ ? ValueText(v) : L"<missing>";
+  return L"<missing>";
+}
+
+TRegistrySandbox::TRegistrySandbox(const std::vector<TWatched>& AWatched) {
   HoldRegistryForThisProcess();
-  for (const TWatched& w : WatchedEntries()) {
+  for (const TWatched& w : AWatched) {
     TSaved saved{w, {}, ReadWatched(w), ExistsIn(w.Root, w.Path, w.View)};
     for (const std::wstring& a : Ancestors(w.Path)) saved.AncestorExisted.push_back(ExistsIn(w.Root, a, w.View));
     FSaved.push_back(std::move(saved));
@@ -212,9 +201,7 @@ bool ReadStringIn(HKEY ARoot, const std::string& APath, const std::string& AName
   const bool found = ReadValue(key, Utf8ToWide(AName), value) && value.Type == REG_SZ;
   RegCloseKey(key);
   if (!found) return false;
-  std::wstring text(reinterpret_cast<const wchar_t*>(value.Data.data()), value.Data.size() / sizeof(wchar_t));
-  while (!text.empty() && text.back() == L'\0') text.pop_back();
-  AData = WideToUtf8(text);
+  AData = WideToUtf8(ValueText(value));
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Every key and value the shell integration may touch, in both registry views, saved
-// before a test, cleared for it and put back afterwards, with any parent keys the test
-// created removed again: the Wine prefix is shared by all test binaries.
+// The keys and values a test may touch, saved before it, cleared for it and put back
+// afterwards, with any parent keys the test created removed again: the Wine prefix is
+// shared by all test binaries, and the 32- and 64-bit binaries may run at the same time.
 
 #include <windows.h>
 
@@ -28,6 +28,12 @@ struct TRegTree {
 };
 
 TRegTree ReadTree(HKEY ARoot, const std::wstring& APath, REGSAM AView);
+// Creates the key and writes ATree's values and sub-keys into it (what is there stays).
+void WriteTree(HKEY ARoot, const std::wstring& APath, REGSAM AView, const TRegTree& ATree);
+// Removes the key with everything below it.
+void DeleteTreeIn(HKEY ARoot, const std::wstring& APath, REGSAM AView);
+// A REG_SZ value of ATree without its terminator; "<missing>" when there is none.
+std::wstring StringValueOf(const TRegTree& ATree, const std::wstring& AName);
 
 // A watched key (whole tree) or a single value of a key that is not ours.
 struct TWatched {
@@ -38,10 +44,12 @@ struct TWatched {
   std::wstring ValueName = {};
 };
 
+// One test binary at a time, 32- or 64-bit, holds the sandboxed keys: from its first
+// sandbox until the process ends.
 class TRegistrySandbox {
  public:
-  TRegistrySandbox();   // saves, then clears
-  ~TRegistrySandbox();  // restores
+  explicit TRegistrySandbox(const std::vector<TWatched>& AWatched);  // saves, then clears
+  ~TRegistrySandbox();                                               // restores
   TRegistrySandbox(const TRegistrySandbox&) = delete;
   TRegistrySandbox& operator=(const TRegistrySandbox&) = delete;
 
@@ -56,11 +64,6 @@ class TRegistrySandbox {
     bool KeyExisted;
   };
   std::vector<TSaved> FSaved;
-};
-
-class RegistryTest : public ::testing::Test {
- protected:
-  TRegistrySandbox FSandbox;
 };
 
 // Small accessors for reading back in a chosen view.

@@ -1,6 +1,6 @@
 #pragma once
 // A scratch folder for a test, removed with everything in it afterwards. Names are
-// UTF-8, as everywhere inside the program.
+// UTF-8, as everywhere inside the program. PatternBytes comes along for the files' data.
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "PatternBytes.h"
 
 class TTempFiles {
  public:
@@ -47,9 +49,3 @@ class TTempFiles {
  private:
   std::filesystem::path FRoot;
 };
-
-inline std::vector<std::uint8_t> PatternBytes(std::size_t ASize) {
-  std::vector<std::uint8_t> d(ASize);
-  for (std::size_t i = 0; i < ASize; ++i) d[i] = static_cast<std::uint8_t>(i * 37 + 11);
-  return d;
-}
