@@ -65,6 +65,8 @@ void TQuorvexMainForm::OnCreate() {
   // Pictures only; their window texts are the names screen readers say.
   FTrackWork = Child(L"BUTTON", IdTrackWork, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_ICON);
   Button_SetCheck(FTrackWork, Settings()->TrackQueueProgress() ? BST_CHECKED : BST_UNCHECKED);
+  // Never disabled: the system greys a disabled icon into a block, and Select all of an
+  // empty queue is simply nothing (the command table decides).
   FSelectAllButton = Child(L"BUTTON", IdSelectAllButton, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_ICON);
   FHashes = Child(L"BUTTON", IdHashes, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_LEFT);
   FDropText = Child(L"STATIC", IdDropText, SS_OWNERDRAW);  // the invitation's picture
@@ -203,19 +205,11 @@ void TQuorvexMainForm::ApplyPictures() {
   FTrackIcon.reset(CreateGlyphIcon(size, text, Glyphs::Target));
   SendMessageW(FTrackWork, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(FTrackIcon.get()));
   FSelectAllIcon.reset(CreateGlyphIcon(size, text, Glyphs::SelectAll));
-  FSelectAllGreyIcon.reset(CreateGlyphIcon(size, GetSysColor(COLOR_GRAYTEXT), Glyphs::SelectAll));
-  EnableSelectAll(IsWindowEnabled(FSelectAllButton) != FALSE);
+  SendMessageW(FSelectAllButton, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(FSelectAllIcon.get()));
   FSearchBox->ApplyLook(FDpi);
   FSplitGlyph = std::make_unique<TSplitButtonGlyph>(FDpi);
   FSplitGlyph->Attach(FAddFiles);
   FSplitGlyph->Attach(FRemove);
-}
-
-void TQuorvexMainForm::EnableSelectAll(bool AEnabled) {
-  EnableWindow(FSelectAllButton, AEnabled);
-  // Disabled, the picture turns the theme's grey: the system would grey the icon into a block.
-  const HICON picture = (AEnabled ? FSelectAllIcon : FSelectAllGreyIcon).get();
-  SendMessageW(FSelectAllButton, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture));
 }
 
 void TQuorvexMainForm::DpiChanged(int ADpi, const RECT& ASuggested) {

@@ -314,7 +314,6 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   // The program's own pictures (tool bar, search box, split buttons' arrows) in the
   // theme's text colour at the window's size.
   void ApplyPictures();
-  void EnableSelectAll(bool AEnabled);
   // The window moved to a monitor of another scale: fonts, pictures, rows and measures anew.
   void DpiChanged(int ADpi, const RECT& ASuggested);
   TNxFileHashInfo* FocusedRecord() const;  // the focused visible record, or none
@@ -330,7 +329,7 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   HWND FSelectFiles = nullptr, FSelectFolder = nullptr, FVerify = nullptr, FDropText = nullptr;
   HWND FAddFiles = nullptr, FRemove = nullptr, FHashes = nullptr;
   HWND FTrackWork = nullptr, FSelectAllButton = nullptr;  // the tool bar's picture buttons
-  TOwnedIcon FTrackIcon, FSelectAllIcon, FSelectAllGreyIcon;
+  TOwnedIcon FTrackIcon, FSelectAllIcon;
   TGdiObject<HFONT> FFont, FDropFont, FEmptyFont;
   HWND FTips = nullptr;  // the buttons' hints
   HWND FDefaultButton = nullptr;  // Calculate, or Select files while nothing can be calculated

@@ -103,7 +103,6 @@ void TQuorvexMainForm::QueueChanged() {
     ShowWindow(bar, empty ? SW_HIDE : SW_SHOW);
   FSearchBox->Show(!empty);
   EnableWindow(FRemove, !empty);
-  EnableSelectAll(!empty);
   UpdateFilterCaptions();
   RequestOutputRebuild();
   FRun->QueueChanged();
