@@ -9,14 +9,14 @@ bash scripts/setup.sh
 
 presets=(linux linux-release win32 win64)
 for preset in "${presets[@]}"; do
-  echo "== build $preset"
+  echo "== build $preset (at ${SECONDS} s)"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
 
 # The threaded parts (calculator, hash team, task framework, folder listing, the window's
 # calculation run) under ThreadSanitizer.
-echo "== tsan"
+echo "== tsan (at ${SECONDS} s)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 tsan_status=0
@@ -30,7 +30,7 @@ done
 unset TSAN_OPTIONS
 
 # Bounded fuzzing of the parsers that read files users bring; a finding fails the run.
-echo "== fuzz"
+echo "== fuzz (at ${SECONDS} s)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 fuzz_status=0
@@ -66,7 +66,7 @@ cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
 
 status=0
 for preset in "${presets[@]}"; do
-  echo "== test $preset"
+  echo "== test $preset (at ${SECONDS} s)"
   ctest --preset "$preset" -j2 || status=1
 done
 [ $fuzz_status -eq 0 ] || { echo "fuzzing found a failing input (see build/fuzz)"; status=1; }
