@@ -209,9 +209,10 @@ TEST_F(ChecksumListFiles, UnprobedRecordsBecomeTheProbedOnesOnceLookedUp) {
         EXPECT_EQ(got.BlockSize(), want.BlockSize());
         EXPECT_EQ(got.RequestHashes(), want.RequestHashes());
         ASSERT_EQ(got.HasComparisonDigestValues(), want.HasComparisonDigestValues());
-        if (want.HasComparisonDigestValues())
+        if (want.HasComparisonDigestValues()) {
           for (const INxDigest& d : *want.ComparisonDigests())
             EXPECT_TRUE(d->SameDigestInterfaced(got.GetComparisonDigest(d->Algorithm()))) << HashKey(d->Algorithm());
+        }
         std::string fullName;
         std::int64_t size = -1;
         const TPathType type = ResolvePath(got.FileName(), true, fullName, size);

@@ -164,9 +164,10 @@ TEST_P(HashPaths, EveryLengthAndAlignment) {
         const std::uint8_t* data = storage.data() + offset;
         const std::string digest = ours->HashFull(data, length)->AsString(dotHexLowerCase);
         digests += digest + "\n";
-        if (GetParam() != "portable")
+        if (GetParam() != "portable") {
           ASSERT_EQ(digest, portable->HashFull(data, length)->AsString(dotHexLowerCase))
               << HashDisplayName(h) << ", " << length << " bytes at offset " << offset;
+        }
       }
       EXPECT_EQ(sha256->HashFull(digests.data(), digests.size())->AsString(dotHexLowerCase),
                 SweepAnswers().at(std::string(HashKey(h)) + " " + std::to_string(offset)))
