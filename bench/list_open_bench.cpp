@@ -1,7 +1,7 @@
 // Opening a long checksum list into the main window's queue, without the window: the list
 // read into records that are not looked up yet (the reading task's share), the records
-// joining the queue a slice at a time with the rows filtered anew after each slice (the
-// window's share, one slice per message), and the queue emptied. The names need not exist.
+// joining the queue a slice at a time, their rows after the others (the window's share,
+// one slice per message), and the queue emptied. The names need not exist.
 //   list_open_bench [--lines N] [--slice N] [--dir DIR]
 // Built for every target: the figure that counts is the Windows build's under Wine.
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "uBenchMemory.h"
 #include "uChecksumFiles.h"
 #include "uQueueFilter.h"
 #include "uQueueRows.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   const std::string list = WriteList(folder, lines);
 
+  const double baseMiB = CommittedMiB();
   auto start = TClock::now();
   TNxFileHashInfoList records;
   if (LoadUnprobedChecksumRecords(list, DetectChecksumFileType(list), "", records) != csfrOK) {
@@ -73,15 +75,24 @@ int main(int argc, char** argv) {
     TNxFileHashInfoList part(std::make_move_iterator(records.begin() + static_cast<std::ptrdiff_t>(next)),
                              std::make_move_iterator(records.begin() + static_cast<std::ptrdiff_t>(end)));
     next = end;
-    queue.Add(part, nullptr, nullptr);
-    std::vector<TNxFileHashInfo*> shown;
-    filter.Apply(queue, shown);
-    rows.Assign(queue, std::move(shown));
+    std::vector<TNxFileHashInfo*> added;
+    queue.Add(part, &added, nullptr);
+    // As the window does while no filter hides a row: the first slice's rows are made by
+    // the filter, later slices' rows follow them.
+    if (rows.Count() > 0) {
+      rows.Append(added);
+    } else {
+      std::vector<TNxFileHashInfo*> shown;
+      filter.Apply(queue, shown);
+      rows.Assign(queue, std::move(shown));
+    }
     longestSlice = std::max(longestSlice, Millis(sliceStart));
   }
-  std::printf("joined in slices of %ld, rows filtered after each: %.0f ms, longest slice %.0f ms\n", slice,
+  std::printf("joined in slices of %ld: %.0f ms, longest slice %.0f ms\n", slice,
               Millis(start), longestSlice);
   records = TNxFileHashInfoList();
+  std::printf("memory per queued record, rows included: %.0f bytes\n",
+              (CommittedMiB() - baseMiB) * (1 << 20) / static_cast<double>(std::max(1, queue.Count())));
 
   start = TClock::now();
   rows.Clear();

@@ -2,8 +2,7 @@
 // with a SHA-256 digest each, saved in a few formats. Reports the time of each save and
 // what the save adds to the peak memory beyond the queue.
 //   list_save_bench [--records N] [--dir DIR]
-
-#include <sys/resource.h>
+// Built for every target: the program's saving is the Windows build's under Wine.
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "uBenchMemory.h"
 #include "uChecksumFiles.h"
 
 namespace {
@@ -19,11 +19,6 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 double Seconds(TClock::time_point AStart) { return std::chrono::duration<double>(TClock::now() - AStart).count(); }
-double PeakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024;
-}
 
 void FillQueue(TNxFileHashList& AQueue, const std::string& AFolder, long ARecords) {
   std::uint64_t x = 88172645463325252ull;
@@ -55,18 +50,18 @@ int main(int argc, char** argv) {
   TNxFileHashList queue;
   auto start = TClock::now();
   FillQueue(queue, dir.string(), records);
-  std::printf("queue: %ld records in %.2f s, peak RSS %.0f MiB\n", records, Seconds(start), PeakRssMiB());
+  std::printf("queue: %ld records in %.2f s, peak memory %.0f MiB\n", records, Seconds(start), PeakMiB());
   for (const TChecksumFileFormat format : {csffSha256sumUnix, csffSha256sumBsd, csffQuorvexXML}) {
-    const double before = PeakRssMiB();
+    const double before = PeakMiB();
     const std::string list = (dir / ("saved" + std::string(ChecksumFileFormatInfo(format).Extension))).string();
     start = TClock::now();
     const TChecksumFileResult result = CreateChecksumFile(format)->SaveToFile(list, &queue);
     const double seconds = Seconds(start);
     std::error_code error;
     const auto size = std::filesystem::file_size(list, error);
-    std::printf("%-12s %.2f s, result %d, %.1f MiB written, peak RSS +%.0f MiB\n",
+    std::printf("%-12s %.2f s, result %d, %.1f MiB written, peak memory +%.0f MiB\n",
                 std::string(ChecksumFileFormatInfo(format).Key).c_str(), seconds, static_cast<int>(result),
-                error ? 0.0 : static_cast<double>(size) / (1 << 20), PeakRssMiB() - before);
+                error ? 0.0 : static_cast<double>(size) / (1 << 20), PeakMiB() - before);
     std::fflush(stdout);
   }
   std::filesystem::remove_all(dir);

@@ -13,19 +13,21 @@
 # did not answer then and in the 10 s after (the files being looked up), memory per record;
 # QV_BASELINE_EXE names another build's Quorvex.exe to measure beside.
 #   bench/run_window_bench.sh list [LINES]
+# With "folder" first, only the folder of FILES empty files listed into the window.
+#   bench/run_window_bench.sh folder [FILES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 mode=folders
-if [ "${1:-}" = list ]; then
-  mode=list
+if [ "${1:-}" = list ] || [ "${1:-}" = folder ]; then
+  mode=$1
   shift
 fi
 files=${1:-100000}
 small=${2:-20000}
 cmake --preset win32 >/dev/null
 targets=(Quorvex window_bench)
-[ "$mode" = list ] || targets+=(quorvex-cli)
+[ "$mode" = folders ] && targets+=(quorvex-cli)
 cmake --build --preset win32 --target "${targets[@]}" >/dev/null
 build=$root/build/win32
 
@@ -57,9 +59,11 @@ PY
   exit 0
 fi
 
-python3 - "$work" "$files" "$small" <<'PY'
+python3 - "$work" "$files" "$small" "$mode" <<'PY'
 import os, sys
 root, files, small = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+if sys.argv[4] == "folder":
+    small = 0
 for i in range(files):
     folder = os.path.join(root, "empty", "d%02d" % (i % 20))
     os.makedirs(folder, exist_ok=True)
@@ -70,11 +74,12 @@ for i in range(small):
     with open(os.path.join(folder, "f%06d.bin" % i), "wb") as f:
         f.write(os.urandom(4096))
 PY
-cat "$work"/small/*/* >/dev/null
 
 echo "== $files empty files, listed into the window"
 cmake/wine-run.sh "$WINEPREFIX" "$build/bench/win32/window_bench.exe" "$build/ui/win32/Quorvex.exe" \
   "$(win "$work/empty")" "$files"
+[ "$mode" = folder ] && exit 0
+cat "$work"/small/*/* >/dev/null
 echo "== $small files of 4 KiB, SHA-1 (the default selection)"
 cmake/wine-run.sh "$WINEPREFIX" "$build/bench/win32/window_bench.exe" "$build/ui/win32/Quorvex.exe" \
   "$(win "$work/small")" "$small" calculate

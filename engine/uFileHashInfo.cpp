@@ -55,7 +55,6 @@ int CompareFileNames(std::string_view A, std::string_view B) {
 TNxFileHashInfo::TNxFileHashInfo(const std::string& AFileCaption, std::int64_t AOffset, std::int64_t ABlockSize)
     : FFileCaption(AFileCaption),
       FFileName(AFileCaption),
-      FDigests(CreateDigestList()),
       FBlockSize(ABlockSize),
       FOffset(AOffset) {
   ComputeHashCode();
@@ -67,7 +66,7 @@ TNxFileHashInfo::TNxFileHashInfo(std::string AFileCaption, std::string AFileName
                                  INxDigestList ADigests, INxDigestList AComparisonDigests)
     : FFileCaption(std::move(AFileCaption)),
       FFileName(std::move(AFileName)),
-      FDigests(ADigests ? std::move(ADigests) : CreateDigestList()),
+      FDigests(std::move(ADigests)),
       FComparisonDigests(std::move(AComparisonDigests)),
       FSize(ASize),
       FBlockSize(ABlockSize),
@@ -78,6 +77,16 @@ TNxFileHashInfo::TNxFileHashInfo(std::string AFileCaption, std::string AFileName
 }
 
 TNxFileHashInfo::~TNxFileHashInfo() { SetOwner(nullptr); }
+
+const INxDigestList& TNxFileHashInfo::Digests() const {
+  static const INxDigestList none = CreateDigestList();
+  return FDigests ? FDigests : none;
+}
+
+TNxDigestList& TNxFileHashInfo::OwnDigests() {
+  if (!FDigests) FDigests = CreateDigestList();
+  return *FDigests;
+}
 
 void TNxFileHashInfo::ComputeHashCode() { FHashCode = FileHashCode(FFileName, FOffset, FBlockSize); }
 
@@ -91,7 +100,7 @@ void TNxFileHashInfo::ResolveFileName(bool AExpand) {
 bool TNxFileHashInfo::TryResolve() {
   if (FPathType != pthUnknown) return false;
   FProgress = 0;
-  FDigests->Clear();
+  if (FDigests) FDigests->Clear();
   ResolveFileName(true);
   SetStatus(FPathType == pthUnknown ? fhsErrorFileNotExist : fhsIdle);
   return FPathType != pthUnknown;
@@ -161,13 +170,13 @@ TDigestComparisonResult TNxFileHashInfo::CompareDigests(TNxHash AHash, const INx
 TDigestComparisonResult TNxFileHashInfo::CompareDigests(TNxHash AHash, std::string_view ADigest,
                                                         TNxDigestOutputType AFormat) const {
   if (ADigest.empty() || !GetDigest(AHash)) return dcrUndefined;
-  return FDigests->CompareDigestString(AHash, ADigest, AFormat);
+  return Digests()->CompareDigestString(AHash, ADigest, AFormat);
 }
 
 int TNxFileHashInfo::DigestsMissing(TNxHashes ARequest, TNxHashes& ADigests) const {
   ADigests = {};
   for (TNxHash h : ARequest)
-    if (!FDigests->ContainsHash(h)) ADigests.Include(h);
+    if (!FDigests || !FDigests->ContainsHash(h)) ADigests.Include(h);
   return ADigests.Count();
 }
 
@@ -209,7 +218,7 @@ void TNxFileHashInfo::Reset(TNxFileHashInfoResets AReset) {
     FOwner = nullptr;
   }
   if (AReset.Contains(fhirDigests)) {
-    FDigests->Clear();
+    if (FDigests) FDigests->Clear();
     if (FStatus == fhsErrorFileNotExist)
       TryResolve();
     else
@@ -259,14 +268,14 @@ INxDigest TNxFileHashInfo::SetComparisonDigest(const INxDigest& ADigest) {
 
 INxDigest TNxFileHashInfo::SetDigest(TNxHash AHash, std::string_view ADigest, TNxDigestOutputType AFormat) {
   const TNxFileDigestMatch old = GetDigestsMatchStatus();
-  INxDigest added = AfterDigestAdded(FDigests->Add(AHash, ADigest, AFormat), old, FComparisonDigests != nullptr);
+  INxDigest added = AfterDigestAdded(OwnDigests().Add(AHash, ADigest, AFormat), old, FComparisonDigests != nullptr);
   if (added && FOwner) FOwner->RaiseUpdateStatistics();
   return added;
 }
 
 INxDigest TNxFileHashInfo::SetDigest(const INxDigest& ADigest) {
   const TNxFileDigestMatch old = GetDigestsMatchStatus();
-  INxDigest added = AfterDigestAdded(FDigests->Add(ADigest), old, FComparisonDigests != nullptr);
+  INxDigest added = AfterDigestAdded(OwnDigests().Add(ADigest), old, FComparisonDigests != nullptr);
   if (added && FOwner) FOwner->RaiseUpdateStatistics();
   return added;
 }
@@ -274,7 +283,7 @@ INxDigest TNxFileHashInfo::SetDigest(const INxDigest& ADigest) {
 void TNxFileHashInfo::ClearDigests(TNxHashes AHashes) {
   const TNxHashes cleared = AHashes.Empty() ? TNxHashes::All() : AHashes;
   const TNxFileDigestMatch old = GetDigestsMatchStatus();
-  FDigests->Clear(AHashes);
+  if (FDigests) FDigests->Clear(AHashes);
   if (FDigestComparisons) FDigestComparisons->Remove(cleared);
   if (!FOwner) return;
   FOwner->CountMatchChange(old, GetDigestsMatchStatus());

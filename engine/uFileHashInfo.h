@@ -68,7 +68,8 @@ class TNxFileHashInfo {
   const TNxComparisonMap* ComparisonResults() const { return FDigestComparisons.get(); }
   void* Data() const { return FData; }
   void SetData(void* AData) { FData = AData; }
-  const INxDigestList& Digests() const { return FDigests; }
+  // Never null; a record without digests shares one empty list that nobody changes.
+  const INxDigestList& Digests() const;
   const std::string& FileCaption() const { return FFileCaption; }
   std::int64_t FileSize() const { return FSize; }
   // A record added without its size (-1) learns it when its file is opened.
@@ -99,10 +100,10 @@ class TNxFileHashInfo {
   int DigestsMissing(TNxHashes& ADigests) const { return DigestsMissing(FRequestHashes, ADigests); }
   bool FileExists() const;
   INxDigest GetComparisonDigest(TNxHash AHash) const;
-  INxDigest GetDigest(TNxHash AHash) const { return FDigests->FindHash(AHash); }
+  INxDigest GetDigest(TNxHash AHash) const { return FDigests ? FDigests->FindHash(AHash) : nullptr; }
   TNxFileDigestMatch GetDigestsMatchStatus() const;
   bool HasComparisonDigestValues() const { return FComparisonDigests && FComparisonDigests->Count() > 0; }
-  bool HasDigestValues() const { return FDigests->Count() > 0; }
+  bool HasDigestValues() const { return FDigests && FDigests->Count() > 0; }
   bool HasErrors() const;
   void InitComparisonDigests();
   TNxFileHashInfo* NextFile() const { return FNext; }
@@ -131,6 +132,7 @@ class TNxFileHashInfo {
  private:
   friend class TNxFileHashList;
   void ComputeHashCode();
+  TNxDigestList& OwnDigests();
   // Stores the comparison of AHash after a digest change and counts match changes.
   INxDigest AfterDigestAdded(const INxDigest& AAdded, TNxFileDigestMatch AOldMatch, bool ARefreshComparison);
 
@@ -142,7 +144,7 @@ class TNxFileHashInfo {
   std::size_t FOrderedIndex = 0;  // the record's place in the container's ordered list
   std::string FFileCaption;
   std::string FFileName;
-  INxDigestList FDigests;
+  INxDigestList FDigests;  // made with the first digest: a long list's records mostly have none
   INxDigestList FComparisonDigests;
   std::unique_ptr<TNxComparisonMap> FDigestComparisons;
   void* FData = nullptr;

@@ -1,10 +1,14 @@
 #include "uFileHashList.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "uText.h"
 
-TNxFileHashList::~TNxFileHashList() { Clear(); }
+TNxFileHashList::~TNxFileHashList() {
+  Clear();
+  if (FDisposal.joinable()) FDisposal.join();
+}
 
 // --- statistics -----------------------------------------------------------------------
 
@@ -93,12 +97,11 @@ bool TNxFileHashList::UpdateFileInfoStatus(TNxFileHashInfo* AFileInfo, TFileHash
 
 bool TNxFileHashList::IsDuplicate(std::uint32_t AHashCode, const std::string& AFileName, std::int64_t AOffset,
                                   std::int64_t ABlockSize) const {
-  auto [first, last] = FIndex.equal_range(AHashCode);
-  for (auto it = first; it != last; ++it) {
-    const TNxFileHashInfo* r = it->second;
-    if (r->FOffset == AOffset && r->FBlockSize == ABlockSize && SameFileName(r->FFileName, AFileName)) return true;
-  }
-  return false;
+  bool found = false;
+  FIndex.ForEach(AHashCode, [&](const TNxFileHashInfo* r) {
+    found = found || (r->FOffset == AOffset && r->FBlockSize == ABlockSize && SameFileName(r->FFileName, AFileName));
+  });
+  return found;
 }
 
 TNxFileHashInfo* TNxFileHashList::Attach(TNxFileHashInfoPtr AInfo) {
@@ -109,7 +112,7 @@ TNxFileHashInfo* TNxFileHashList::Attach(TNxFileHashInfoPtr AInfo) {
   r->FNext = nullptr;
   (FTail ? FTail->FNext : FHead) = r;
   FTail = r;
-  FIndex.emplace(r->FHashCode, r);
+  FIndex.Insert(r->FHashCode, r);
   r->SetOwner(this);
   if (OnFileAdded) OnFileAdded(*this, *r);
   return r;
@@ -119,24 +122,14 @@ TNxFileHashInfoPtr TNxFileHashList::Detach(TNxFileHashInfo* AInfo) {
   (AInfo->FPrev ? AInfo->FPrev->FNext : FHead) = AInfo->FNext;
   (AInfo->FNext ? AInfo->FNext->FPrev : FTail) = AInfo->FPrev;
   AInfo->FPrev = AInfo->FNext = nullptr;
-  auto [first, last] = FIndex.equal_range(AInfo->FHashCode);
-  for (auto it = first; it != last; ++it)
-    if (it->second == AInfo) {
-      FIndex.erase(it);
-      break;
-    }
+  FIndex.Erase(AInfo->FHashCode, AInfo);
   AInfo->FContainer = nullptr;
   return TNxFileHashInfoPtr(AInfo);
 }
 
 void TNxFileHashList::Reindex(TNxFileHashInfo* AInfo, std::uint32_t AOldHashCode) {
-  auto [first, last] = FIndex.equal_range(AOldHashCode);
-  for (auto it = first; it != last; ++it)
-    if (it->second == AInfo) {
-      FIndex.erase(it);
-      break;
-    }
-  FIndex.emplace(AInfo->FHashCode, AInfo);
+  FIndex.Erase(AOldHashCode, AInfo);
+  FIndex.Insert(AInfo->FHashCode, AInfo);
 }
 
 void TNxFileHashList::AppendOrdered(TNxFileHashInfo* AInfo) {
@@ -251,7 +244,7 @@ bool TNxFileHashList::Add(TNxFileHashInfoList& AFileList, std::vector<TNxFileHas
     }
     if (existing) {
       bool updated = false;
-      for (const INxDigest& d : *loaded->FDigests) {
+      for (const INxDigest& d : *loaded->Digests()) {
         const INxDigest own = existing->GetDigest(d->Algorithm());
         if (!own || !own->SameDigest(*d)) updated = existing->SetDigest(d) != nullptr || updated;
       }
@@ -286,19 +279,37 @@ bool TNxFileHashList::Add(TNxFileHashInfoList& AFileList, std::vector<TNxFileHas
 
 // --- removal --------------------------------------------------------------------------
 
+void TNxFileHashList::FreeRecords(std::vector<TNxFileHashInfo*> ARecords) {
+  for (TNxFileHashInfo* r : ARecords) {
+    if (!r) continue;  // a hole of the ordered list
+    // The statistics were emptied as a whole; the record must not reach back into them.
+    r->FOwner = r->FContainer = nullptr;
+    delete r;
+  }
+}
+
 void TNxFileHashList::Clear() {
   ++FRemovals;
   BeginStatisticsUpdate();
-  for (TNxFileHashInfo* r = FHead; r;) {
-    TNxFileHashInfo* next = r->FNext;
-    r->FContainer = nullptr;
-    delete r;  // detaches from the statistics
-    r = next;
-  }
+  // Every record is in the ordered list (and only there once); freeing a million of them
+  // takes the better part of a second, which the window's thread should not wait for.
+  std::vector<TNxFileHashInfo*> records = std::move(FList);
+  FList = {};
   FHead = FTail = nullptr;
-  FList.clear();
   FListHoles = 0;
-  FIndex.clear();
+  FIndex.Clear();
+  FQueuedCount = 0;
+  FStatistics = {};
+  if (FDisposal.joinable()) FDisposal.join();  // one clearing at a time
+  if (records.size() >= BackgroundFreeCount) {
+    try {
+      FDisposal = std::thread(&TNxFileHashList::FreeRecords, std::move(records));
+    } catch (const std::system_error&) {
+      FreeRecords(std::move(records));  // no thread to be had: free them here
+    }
+  } else {
+    FreeRecords(std::move(records));
+  }
   EndStatisticsUpdate();
 }
 
@@ -325,13 +336,11 @@ void TNxFileHashList::CopyToList(std::vector<TNxFileHashInfo*>& AList) const {
 
 TNxFileHashInfo* TNxFileHashList::Find(const std::string& AFile, std::int64_t AOffset, std::int64_t ALength) const {
   TNxFileHashInfo* best = nullptr;
-  auto [first, last] = FIndex.equal_range(FileHashCode(AFile, AOffset, ALength));
-  for (auto it = first; it != last; ++it) {
-    TNxFileHashInfo* r = it->second;
+  FIndex.ForEach(FileHashCode(AFile, AOffset, ALength), [&](TNxFileHashInfo* r) {
     if (r->FOffset == AOffset && r->FBlockSize == ALength && SameFileName(r->FFileName, AFile) &&
         (!best || r->FSequence < best->FSequence))
       best = r;
-  }
+  });
   return best;
 }
 

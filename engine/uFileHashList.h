@@ -5,10 +5,11 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <thread>
 #include <vector>
 
 #include "uFileHashInfo.h"
+#include "uRecordIndex.h"
 
 struct TNxFileHashListStatistics {
   int Canceled = 0;
@@ -48,6 +49,7 @@ class TNxFileHashList {
   bool Add(TNxFileHashInfoList& AFileList, std::vector<TNxFileHashInfo*>* AAdded,
            std::vector<TNxFileHashInfo*>* AUpdated);
 
+  // Empties the queue at once; a large queue's records are freed on a thread of their own.
   void Clear();
   void CopyToList(std::vector<TNxFileHashInfo*>& AList) const;
   int Count() const { return static_cast<int>(FList.size() - FListHoles); }
@@ -138,6 +140,8 @@ class TNxFileHashList {
   // Closes the holes that removals leave in the ordered list.
   void CompactOrdered();
   int AddSortedMerge(const std::vector<std::string>& AFiles, std::vector<TNxFileHashInfo*>* AAdded);
+  static void FreeRecords(std::vector<TNxFileHashInfo*> ARecords);
+  static constexpr std::size_t BackgroundFreeCount = 16384;
 
   TNxFileHashInfo* FHead = nullptr;
   TNxFileHashInfo* FTail = nullptr;
@@ -147,9 +151,10 @@ class TNxFileHashList {
   // that the next merge or a later compaction closes, so removing is not a linear search.
   std::vector<TNxFileHashInfo*> FList;
   std::size_t FListHoles = 0;
-  std::unordered_multimap<std::uint32_t, TNxFileHashInfo*> FIndex;
+  TRecordIndex<TNxFileHashInfo> FIndex;
   int FQueuedCount = 0;
   TNxFileHashListStatistics FStatistics;
   int FUpdatingStatistics = 0;
   bool FIgnorePathNotExist = true;
+  std::thread FDisposal;  // frees what the last Clear took out of a large queue
 };

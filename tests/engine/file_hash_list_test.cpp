@@ -350,6 +350,37 @@ TEST_F(FileHashList, BulkChangesRaiseStatisticsOnceAndRemovalKeepsTheOrder) {
 
 }  // namespace
 
+TEST_F(FileHashList, ClearingALargeQueueEmptiesItAtOnce) {
+  // Large enough for the records to be freed beside the caller, twice in a row, so a
+  // second clearing meets the first one's still at work.
+  const auto fill = [&] {
+    TNxFileHashInfo* info = nullptr;
+    for (int i = 0; i < 40000; ++i) {
+      ASSERT_TRUE(List.Add("f" + std::to_string(i), "/q/f" + std::to_string(i), 1, pthDos, info));
+      if (i % 3 == 0) info->SetComparisonDigest(DigestOf(hshSha1, "x"));
+      if (i % 3 == 0) info->SetDigest(DigestOf(hshSha1, i % 2 ? "x" : "y"));
+      if (i % 5 == 0) List.UpdateFileInfoStatus(info, fhsErrorCannotOpenFile);
+    }
+  };
+  fill();
+  ASSERT_GT(List.Statistics().Match, 0);
+  ASSERT_GT(List.Statistics().NoMatch, 0);
+  int updates = 0;
+  List.OnUpdateStatistics = [&](TNxFileHashList&) { ++updates; };
+  List.Clear();
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(List.Count(), 0);
+  EXPECT_EQ(List.QueuedCount(), 0);
+  EXPECT_EQ(List.Statistics(), TNxFileHashListStatistics{});
+  EXPECT_EQ(List.FirstFile(), nullptr);
+  EXPECT_EQ(List.Find("/q/f7", 0, 0), nullptr);
+  List.OnUpdateStatistics = nullptr;
+  fill();  // the same names are new again
+  EXPECT_EQ(List.Count(), 40000);
+  List.Clear();
+  EXPECT_EQ(List.Count(), 0);
+}
+
 TEST(FileNameOrder, CaseIsIgnoredBeyondLongSharedBeginnings) {
   const struct {
     const char* A;
