@@ -1,5 +1,6 @@
 #include "uChecksumSum.h"
 
+#include "NxLib.PathNames.h"
 #include "NxLib.Unicode.h"
 #include "uChecksumListText.h"
 #include "uProductInfo.h"
@@ -128,6 +129,20 @@ INxDigest DigestToWrite(const TNxFileHashInfo& ARecord, TNxHash AHash, TSumListL
   return expected ? expected->FindHashOrClosestNeighbor(AHash) : nullptr;
 }
 
+// A name of ASCII letters, digits, "_", "-", "." and folder separators, and a digest of
+// its algorithm's length, read back as written in every layout: nothing in them is white
+// space, a marker, an escape, a bracket or a character a list name may not hold. Most
+// names are such, and parsing each line back is a good part of saving a long list.
+bool PlainLine(std::string_view AName, std::string_view AHex, TNxHash AHash) {
+  if (AName.empty() || AHex.size() != static_cast<std::size_t>(HashHexLengths[Ord(AHash)])) return false;
+  for (const char c : AName) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == '-' || c == '.' || c == '/' || (c == '\\' && SystemPathDelimiter == '\\');
+    if (!plain) return false;
+  }
+  return true;
+}
+
 // The line of one record, without its break; empty when the layout cannot carry the
 // name so that it reads back the same (a POSIX name with a trailing space, or with a
 // character the BSD layout reserves). POSIX names with line breaks or backslashes take
@@ -155,6 +170,7 @@ std::string RecordLine(const TNxDigest& ADigest, const std::string& AName, TNxHa
       break;
     case sllBsd: ((((line += AlgorithmTag(ADigest.Algorithm(), ALayout)) += " (") += name) += ") = ") += hex; break;
   }
+  if (!escaped && PlainLine(AName, hex, ADigest.Algorithm())) return line;
   // Read with the digest's own algorithm: only the name is in question here (a Unix
   // line of a neighbour's digest is written as it is, though a reader of AHash refuses it).
   // Without a byte-order mark a list reads as UTF-8 only when all of it is: one NUL or

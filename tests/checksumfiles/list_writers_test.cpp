@@ -162,6 +162,7 @@ TEST(ListWriters, PosixNamesReadBackOrTheListIsRefused) {
       {"trailing space.txt ", false, false, true, false},
       {"colon:pipe|.txt", true, true, false, false},
       {"sub/plain name.txt", true, true, true, true},
+      {"sub/.Plain-name_2.TXT", true, true, true, true},
       // A NUL or bytes that are no UTF-8 would make the whole list read as ANSI.
       {std::string("nul\0byte.txt", 12), false, false, false, false},
       {"latin1 caf\xE9.txt", false, false, false, false},
@@ -195,6 +196,12 @@ TEST(ListWriters, PosixNamesReadBackOrTheListIsRefused) {
     ASSERT_EQ(ParseSFVList(Bytes(sfv), entries), csfrOK);
     EXPECT_EQ(Names(entries), expected);
   }
+  // A digest that is not its algorithm's length would not read back either, plain name or not.
+  TNxFileHashList odd;
+  const INxDigest shortDigest = CreateDigest(hshMd5);
+  shortDigest->SetValue(TNxBytes{1, 2, 3});
+  AddRecord(odd, "/lists/plain.txt", {shortDigest});
+  for (TSumListLayout layout : {sllPlain, sllUnix, sllBsd}) EXPECT_TRUE(WriteSum(odd, hshMd5, layout, csfrNameNotWritable).empty());
   // Windows names hold no line breaks: their backslashes are separators, never escaped.
   TNxFileHashList windows;
   AddRecord(windows, "C:\\lists\\sub\\a.txt", {DigestOf(hshMd5, Md5)});
