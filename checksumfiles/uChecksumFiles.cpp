@@ -6,6 +6,7 @@
 
 #include "NxLib.PathNames.h"
 #include "NxLib.SafeFile.h"
+#include "uChecksumListText.h"
 #include "uChecksumPlatform.h"
 #include "uChecksumSFV.h"
 #include "uChecksumSum.h"
@@ -215,6 +216,17 @@ std::string ListNamesFolder(const std::string& AListName, const std::string& ABa
 std::string ListedNameInFolder(const std::string& AFolder, const std::string& AName) {
   const std::string name = AName.find('%') == std::string::npos ? AName : ExpandEnvironment(AName);
   if (name.empty() || AFolder.empty()) return name;
+  if (IsPlainRelativeName(name)) {
+    // What the system's full-name rule makes of it, without asking: a long list's names
+    // are mostly such, and that rule was most of the time of reading the list.
+    const bool joined = IsPathDelimiter(AFolder.back());
+    std::string full;
+    full.reserve(AFolder.size() + (joined ? 0 : 1) + name.size());  // made once: a million of them stay
+    full += AFolder;
+    if (!joined) full += SystemPathDelimiter;
+    for (const char c : name) full += c == '/' || c == '\\' ? SystemPathDelimiter : c;
+    return full;
+  }
 #ifdef _WIN32
   // A name rooted in no drive ("\\Device\...") may be a native object name, which
   // resolves only as written: the look-up decides. Shares and drives stand alone.

@@ -132,7 +132,8 @@ TChecksumFileResult LoadChecksumRecords(const std::string& AFileName, const IChe
 // ".", the list's own folder.
 std::string ListNamesFolder(const std::string& AListName, const std::string& ABaseFolder);
 // A listed name as a full name, by its text alone: environment variables expanded, a
-// relative name joined to AFolder, "." and ".." taken out. Nothing is looked up.
+// relative name joined to AFolder (a full name, as ListNamesFolder gives it), "." and
+// ".." taken out. Nothing is looked up.
 std::string ListedNameInFolder(const std::string& AFolder, const std::string& AName);
 // The same records as LoadChecksumRecords, for a list too long to look up line by line
 // where it is read: every name is made full by ListedNameInFolder, and each record is

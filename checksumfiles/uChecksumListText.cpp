@@ -2,6 +2,7 @@
 
 #include "NxLib.PathNames.h"
 #include "NxLib.Unicode.h"
+#include "uText.h"
 
 std::string_view DecodeListText(std::span<const std::uint8_t> ABytes, std::string& AStorage) {
   std::size_t markSize = 0;
@@ -54,6 +55,37 @@ bool IsValidListName(std::string_view AName) {
     if (isControl(c) || std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) return false;
   for (const char c : folder)
     if (isControl(c) || std::string_view("\"<>|").find(c) != std::string_view::npos) return false;
+  return true;
+}
+
+namespace {
+
+bool IsDeviceName(std::string_view APart) {
+  const std::string_view name = APart.substr(0, APart.find('.'));
+  if (name.size() != 3 && name.size() != 4) return false;
+  const std::string stem = UpperCaseAscii(name);
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9';
+}
+
+bool IsPlainNameCharacter(char AChar) {
+  return (AChar >= 'a' && AChar <= 'z') || (AChar >= 'A' && AChar <= 'Z') || (AChar >= '0' && AChar <= '9') ||
+         AChar == '_' || AChar == '-' || AChar == '.';
+}
+
+}  // namespace
+
+bool IsPlainRelativeName(std::string_view AName) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= AName.size(); ++i) {
+    if (i < AName.size() && IsPlainNameCharacter(AName[i])) continue;
+    if (i < AName.size() && AName[i] != '/' && !(AName[i] == '\\' && SystemPathDelimiter == '\\')) return false;
+    const std::string_view part = AName.substr(start, i - start);
+    // Windows drops a trailing dot (and "." or ".." name other folders); a device's name
+    // stands for the device in any folder on older Windows.
+    if (part.empty() || part.back() == '.' || IsDeviceName(part)) return false;
+    start = i + 1;
+  }
   return true;
 }
 

@@ -30,6 +30,12 @@ inline bool IsHexDigit(char AChar) { return HexDigitValue(AChar) >= 0; }
 // character and none of " < > |.
 bool IsValidListName(std::string_view AName);
 
+// A relative name that every system reads as written and every list layout carries
+// without quoting or escape: folders split by "/" (on Windows "\\" too), each part of
+// ASCII letters, digits, "_", "-" and ".", none empty, "." or "..", ending in a dot or
+// a device's name (CON, NUL, COM1 and the like).
+bool IsPlainRelativeName(std::string_view AName);
+
 // Lists written on other systems separate folders with slashes; names in the queue
 // use backslashes on Windows.
 std::string SlashesToBackslashes(std::string_view AName);

@@ -1,6 +1,5 @@
 #include "uChecksumSum.h"
 
-#include "NxLib.PathNames.h"
 #include "NxLib.Unicode.h"
 #include "uChecksumListText.h"
 #include "uProductInfo.h"
@@ -129,18 +128,11 @@ INxDigest DigestToWrite(const TNxFileHashInfo& ARecord, TNxHash AHash, TSumListL
   return expected ? expected->FindHashOrClosestNeighbor(AHash) : nullptr;
 }
 
-// A name of ASCII letters, digits, "_", "-", "." and folder separators, and a digest of
-// its algorithm's length, read back as written in every layout: nothing in them is white
-// space, a marker, an escape, a bracket or a character a list name may not hold. Most
-// names are such, and parsing each line back is a good part of saving a long list.
+// A plain name with a digest of its algorithm's length reads back as written in every
+// layout. Most names are such, and parsing each line back is a good part of saving a
+// long list.
 bool PlainLine(std::string_view AName, std::string_view AHex, TNxHash AHash) {
-  if (AName.empty() || AHex.size() != static_cast<std::size_t>(HashHexLengths[Ord(AHash)])) return false;
-  for (const char c : AName) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '-' || c == '.' || c == '/' || (c == '\\' && SystemPathDelimiter == '\\');
-    if (!plain) return false;
-  }
-  return true;
+  return AHex.size() == static_cast<std::size_t>(HashHexLengths[Ord(AHash)]) && IsPlainRelativeName(AName);
 }
 
 // The line of one record, without its break; empty when the layout cannot carry the

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ListTestSupport.h"
+#include "NxLib.PathNames.h"
 #include "NxLib.Stream.h"
 #include "TempFiles.h"
 #include "uChecksumFiles.h"
@@ -258,6 +259,12 @@ TEST(ListedNames, JoinedToTheListsFolderByTheirTextAlone) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ListedNameInFolder(folder, c.Name), c.Full) << c.Name;
+  // Plain names are joined without asking the system, and must come out as it would make
+  // them; the others look like them but are left to the system's rule.
+  for (const std::string name : {"a", "sub/a-b_c.TXT", ".hidden/x.y.z", "COM10", "conx.txt", "a/b/c/d/e/f.bin",
+                                 "a.", "sub/./a", "sub//a", "con", "nul.txt", "Aux/a", "lpt1.log", "x\\y",
+                                 "a b.txt", "sub/"})
+    EXPECT_EQ(ListedNameInFolder(folder, name), ExpandPath(IncludeTrailingPathDelimiter(folder) + name)) << name;
   // Environment variables are expanded before the name is joined.
   EXPECT_EQ(ListedNameInFolder(folder, "%QV_NO_SUCH_VARIABLE_HERE%"),
             OnSystem("C:\\lists\\%QV_NO_SUCH_VARIABLE_HERE%", "/lists/%QV_NO_SUCH_VARIABLE_HERE%"));
