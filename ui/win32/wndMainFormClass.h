@@ -217,6 +217,9 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   // such a file is queued without asking the file system about it once more.
   void AddFiles(const std::vector<std::string>& AFiles, bool AReplace, std::int64_t AOffset = 0,
                 std::int64_t ABlockSize = 0, const std::vector<std::int64_t>* ASizes = nullptr);
+  // The records of AFiles that joined the queue (the rows are the caller's business).
+  std::vector<TNxFileHashInfo*> QueueFiles(const std::vector<std::string>& AFiles, std::int64_t AOffset,
+                                           std::int64_t ABlockSize, const std::vector<std::int64_t>* ASizes);
   // Lists are opened, folders listed in the background, files added; with AStart the run
   // starts once everything is in.
   void AddPaths(const std::vector<std::string>& APaths, bool AReplace, bool ARecursive, bool AStart);
@@ -253,6 +256,9 @@ class TQuorvexMainForm final : public TWindowBase, public ICalculationView, publ
   void AddListedRecords();
   // Every queued record has its row but the AJustAdded last ones: no filter hides any.
   bool AllRowsShown(std::size_t AJustAdded) const;
+  // Rows for a slice of a listing or a list that joined: after the others while every
+  // record is shown (true), else the rows made anew now and then and after ALastSlice.
+  bool ShowJoinedRows(const std::vector<TNxFileHashInfo*>& AAdded, bool ALastSlice);
   // The look-ups of the records that joined unprobed; made when first needed.
   TQueueProbe& Probe();
   void Probed(const std::vector<TNxFileHashInfo*>& AMissing);

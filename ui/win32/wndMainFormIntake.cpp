@@ -20,19 +20,31 @@ void TQuorvexMainForm::AddFiles(const std::vector<std::string>& AFiles, bool ARe
                          std::int64_t ABlockSize, const std::vector<std::int64_t>* ASizes) {
   if (AFiles.empty()) return;
   if (AReplace) ReplaceQueue();
+  QueueFiles(AFiles, AOffset, ABlockSize, ASizes);
+  QueueChanged();
+}
+
+std::vector<TNxFileHashInfo*> TQuorvexMainForm::QueueFiles(const std::vector<std::string>& AFiles,
+                                                           std::int64_t AOffset, std::int64_t ABlockSize,
+                                                           const std::vector<std::int64_t>* ASizes) {
+  std::vector<TNxFileHashInfo*> added;
+  added.reserve(AFiles.size());
   const bool keepMissing = Settings()->IgnorePathNotExist();
   for (std::size_t i = 0; i < AFiles.size(); ++i) {
     const std::string& file = AFiles[i];
     TNxFileHashInfo* info = nullptr;
     if (const std::int64_t size = ASizes && i < ASizes->size() ? (*ASizes)[i] : -1; size >= 0) {
-      FFiles.Add(file, file, size, pthDos, info, AOffset, ABlockSize);
+      if (FFiles.Add(file, file, size, pthDos, info, AOffset, ABlockSize)) added.push_back(info);
       continue;
     }
     if (!FFiles.Add(file, info, AOffset, ABlockSize) || !info) continue;
     // Vanished files stay only when missing ones are to be shown.
-    if (!keepMissing && !info->FileExists()) FFiles.Delete(info);
+    if (!keepMissing && !info->FileExists())
+      FFiles.Delete(info);
+    else
+      added.push_back(info);
   }
-  QueueChanged();
+  return added;
 }
 
 void TQuorvexMainForm::ReplaceQueue() {
@@ -183,7 +195,7 @@ void TQuorvexMainForm::AddListedSlice() {
                                          std::make_move_iterator(listed.Files.begin() + last));
     const std::vector<std::int64_t> sizes(listed.Sizes.begin() + first, listed.Sizes.begin() + last);
     listed.Next = end;
-    AddFiles(files, false, listed.Offset, listed.BlockSize, &sizes);
+    ShowJoinedRows(QueueFiles(files, listed.Offset, listed.BlockSize, &sizes), false);
   }
   if (listed.NextRecord < listed.Records.size() || listed.Next < listed.Files.size()) {
     PostMessageW(FWindow, WM_QV_ADDLISTED, 0, 0);

@@ -76,26 +76,33 @@ void TQuorvexMainForm::AddListedRecords() {
   std::vector<TNxFileHashInfo*> added;
   FFiles.Add(slice, &added, nullptr);
   const bool joined = listed.NextRecord == 0;
-  // Filtering a queue of a million rows anew costs up to a quarter of a second under
-  // Wine: while every record is shown, the new ones become rows after the others; under a
-  // filter the rows are made anew after the first slice and then every so often.
-  const ULONGLONG now = GetTickCount64();
-  if (AllRowsShown(added.size())) {
-    FRows.Append(added);
-    ListView_SetItemCountEx(FList, static_cast<int>(FRows.Count()), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
-    UpdateFilterCaptions();
-    FRun->QueueChanged();
-    RepaintAll();  // records already queued may have taken the list's digests
-  } else if (joined || now - FListedRowsShown >= ListedRowsInterval) {
-    FListedRowsShown = now;
-    QueueChanged();
-  }
+  if (ShowJoinedRows(added, joined)) RepaintAll();  // records already queued may have taken the list's digests
   // The look-ups wait until every record is in: beside the joining they slow it down.
   if (joined) Probe().Wake();
 }
 
 bool TQuorvexMainForm::AllRowsShown(std::size_t AJustAdded) const {
   return !FFilter.Active() && FRows.Count() > 0 && FRows.Count() + AJustAdded == static_cast<std::size_t>(FFiles.Count());
+}
+
+bool TQuorvexMainForm::ShowJoinedRows(const std::vector<TNxFileHashInfo*>& AAdded, bool ALastSlice) {
+  // Filtering a queue of a million rows anew costs up to a quarter of a second under
+  // Wine, and a slice at a time that grows with the queue: while every record is shown,
+  // the new ones become rows after the others; under a filter the rows are made anew
+  // after the first slice and then every so often.
+  if (AllRowsShown(AAdded.size())) {
+    FRows.Append(AAdded);
+    ListView_SetItemCountEx(FList, static_cast<int>(FRows.Count()), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    UpdateFilterCaptions();
+    FRun->QueueChanged();
+    return true;
+  }
+  const ULONGLONG now = GetTickCount64();
+  if (ALastSlice || now - FListedRowsShown >= ListedRowsInterval) {
+    FListedRowsShown = now;
+    QueueChanged();
+  }
+  return false;
 }
 
 TQueueProbe& TQuorvexMainForm::Probe() {
