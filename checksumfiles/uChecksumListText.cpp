@@ -17,6 +17,12 @@ std::string_view DecodeListText(std::span<const std::uint8_t> ABytes, std::strin
 
 std::size_t FindFirstWhiteSpace(std::string_view AText) {
   for (std::size_t pos = 0; pos < AText.size();) {
+    const auto byte = static_cast<unsigned char>(AText[pos]);
+    if (byte < 0x80) {  // a digest's digits and most names: one byte, one character, no decoding
+      if (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)) return pos;
+      ++pos;
+      continue;
+    }
     const std::size_t at = pos;
     if (IsUnicodeWhiteSpace(NextUtf8CodePoint(AText, pos))) return at;
   }

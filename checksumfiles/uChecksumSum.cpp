@@ -22,9 +22,9 @@ bool IsBlankOrComment(std::string_view ATrimmed) { return ATrimmed.empty() || AT
 TLineVerdict MakeEntry(std::string_view AName, bool AEscaped, TNxHash AHash, std::string_view ADigest,
                        TChecksumFileEntry& AEntry) {
   AEntry = TChecksumFileEntry();
-  std::string name(AName);
-  if (AEscaped && !UnescapedName(AName, name)) return lvBroken;
-  AEntry.Name = NativeListName(name);
+  std::string unescaped;
+  if (AEscaped && !UnescapedName(AName, unescaped)) return lvBroken;
+  AEntry.Name = NativeListName(AEscaped ? std::string_view(unescaped) : AName);
   if (!AEntry.AddDigest(AHash, ADigest, dotHexLowerCase)) return lvSkip;
   AEntry.RequestHashes = {AHash};
   return lvEntry;

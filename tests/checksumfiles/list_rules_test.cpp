@@ -49,6 +49,11 @@ TEST(SumListRules, LinesThatAreReadSkippedOrRejected) {
       {Md5 + "  empty.txt", csfrOK, {{"empty.txt", hshMd5, Md5}}},
       {"MD5 (empty.txt) = " + Md5, csfrOK, {{"empty.txt", hshMd5, Md5}}},
       {upper + "\tempty.txt", csfrOK, {{"empty.txt", hshMd5, Md5}}},
+      // Any white space ends the digest: ASCII controls and spaces beyond ASCII alike.
+      {Md5 + "\va.txt", csfrOK, {{"a.txt", hshMd5, Md5}}},
+      {Md5 + "\xE3\x80\x80*a.txt", csfrOK, {{"a.txt", hshMd5, Md5}}},                            // U+3000
+      {Md5 + "\xC2\xA0 *caf\xC3\xA9.txt", csfrOK, {{"caf\xC3\xA9.txt", hshMd5, Md5}}},           // U+00A0
+      {Md5 + "\xC3\xA9 *a.txt", csfrUnrecognizedFormat, {}},  // a letter beyond ASCII is no white space
       // Hash lengths are the line algorithm's; a neighbour marker names another one.
       {Sha1 + "  empty.txt", csfrUnrecognizedFormat, {}},
       {Sha1 + " ?SHA1*empty.txt", csfrOK, {{"empty.txt", hshSha1, Sha1}}},
