@@ -4,7 +4,6 @@
 //   checksum_list_bench [--lines N] [--dir DIR]
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "uBenchMemory.h"
 #include "uChecksumFiles.h"
 #include "uChecksumSum.h"
 
@@ -23,11 +23,6 @@ using TClock = std::chrono::steady_clock;
 
 double Seconds(TClock::time_point AStart) { return std::chrono::duration<double>(TClock::now() - AStart).count(); }
 double HeapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
-double PeakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024;
-}
 
 std::string WriteList(const std::filesystem::path& AFolder, long ALines) {
   const std::string name = (AFolder / "big.sha256").string();
@@ -60,7 +55,7 @@ int main(int argc, char** argv) {
               static_cast<double>(std::filesystem::file_size(list)) / (1 << 20));
 
   const double heapBefore = HeapMiB();
-  const double rssBefore = PeakRssMiB();
+  const double rssBefore = PeakMiB();
   {
     TNxBytes bytes;
     std::ifstream in(list, std::ios::binary);
@@ -71,7 +66,7 @@ int main(int argc, char** argv) {
     std::printf("parse only: %.2f s, result %d, %zu entries\n", Seconds(start), static_cast<int>(result),
                 entries.size());
   }
-  const double rssAfterParse = PeakRssMiB();
+  const double rssAfterParse = PeakMiB();
   {
     TNxFileHashInfoList records;
     const auto start = TClock::now();
@@ -89,7 +84,7 @@ int main(int argc, char** argv) {
     std::printf("LoadChecksumFile: %.2f s, result %d, %d records in the queue, heap held by the queue %.0f MiB\n",
                 seconds, static_cast<int>(result), queue.Count(), HeapMiB() - heapBefore);
   }
-  std::printf("peak RSS: %.0f MiB (%.0f MiB before loading, %.0f MiB after parse only)\n", PeakRssMiB(), rssBefore,
+  std::printf("peak RSS: %.0f MiB (%.0f MiB before loading, %.0f MiB after parse only)\n", PeakMiB(), rssBefore,
               rssAfterParse);
   std::filesystem::remove_all(dir);
   return 0;
