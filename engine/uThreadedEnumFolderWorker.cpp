@@ -1,8 +1,6 @@
 #include "uThreadedEnumFolderWorker.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "NxLib.PathNames.h"
 #include "uCommonUtils.h"
@@ -121,8 +119,4 @@ bool TThreadedEnumFolderWorker::CheckMessages() {
   return FCanceled;
 }
 
-void TThreadedEnumFolderWorker::SendResult(TNxTaskMessage AMessage) {
-  // The owner drains the channel on its own thread, and once it terminates the task the
-  // channel takes everything: this wait ends.
-  while (!FTask->TrySend(std::move(AMessage))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+void TThreadedEnumFolderWorker::SendResult(TNxTaskMessage AMessage) { FTask->Send(std::move(AMessage)); }

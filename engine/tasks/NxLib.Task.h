@@ -49,6 +49,10 @@ class TNxTaskContext {
   // that the caller can retry it. Once the token is signalled the channel takes every
   // message: a task reporting its end must not wait for an owner that is waiting for it.
   virtual bool TrySend(TNxTaskMessage&& AMessage) = 0;
+  // To the owner, waiting while the channel is full: for a result that must arrive. The
+  // owner drains the channel on its own thread, and once it terminates the task the
+  // channel takes everything, so the wait ends.
+  void Send(TNxTaskMessage&& AMessage);
   // AMessages in order, as many as the channel takes, under one wake-up of the owner:
   // how many were sent (moved from); the rest stay untouched for a retry.
   virtual std::size_t TrySend(std::span<TNxTaskMessage> AMessages) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "NxLib.Spin.h"
 #include "NxLib.TaskState.h"
@@ -45,6 +46,10 @@ bool TNxTaskControl::TState::TryReceive(TNxTaskMessage& AMessage) {
   FReceived.pop_front();
   FReceivedLeft.store(FReceived.size());
   return true;
+}
+
+void TNxTaskContext::Send(TNxTaskMessage&& AMessage) {
+  while (!TrySend(std::move(AMessage))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TNxTaskContext::TWaitResult TNxTaskControl::TState::WaitForMessageOrTermination() {

@@ -1,8 +1,6 @@
 #include "uQueueProbe.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "uCommonUtils.h"
 
@@ -41,8 +39,7 @@ void ProbeNames(TNxTaskContext& ATask) {
         answers->FullNames.push_back(fullName == name ? std::string() : std::move(fullName));
       }
       TNxTaskMessage answer{0, std::unique_ptr<TNxTaskObject>(std::move(answers))};
-      // Once the owner gives up the channel takes everything: this wait ends.
-      while (!ATask.TrySend(std::move(answer))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ATask.Send(std::move(answer));
     }
   }
 }

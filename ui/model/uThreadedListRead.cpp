@@ -1,8 +1,5 @@
 #include "uThreadedListRead.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 // The records as they travel to the owner; the message's identifier is the result.
@@ -17,9 +14,7 @@ void ReadList(TNxTaskContext& ATask, const std::string& AList, const IChecksumFi
   const TChecksumFileResult result = LoadUnprobedChecksumRecords(AList, AReader, ABaseFolder, records->Records);
   if (result != csfrOK) records->Records.clear();
   TNxTaskMessage message{static_cast<std::uint16_t>(result), std::unique_ptr<TNxTaskObject>(std::move(records))};
-  // The owner drains the channel on its own thread; once it gives up on the read, the
-  // channel takes everything and this wait ends.
-  while (!ATask.TrySend(std::move(message))) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ATask.Send(std::move(message));
 }
 
 }  // namespace

@@ -72,9 +72,9 @@ TQueueCardPainter::TQueueCardPainter(int ADpi) : FDpi(ADpi), FCornerRadius(Scale
   FMetrics.BadgeSpacing = Scale(2, ADpi);
   if (HighContrastOn()) {
     FSignRoom = FMetrics.BadgeTextHeight;
-    const int sign = std::max(1, FSignRoom - Scale(2, ADpi));
-    FMatchSign.reset(CreateGlyphIcon(sign, ColorRefOf(QueueColors::BadgeText), Glyphs::Tick));
-    FMismatchSign.reset(CreateGlyphIcon(sign, ColorRefOf(QueueColors::BadgeText), Glyphs::Cross));
+    FSignSize = std::max(1, FSignRoom - Scale(2, ADpi));
+    FMatchSign.reset(CreateGlyphIcon(FSignSize, ColorRefOf(QueueColors::BadgeText), Glyphs::Tick));
+    FMismatchSign.reset(CreateGlyphIcon(FSignSize, ColorRefOf(QueueColors::BadgeText), Glyphs::Cross));
   }
   // Digest badges are measured with their sign's room, so that the mouse finds them.
   for (int i = 0; i < HashCount; ++i)
@@ -113,11 +113,9 @@ int TQueueCardPainter::Badge(HDC ADC, int ALeft, int ATop, const std::wstring& A
   if (ASignRoom > 0) {
     r.right -= ASignRoom;
     const HICON sign = AVerdict == bvMatch ? FMatchSign.get() : AVerdict == bvMismatch ? FMismatchSign.get() : nullptr;
-    if (sign) {
-      const int size = std::max(1, ASignRoom - Scale(2, FDpi));
-      DrawIconEx(ADC, r.right - FMetrics.BadgePadding / 2, ATop + (FMetrics.BadgeHeight() - size) / 2, sign, size, size, 0,
-                 nullptr, DI_NORMAL);
-    }
+    if (sign)
+      DrawIconEx(ADC, r.right - FMetrics.BadgePadding / 2, ATop + (FMetrics.BadgeHeight() - FSignSize) / 2, sign,
+                 FSignSize, FSignSize, 0, nullptr, DI_NORMAL);
   }
   const HGDIOBJ oldFont = SelectObject(ADC, AFont);
   SetTextColor(ADC, ColorRefOf(QueueColors::BadgeText));

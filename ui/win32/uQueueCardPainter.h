@@ -62,6 +62,7 @@ class TQueueCardPainter {
   TPalette FPalette = CurrentPalette();  // taken when the painter is made (again on a theme change)
   TQueueCardMetrics FMetrics;
   int FSignRoom = 0;                       // only under a high-contrast theme
+  int FSignSize = 0;                       // the sign drawn in that room
   TOwnedIcon FMatchSign, FMismatchSign;  // a tick and a cross in the badges' text colour
   std::vector<int> FBadgeWidths;
   TGdiObject<HFONT> FTitleFont, FNameFont, FBadgeFont;

@@ -203,14 +203,7 @@ void TQuorvexMainForm::AddListedSlice() {
   }
   const bool start = listed.Start;
   FListed.reset();
-  // The status tells of the queue again. Rows that are all shown already are not made
-  // anew: for a million that would hold the window up.
-  if (AllRowsShown(0)) {
-    FRun->QueueChanged();
-    UpdateFilterCaptions();
-  } else {
-    QueueChanged();
-  }
+  ShowJoinedRows({}, true);  // the status tells of the queue again; rows all shown stay as they are
   StartIf(start);
 }
 

@@ -114,14 +114,14 @@ TQueueProbe& TQuorvexMainForm::Probe() {
 }
 
 void TQuorvexMainForm::Probed(const std::vector<TNxFileHashInfo*>& AMissing) {
+  if (AMissing.empty()) return;
   // Missing files stay only when they are to be shown, as when they are added.
-  if (!AMissing.empty() && !Settings()->IgnorePathNotExist()) {
+  if (!Settings()->IgnorePathNotExist()) {
     ItemsRemoving(AMissing, false);
     FFiles.Delete(AMissing);
     QueueChanged();
     return;
   }
-  if (AMissing.empty()) return;
   if (FFilter.Active()) {
     QueueChanged();
     return;
