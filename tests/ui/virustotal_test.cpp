@@ -226,6 +226,7 @@ TEST(VirusTotalAnswer, ScanAnswers) {
        "https://example.test/s/2"},
       {R"({"response_code": 1})", VTMsg::Unparsable, ""},
       {R"({"response_code": 1, "permalink": ["x"]})", VTMsg::Unparsable, ""},
+      {R"({"response_code": 1, "permalink": ""})", VTMsg::Unparsable, ""},
       {R"({"response_code": 0})", VTMsg::NotFound, ""},
       {R"({"response_code": -1})", VTMsg::InvalidKey, ""},
       {R"({"response_code": -2})", VTMsg::InQueue, ""},

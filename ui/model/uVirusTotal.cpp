@@ -178,7 +178,8 @@ std::uint16_t ReadScanJson(std::string_view AData, std::string& APermalink) {
   if (!code) return VTMsg::Unparsable;
   if (const auto error = ErrorForCode(*code)) return *error;
   const INxJsonValue link = root->GetValues("permalink");
-  if (!link || !link->IsString()) return VTMsg::Unparsable;
+  // A queued scan is followed by its link: one without a link is no answer to act on.
+  if (!link || !link->IsString() || link->AsString().empty()) return VTMsg::Unparsable;
   APermalink = link->AsString();
   return VTMsg::ScanQueued;
 }
